@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MediaPlayer.h"
+
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <memory>
+
+// MediaPlayer over libmpv: the video in a native child widget, with the
+// player's own controls (position bar, time, play/pause, volume) below it,
+// shown but not enabled, and a context menu with the basic commands.
+class MpvPlayer : public QWidget, public MediaPlayer {
+    Q_OBJECT
+public:
+    // `extraOptions` are mpv options set before start-up (tests use vo=null).
+    explicit MpvPlayer(QWidget* parent,
+                       const QList<QPair<QByteArray, QByteArray>>& extraOptions = {});
+    ~MpvPlayer() override;
+
+    void open(const QString& path) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    double currentPosition() const override;
+    void setCurrentPosition(double seconds) override;
+    QString currentPositionString() const override;
+    PositionReading readPosition() const override;
+    int playState() const override;
+    QString status() const override;
+    void setDisplayRect(const QRect& rect) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The texts a document goes through when the style saved in the dialog
+// replaces the one in force: one text per change of the document, none when
+// nothing is to change. `storedFlag` is the flag before the save, `newPair`
+// the just-composed StylePrefix1 + StylePrefix2.
+//
+// The old pair is the one the first styled line really carries: the pair of
+// the style the flag names where the first styled line has it, else the
+// default pair or a custom pair ("<font color=" through ")\}") that comes
+// first; where none is found the document stays as it is. Typed text is never
+// changed apart from a typed copy of the old pair, and "</b>" going from the
+// default style to a custom one.
+QStringList RestyleText(const QString& text, const QString& storedFlag,
+                        bool defaultChecked, const QString& newPair);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// The thirteen style values of the per-user settings store. Every operation
+// opens the store, reads or writes, and closes it. Linux: an INI file in the
+// user's config folder; Windows: HKEY_CURRENT_USER\Software.
+// Failures throw std::runtime_error with the store's reason.
+
+namespace StyleStore {
+inline const QString FontColorD = QStringLiteral("srtFontColorD");
+inline const QString FontNameD = QStringLiteral("srtFontNameD");
+inline const QString FontSizeD = QStringLiteral("srtFontSizeD");
+inline const QString FontPosLD = QStringLiteral("srtFontPosLD");
+inline const QString FontPosUD = QStringLiteral("srtFontPosUD");
+inline const QString Default = QStringLiteral("srtDefault");
+inline const QString Bord = QStringLiteral("srtBord");
+inline const QString Shad = QStringLiteral("srtShad");
+inline const QString FontColor = QStringLiteral("srtFontColor");
+inline const QString FontName = QStringLiteral("srtFontName");
+inline const QString FontSize = QStringLiteral("srtFontSize");
+inline const QString FontPosL = QStringLiteral("srtFontPosL");
+inline const QString FontPosU = QStringLiteral("srtFontPosU");
+
+// Where the INI file lies on Linux (under XDG_CONFIG_HOME).
+QString StorePath();
+}
+
+// The custom set as the dialog shows it: captions untrimmed, positions as typed.
+struct CustomStyleValues {
+    QString color;
+    QString name;
+    QString size;
+    QString left;
+    QString top;
+};
+
+void WriteStyleDefaults();
+void WriteCustomStyle(const CustomStyleValues& values);   // positions stored trimmed
+void WriteDefaultFlag(const QString& flag);
+QString ReadDefaultFlag();
+// A missing or empty value reads as the empty text; a value that is not a
+// plain string throws.
+QString ReadStyleValue(const QString& name);
+
+QString ColorToHexText(const QColor& color);      // "FF8000"
+QColor HexTextToColor(const QString& text);       // throws on an empty or non-hex pair
