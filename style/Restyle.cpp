@@ -1,0 +1,102 @@
+#include "Restyle.h"
+
+#include "StylePrefixes.h"
+
+#include <optional>
+
+namespace {
+
+const QString CustomOpening = QStringLiteral("<font color=");
+const QString CustomClosing = QStringLiteral(")\\}");
+const QString BoldClosing = QStringLiteral("</b>");
+
+struct OldPair {
+    QString text;
+    bool isDefault;
+};
+
+// A pair never spans lines; one that seems to would take number and time
+// lines with it.
+bool IsCustomPair(const QString& pair)
+{
+    return pair.startsWith(CustomOpening) && pair.endsWith(CustomClosing)
+        && !pair.contains(u'\n') && !pair.contains(u'\r');
+}
+
+// The first styled line's pair as found by its delimiters alone, trusting the
+// flag: the default pair runs on for the three characters of "<b>".
+std::optional<QString> PairByDelimiters(const QString& text, bool flagDefault)
+{
+    const qsizetype open = text.indexOf(flagDefault ? u'{' : u'<');
+    const qsizetype close = text.indexOf(u'}');
+    if (open < 0 || close <= open)
+        return std::nullopt;
+    const qsizetype tail = flagDefault ? DefaultPrefix2.size() : 0;
+    return text.mid(open, close - open + 1 + tail);
+}
+
+std::optional<OldPair> PairOfFlagStyle(const QString& text, bool flagDefault)
+{
+    const std::optional<QString> pair = PairByDelimiters(text, flagDefault);
+    if (!pair)
+        return std::nullopt;
+    const bool fits = flagDefault ? *pair == DefaultPair : IsCustomPair(*pair);
+    if (!fits)
+        return std::nullopt;
+    return OldPair{*pair, flagDefault};
+}
+
+struct FoundPair {
+    qsizetype at;
+    QString text;
+};
+
+std::optional<FoundPair> FirstCustomPair(const QString& text)
+{
+    for (qsizetype from = text.indexOf(CustomOpening); from >= 0;
+         from = text.indexOf(CustomOpening, from + 1)) {
+        const qsizetype close = text.indexOf(CustomClosing, from + CustomOpening.size());
+        if (close < 0)
+            return std::nullopt;
+        const QString pair = text.mid(from, close + CustomClosing.size() - from);
+        if (IsCustomPair(pair))
+            return FoundPair{from, pair};
+    }
+    return std::nullopt;
+}
+
+// The flag is reset at every start-up while a reopened document keeps the
+// style it was made in, so the pair the first styled line carries is looked
+// for rather than cutting typed text by the flag's delimiters.
+std::optional<OldPair> PairCarried(const QString& text)
+{
+    const qsizetype defaultAt = text.indexOf(DefaultPair);
+    const std::optional<FoundPair> custom = FirstCustomPair(text);
+    if (custom && (defaultAt < 0 || custom->at < defaultAt))
+        return OldPair{custom->text, false};
+    if (defaultAt >= 0)
+        return OldPair{DefaultPair, true};
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList RestyleText(const QString& text, const QString& storedFlag,
+                        bool defaultChecked, const QString& newPair)
+{
+    if (text.isEmpty() || (storedFlag != QStringLiteral("1") && storedFlag != QStringLiteral("0")))
+        return {};
+    const bool flagDefault = storedFlag == QStringLiteral("1");
+    std::optional<OldPair> old = PairOfFlagStyle(text, flagDefault);
+    if (!old)
+        old = PairCarried(text);
+    if (!old)
+        return {};
+    const QString& replacement = defaultChecked ? DefaultPair : newPair;
+    if (old->text == replacement)
+        return {};
+    const QString restyled = QString(text).replace(old->text, replacement);
+    if (old->isDefault && !defaultChecked)
+        return {restyled, QString(restyled).remove(BoldClosing)};
+    return {restyled};
+}

@@ -1,0 +1,154 @@
+#include "StyleSettingsStore.h"
+
+#include "SubtitleText.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr auto StoreFormat = QSettings::NativeFormat;
+#else
+constexpr auto StoreFormat = QSettings::IniFormat;
+#endif
+
+using NamedValue = std::pair<QString, QString>;
+
+QString StatusReason(QSettings::Status status)
+{
+    if (status == QSettings::FormatError)
+        return QStringLiteral("its contents cannot be parsed");
+    return QStringLiteral("it cannot be written (access denied or its folder cannot be created)");
+}
+
+// A fresh QSettings per call: nothing may linger between operations, and the
+// store path follows the environment of the moment.
+void WriteValues(std::initializer_list<NamedValue> values)
+{
+    const QString path = StyleStore::StorePath();
+    QSettings store(path, StoreFormat);
+    for (const auto& [name, text] : values)
+        store.setValue(name, text);
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot save the style settings to %1: %2")
+                                     .arg(path, StatusReason(store.status()))
+                                     .toStdString());
+}
+
+std::optional<int> HexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return std::nullopt;
+}
+
+std::runtime_error NotAColour(const QString& text)
+{
+    return std::runtime_error(QStringLiteral("\"%1\" is not a valid colour").arg(text).toStdString());
+}
+
+int HexPairValue(const QString& text, qsizetype from)
+{
+    const QString pair = text.mid(from, 2);
+    if (pair.isEmpty())
+        throw NotAColour(text);
+    int value = 0;
+    for (QChar c : pair) {
+        const std::optional<int> digit = HexDigitValue(c);
+        if (!digit)
+            throw NotAColour(text);
+        value = value * 16 + *digit;
+    }
+    return value;
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+QString StyleStore::StorePath()
+{
+    return QStringLiteral("HKEY_CURRENT_USER\\Software");
+}
+#else
+QString StyleStore::StorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Cuemint/Cuemint.ini");
+}
+#endif
+
+void WriteStyleDefaults()
+{
+    WriteValues({
+        {StyleStore::FontColorD, QStringLiteral("#FFFFFF")},
+        {StyleStore::FontNameD, QStringLiteral("宋体")},
+        {StyleStore::FontSizeD, QStringLiteral("18")},
+        {StyleStore::FontPosLD, QStringLiteral("")},
+        {StyleStore::FontPosUD, QStringLiteral("")},
+        {StyleStore::Default, QStringLiteral("1")},
+        {StyleStore::Bord, QStringLiteral("bord0")},
+        {StyleStore::Shad, QStringLiteral("Shad3")},
+    });
+}
+
+void WriteCustomStyle(const CustomStyleValues& values)
+{
+    WriteValues({
+        {StyleStore::FontColor, values.color},
+        {StyleStore::FontName, values.name},
+        {StyleStore::FontSize, values.size},
+        {StyleStore::FontPosL, TrimControl(values.left)},
+        {StyleStore::FontPosU, TrimControl(values.top)},
+    });
+}
+
+void WriteDefaultFlag(const QString& flag)
+{
+    WriteValues({{StyleStore::Default, flag}});
+}
+
+QString ReadDefaultFlag()
+{
+    return ReadStyleValue(StyleStore::Default);
+}
+
+QString ReadStyleValue(const QString& name)
+{
+    const QString path = StyleStore::StorePath();
+    const QSettings store(path, StoreFormat);
+    if (!store.contains(name))
+        return {};
+    const QVariant value = store.value(name);
+    if (value.typeId() != QMetaType::QString)
+        throw std::runtime_error(QStringLiteral("The style setting \"%1\" in %2 is not a text value")
+                                     .arg(name, path)
+                                     .toStdString());
+    return value.toString();
+}
+
+QString ColorToHexText(const QColor& color)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(color.red(), 2, 16, QLatin1Char('0'))
+        .arg(color.green(), 2, 16, QLatin1Char('0'))
+        .arg(color.blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QColor HexTextToColor(const QString& text)
+{
+    return QColor(HexPairValue(text, 0), HexPairValue(text, 2), HexPairValue(text, 4));
+}
