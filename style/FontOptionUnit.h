@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <memory>
 
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
 class SubtitleDocument;
 namespace Ui { class TFontOptionForm; }
 
@@ -37,13 +41,25 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
     void FormClose();
+    bool Edit1KeyDown(const QKeyEvent& key);
+    bool Edit2KeyDown(const QKeyEvent& key);
+    bool Edit1KeyPress(const QKeyEvent& key) const;
+
+    void runReported(void (TFontOptionForm::*handler)());
+    bool positionKeyPressed(QObject* edit, const QKeyEvent& key);
+    void panelReleased(QObject* panel, const QMouseEvent& release);
+    void setDefaultChecked(bool checked);
+    void fillPanels(const QString& colorName, const QString& fontName, const QString& sizeName);
+    void setPanelColor(const QColor& color);
+    void showList(QComboBox* list);
+    void chooseFromList(QComboBox* list, QLabel* panel);
+    void centreOnScreen();
 
     std::unique_ptr<Ui::TFontOptionForm> ui;
     SubtitleDocument& document_;

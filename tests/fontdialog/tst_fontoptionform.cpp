@@ -1,0 +1,547 @@
+#include "FontOptionUnit.h"
+#include "MessageBoxCatcher.h"
+#include "StyleSettingsStore.h"
+#include "SubtitleDocument.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Answers the modal colour dialog as a user would: notes the colour it starts
+// at, then picks `answer` and confirms, or cancels when there is none.
+class ColorDialogAnswerer : public QObject {
+public:
+    explicit ColorDialogAnswerer(std::optional<QColor> answer)
+        : answer_(answer)
+    {
+        connect(&timer_, &QTimer::timeout, this, &ColorDialogAnswerer::answerOpenDialog);
+        timer_.start(5);
+    }
+
+    QList<QColor> startColors;
+
+private:
+    void answerOpenDialog()
+    {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        startColors << dialog->currentColor();
+        if (answer_) {
+            dialog->setCurrentColor(*answer_);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    }
+
+    std::optional<QColor> answer_;
+    QTimer timer_;
+};
+
+QString cue(int number, const QString& times, const QString& textLine)
+{
+    return QString::number(number) + "\r\n" + times + "\r\n" + textLine + "\r\n\r\n";
+}
+
+QString twoCues(const QString& pair, const QString& closing)
+{
+    return cue(1, "00:00:01:000 --> 00:00:02:500", pair + "Hello" + closing)
+        + cue(2, "00:00:03:000 --> 00:00:04:000", pair + "World" + closing);
+}
+
+// Flag first, then the five custom values.
+QStringList storedState()
+{
+    return {ReadDefaultFlag(), ReadStyleValue(StyleStore::FontColor),
+            ReadStyleValue(StyleStore::FontName), ReadStyleValue(StyleStore::FontSize),
+            ReadStyleValue(StyleStore::FontPosL), ReadStyleValue(StyleStore::FontPosU)};
+}
+
+QStringList sizeEntries()
+{
+    QStringList sizes;
+    for (int size = 1; size <= 100; ++size)
+        sizes << QString::number(size);
+    return sizes;
+}
+
+QStringList entries(const QComboBox* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->itemText(row);
+    return texts;
+}
+
+}
+
+class TestFontOptionForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layoutAndTabOrder();
+    void firstOpeningShowsDefaultSet();
+    void uncheckingAfterDefaultSaveShowsCustomSetWithDesignPositions();
+    void openingInCustomStyleShowsStoredPositions();
+    void sizeListHoldsOneToHundredAtEveryOpening();
+    void positionEditsKeepOnlyNumberCharacters_data();
+    void positionEditsKeepOnlyNumberCharacters();
+    void positionEditsEditingKeys_data();
+    void positionEditsEditingKeys();
+    void enterMovesFocusWithoutSaving_data();
+    void enterMovesFocusWithoutSaving();
+    void panelListShowsUntilEntryChosen_data();
+    void panelListShowsUntilEntryChosen();
+    void colourDialogSetsCaptionAndBackground();
+    void savingCustomStyleStoresAndRestyles();
+    void savingDefaultStyleStoresShownDefaultsAsCustomSet();
+    void closingWithoutSavingStoresNothing_data();
+    void closingWithoutSavingStoresNothing();
+    void uncheckingWithEmptyStoredColourReportsAndKeepsDefaults();
+    void openingCustomWithEmptyStoredColourReportsAndShowsDesignFields();
+    void failingStoreWriteLeavesDialogOpen();
+
+private:
+    TFontOptionForm& openDialog();
+    void storeCustomStyle(const CustomStyleValues& values, const QString& flag);
+    template <typename T> T* child(const char* name) const;
+    QString caption(const char* panel) const { return child<QLabel>(panel)->text(); }
+    QString edit(const char* name) const { return child<QLineEdit>(name)->text(); }
+    QColor panelColor() const { return child<QLabel>("PanelColor")->palette().color(QPalette::Window); }
+    void click(const char* name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
+    void chooseEntry(QComboBox* list, int row);
+
+    QTemporaryDir configHome_;
+    std::unique_ptr<QPlainTextEdit> memo_;
+    std::unique_ptr<SubtitleDocument> document_;
+    std::unique_ptr<TFontOptionForm> dialog_;
+    std::unique_ptr<MessageBoxCatcher> reports_;
+};
+
+void TestFontOptionForm::initTestCase()
+{
+    QVERIFY(configHome_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
+}
+
+// Every test starts as a run does: a fresh store after the start-up write.
+void TestFontOptionForm::init()
+{
+    QFile::remove(StyleStore::StorePath());
+    WriteStyleDefaults();
+    memo_ = std::make_unique<QPlainTextEdit>();
+    document_ = std::make_unique<SubtitleDocument>(*memo_);
+    reports_ = std::make_unique<MessageBoxCatcher>();
+}
+
+void TestFontOptionForm::cleanup()
+{
+    dialog_.reset();
+    QVERIFY2(reports_->texts.isEmpty(), qPrintable(reports_->texts.join('\n')));
+}
+
+TFontOptionForm& TestFontOptionForm::openDialog()
+{
+    dialog_ = std::make_unique<TFontOptionForm>(*document_, nullptr);
+    dialog_->show();
+    return *dialog_;
+}
+
+void TestFontOptionForm::storeCustomStyle(const CustomStyleValues& values, const QString& flag)
+{
+    WriteCustomStyle(values);
+    WriteDefaultFlag(flag);
+}
+
+template <typename T> T* TestFontOptionForm::child(const char* name) const
+{
+    T* widget = dialog_->findChild<T*>(name);
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void TestFontOptionForm::chooseEntry(QComboBox* list, int row)
+{
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 5000);
+    view->setCurrentIndex(list->model()->index(row, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+void TestFontOptionForm::layoutAndTabOrder()
+{
+    storeCustomStyle({"#FF0000", "Arial", "20", "10", "20"}, "0");
+    TFontOptionForm& dialog = openDialog();
+    QCOMPARE(dialog.windowTitle(), QString("字体设置"));
+    QCOMPARE(dialog.size(), QSize(387, 312));
+    QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                                       | Qt::WindowContextHelpButtonHint)));
+    const auto* save = child<QPushButton>("SaveButton");
+    QCOMPARE(save->text(), QString("保存[&S]"));
+    QVERIFY(!save->autoDefault() && !save->isDefault());
+
+    QStringList tabOrder;
+    QWidget* widget = child<QWidget>("CheckBoxDefault");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            tabOrder << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != child<QWidget>("CheckBoxDefault"));
+    QCOMPARE(tabOrder, QStringList({"CheckBoxDefault", "SaveButton", "PanelColor", "Edit1",
+                                    "Edit2", "PanelName", "PanelSize"}));
+}
+
+void TestFontOptionForm::firstOpeningShowsDefaultSet()
+{
+    openDialog();
+    QVERIFY(child<QCheckBox>("CheckBoxDefault")->isChecked());
+    QCOMPARE(caption("PanelColor"), QString("#FFFFFF"));
+    QCOMPARE(panelColor(), QColor(Qt::white));
+    QCOMPARE(caption("PanelName"), QString("宋体"));
+    QCOMPARE(caption("PanelSize"), QString("18"));
+    QCOMPARE(edit("Edit1"), QString());
+    QCOMPARE(edit("Edit2"), QString());
+    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    QCOMPARE(entries(child<QComboBox>("FontNameComboBox")), families);
+    QVERIFY(child<QComboBox>("FontNameComboBox")->isHidden());
+    QVERIFY(child<QComboBox>("FontSizeComboBox")->isHidden());
+}
+
+void TestFontOptionForm::uncheckingAfterDefaultSaveShowsCustomSetWithDesignPositions()
+{
+    openDialog();
+    click("SaveButton");
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+
+    openDialog();
+    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
+    QCOMPARE(caption("PanelColor"), QString("#FFFFFF"));
+    QCOMPARE(panelColor(), QColor(Qt::white));
+    QCOMPARE(caption("PanelName"), QString("宋体"));
+    QCOMPARE(caption("PanelSize"), QString("18"));
+    QCOMPARE(edit("Edit1"), QString("190"));
+    QCOMPARE(edit("Edit2"), QString("270"));
+    QVERIFY(child<QWidget>("Panel2")->isEnabled());
+
+    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    QCOMPARE(edit("Edit1"), QString());
+    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+}
+
+void TestFontOptionForm::openingInCustomStyleShowsStoredPositions()
+{
+    storeCustomStyle({"#00FF80", "Arial", "20", "12.5", "300"}, "0");
+    openDialog();
+    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
+    QCOMPARE(caption("PanelColor"), QString("#00FF80"));
+    QCOMPARE(panelColor(), QColor(0x00, 0xFF, 0x80));
+    QCOMPARE(caption("PanelName"), QString("Arial"));
+    QCOMPARE(caption("PanelSize"), QString("20"));
+    QCOMPARE(edit("Edit1"), QString("12.5"));
+    QCOMPARE(edit("Edit2"), QString("300"));
+    QVERIFY(child<QWidget>("Panel2")->isEnabled());
+}
+
+void TestFontOptionForm::sizeListHoldsOneToHundredAtEveryOpening()
+{
+    openDialog();
+    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+    dialog_->close();
+    dialog_->show();
+    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+    openDialog();
+    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+}
+
+void TestFontOptionForm::positionEditsKeepOnlyNumberCharacters_data()
+{
+    QTest::addColumn<QByteArray>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letters") << QByteArray("Edit1") << "1a2.5" << "12.5";
+    QTest::newRow("signs and blanks") << QByteArray("Edit2") << " -3,4+ " << "34";
+    QTest::newRow("punctuation") << QByteArray("Edit1") << "9;/:0" << "90";
+}
+
+void TestFontOptionForm::positionEditsKeepOnlyNumberCharacters()
+{
+    QFETCH(QByteArray, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    storeCustomStyle({"#FF0000", "Arial", "20", "", ""}, "0");
+    openDialog();
+    auto* field = child<QLineEdit>(edit.constData());
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), kept);
+}
+
+void TestFontOptionForm::positionEditsEditingKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("result");
+    // Caret after "12" in "12.5"; the texts are those the window system sends.
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << int(Qt::NoModifier) << "\b" << "1.5";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "\x7f" << "125";
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12.5";
+}
+
+void TestFontOptionForm::positionEditsEditingKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, result);
+    storeCustomStyle({"#FF0000", "Arial", "20", "12.5", ""}, "0");
+    openDialog();
+    QGuiApplication::clipboard()->setText("99");
+    auto* field = child<QLineEdit>("Edit1");
+    field->setCursorPosition(2);
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(field->text(), result);
+}
+
+void TestFontOptionForm::enterMovesFocusWithoutSaving_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+}
+
+void TestFontOptionForm::enterMovesFocusWithoutSaving()
+{
+    QFETCH(int, key);
+    storeCustomStyle({"#FF0000", "Arial", "20", "1", "2"}, "0");
+    TFontOptionForm& dialog = openDialog();
+    const QStringList stored = storedState();
+    QTest::keyClicks(child<QLineEdit>("Edit1"), "5");
+
+    QTest::keyClick(child<QLineEdit>("Edit1"), Qt::Key(key));
+    QCOMPARE(dialog.focusWidget(), child<QWidget>("Edit2"));
+    QTest::keyClick(child<QLineEdit>("Edit2"), Qt::Key(key));
+    QCOMPARE(dialog.focusWidget(), child<QWidget>("SaveButton"));
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(storedState(), stored);
+    QVERIFY(dialog.Style.StylePrefix1.isEmpty());
+    QVERIFY(dialog.Style.StylePrefix2.isEmpty());
+}
+
+void TestFontOptionForm::panelListShowsUntilEntryChosen_data()
+{
+    QTest::addColumn<QByteArray>("panel");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("row");
+    QTest::newRow("name") << QByteArray("PanelName") << QByteArray("FontNameComboBox") << 0;
+    QTest::newRow("size") << QByteArray("PanelSize") << QByteArray("FontSizeComboBox") << 29;
+}
+
+void TestFontOptionForm::panelListShowsUntilEntryChosen()
+{
+    QFETCH(QByteArray, panel);
+    QFETCH(QByteArray, list);
+    QFETCH(int, row);
+    storeCustomStyle({"#FF0000", "Arial", "20", "", ""}, "0");
+    openDialog();
+    auto* box = child<QComboBox>(list.constData());
+    QVERIFY(box->count() > row);
+
+    click(panel.constData());
+    QVERIFY(box->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
+    box->hidePopup();
+    QVERIFY(box->isVisible());
+
+    click(panel.constData());
+    chooseEntry(box, row);
+    QVERIFY(box->isHidden());
+    QCOMPARE(caption(panel.constData()), box->itemText(row));
+}
+
+void TestFontOptionForm::colourDialogSetsCaptionAndBackground()
+{
+    storeCustomStyle({"#FF0000", "Arial", "20", "", ""}, "0");
+    openDialog();
+    const QColor chosen(0x12, 0xAB, 0x0F);
+    {
+        ColorDialogAnswerer answerer(chosen);
+        click("PanelColor");
+        QCOMPARE(answerer.startColors, QList<QColor>{QColor(Qt::black)});
+    }
+    QCOMPARE(caption("PanelColor"), QString("#12AB0F"));
+    QCOMPARE(panelColor(), chosen);
+
+    ColorDialogAnswerer canceller(std::nullopt);
+    click("PanelColor");
+    QCOMPARE(canceller.startColors, QList<QColor>{chosen});
+    QCOMPARE(caption("PanelColor"), QString("#12AB0F"));
+    QCOMPARE(panelColor(), chosen);
+}
+
+void TestFontOptionForm::savingCustomStyleStoresAndRestyles()
+{
+    WriteCustomStyle({"#FF0000", "Arial", "20", "", ""});
+    document_->replaceText(twoCues(DefaultPair, "</b>"));
+    openDialog();
+    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    child<QLabel>("PanelName")->setText(" Arial ");
+    child<QLineEdit>("Edit1")->setText(" 200 ");
+
+    QSignalSpy changes(memo_.get(), &QPlainTextEdit::textChanged);
+    click("SaveButton");
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    QCOMPARE(storedState(), QStringList({"0", "#FF0000", " Arial ", "20", "200", "270"}));
+    QCOMPARE(dialog_->Style.StylePrefix1, QString("<font color=#FF0000>"));
+    QCOMPARE(dialog_->Style.StylePrefix2, QString("{\\fnArial\\fs20\\pos(200,270)\\}"));
+    QCOMPARE(dialog_->Style.DefaultFlag, QString("0"));
+    QCOMPARE(document_->text(),
+             twoCues("<font color=#FF0000>{\\fnArial\\fs20\\pos(200,270)\\}", QString()));
+    QCOMPARE(changes.count(), 2);
+
+    // The same style saved again finds nothing to change.
+    openDialog();
+    changes.clear();
+    click("SaveButton");
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(storedState(), QStringList({"0", "#FF0000", " Arial ", "20", "200", "270"}));
+}
+
+void TestFontOptionForm::savingDefaultStyleStoresShownDefaultsAsCustomSet()
+{
+    storeCustomStyle({"#FF0000", "Arial", "20", "1", "2"}, "0");
+    const QString custom = twoCues("<font color=#FF0000>{\\fnArial\\fs20\\pos(1,2)\\}", QString());
+    document_->replaceText(custom);
+    openDialog();
+    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    click("SaveButton");
+    QCOMPARE(storedState(), QStringList({"1", "#FFFFFF", "宋体", "18", "", ""}));
+    QCOMPARE(dialog_->Style.StylePrefix1 + dialog_->Style.StylePrefix2, DefaultPair);
+    QCOMPARE(dialog_->Style.DefaultFlag, QString("1"));
+    QCOMPARE(document_->text(), twoCues(DefaultPair, QString()));
+}
+
+void TestFontOptionForm::closingWithoutSavingStoresNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("close box") << false;
+    QTest::newRow("escape in a position edit") << true;
+}
+
+void TestFontOptionForm::closingWithoutSavingStoresNothing()
+{
+    QFETCH(bool, escape);
+    WriteCustomStyle({"#FF0000", "Arial", "20", "", ""});
+    const QString cues = twoCues(DefaultPair, "</b>");
+    document_->replaceText(cues);
+    const QStringList stored = storedState();
+    TFontOptionForm& dialog = openDialog();
+
+    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    click("PanelSize");
+    chooseEntry(child<QComboBox>("FontSizeComboBox"), 29);
+    child<QLineEdit>("Edit2")->setText("100");
+    if (escape)
+        QTest::keyClick(child<QLineEdit>("Edit1"), Qt::Key_Escape);
+    else
+        dialog.close();
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(storedState(), stored);
+    QCOMPARE(document_->text(), cues);
+    QCOMPARE(dialog.Style.DefaultFlag, QString("0"));
+    QCOMPARE(dialog.Style.StylePrefix1, QString("<font color=#FF0000>"));
+    QCOMPARE(dialog.Style.StylePrefix2, QString("{\\fnArial\\fs30\\pos(190,100)\\}"));
+}
+
+void TestFontOptionForm::uncheckingWithEmptyStoredColourReportsAndKeepsDefaults()
+{
+    openDialog();
+    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    QCOMPARE(reports_->texts.size(), 1);
+    reports_->texts.clear();
+
+    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
+    QCOMPARE(caption("PanelColor"), QString());
+    QCOMPARE(panelColor(), QColor(Qt::white));
+    QCOMPARE(caption("PanelName"), QString("宋体"));
+    QCOMPARE(caption("PanelSize"), QString("18"));
+    QCOMPARE(edit("Edit1"), QString());
+    QCOMPARE(edit("Edit2"), QString());
+    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+
+    click("SaveButton");
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(storedState(), QStringList({"0", "", "宋体", "18", "", ""}));
+    QCOMPARE(dialog_->Style.StylePrefix1, QString("<font color=>"));
+    QCOMPARE(dialog_->Style.StylePrefix2, QString("{\\fn宋体\\fs18\\pos(,)\\}"));
+}
+
+void TestFontOptionForm::openingCustomWithEmptyStoredColourReportsAndShowsDesignFields()
+{
+    WriteDefaultFlag("0");
+    TFontOptionForm& dialog = openDialog();
+    QCOMPARE(reports_->texts.size(), 1);
+    reports_->texts.clear();
+
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
+    QCOMPARE(caption("PanelColor"), QString());
+    QCOMPARE(panelColor(), dialog.palette().color(QPalette::Window));
+    QCOMPARE(caption("PanelName"), QString());
+    QCOMPARE(caption("PanelSize"), QString());
+    QCOMPARE(edit("Edit1"), QString("190"));
+    QCOMPARE(edit("Edit2"), QString("270"));
+    QVERIFY(child<QWidget>("Panel2")->isEnabled());
+    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+}
+
+void TestFontOptionForm::failingStoreWriteLeavesDialogOpen()
+{
+    openDialog();
+    const QString store = StyleStore::StorePath();
+    const QString aside = store + ".aside";
+    QVERIFY(QFile::rename(store, aside));
+    QVERIFY(QDir().mkdir(store));
+
+    click("SaveButton");
+    QCOMPARE(reports_->texts.size(), 1);
+    reports_->texts.clear();
+    QVERIFY(dialog_->isVisible());
+
+    QVERIFY(QDir().rmdir(store));
+    QVERIFY(QFile::rename(aside, store));
+    QCOMPARE(storedState(), QStringList({"1", "", "", "", "", ""}));
+}
+
+QTEST_MAIN(TestFontOptionForm)
+#include "tst_fontoptionform.moc"
