@@ -1,0 +1,114 @@
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "MediaPlayer.h"
+#include "SubtitleFile.h"
+#include "SubtitleText.h"
+#include "Timecode.h"
+
+#include <QFileDialog>
+
+void TForm1::OpenVideo()
+{
+    try {
+        const QString path = QFileDialog::getOpenFileName(this);
+        if (path.isEmpty())
+            return;
+        OpenVideoFile(path);
+    } catch (...) {
+        // Opening a video drops every failure: what was done stays done.
+    }
+}
+
+void TForm1::OpenVideoFile(const QString& path)
+{
+    try {
+        WP->open(path);
+        WP->stop();
+        document_.clearWithoutChange();
+        document_.setEncoding(TextEncoding::Utf8);
+        ResetCapture();
+        ui->StartTimeButton->setFocus();
+        const SubtitlePaths paths = SubtitlePathFor(path);
+        State.VideoDir = paths.videoDir;
+        State.VideoBaseName = paths.videoBaseName;
+        OfferExistingFile();
+    } catch (...) {
+    }
+}
+
+void TForm1::ResetCapture()
+{
+    setLabelText(ui->Label1, NoTimeText);
+    ui->Edit1->setText(NoTimeText);
+    ui->Edit2->setText(NoTimeText);
+    State.CueCounter = 0;
+    if (document_.isEmpty())
+        setMarkButtonsEnabled(true);
+}
+
+QString TForm1::CurrentTimecode()
+{
+    if (State.ResumePending) {
+        WP->setCurrentPosition(State.ResumePos);
+        WP->play();
+        if (WP->playState() == PlayStatePlaying)
+            State.ResumePending = false;
+    }
+    // Seconds and milliseconds from one reading, so that a reading across a
+    // second boundary cannot put a time almost a second off.
+    const PositionReading reading = WP->readPosition();
+    State.LastPositionString = reading.text;
+    const QString timecode = FormatTimecode(reading.text, reading.seconds);
+    if (ui->Edit1->text() == NoPositionText)
+        ui->Edit1->setText(NoTimeText);
+    if (ui->Edit2->text() == NoPositionText)
+        ui->Edit2->setText(NoTimeText);
+    return timecode;
+}
+
+void TForm1::MarkStart()
+{
+    WP->play();
+    const QString start = ui->Edit1->text();
+    if (TrimControl(start) == NoPositionText || start == NoTimeText) {
+        // Above zero even at position 0, which arms the segment loop.
+        State.StartPos = WP->currentPosition() + 0.00101;
+        ui->Edit1->setText(FirstStartText);
+    } else {
+        ui->Edit1->setText(CurrentTimecode());
+        State.StartPos = WP->currentPosition();
+    }
+}
+
+void TForm1::MarkEnd()
+{
+    State.EndPos = WP->currentPosition();
+    ui->Edit2->setText(CurrentTimecode());
+    LockMarks();
+}
+
+void TForm1::LockMarks()
+{
+    if (!ui->EndTimeButton->isEnabled())
+        return;
+    ui->InputEdit->setFocus();
+    setMarkButtonsEnabled(false);
+}
+
+void TForm1::Tick()
+{
+    if (!WP)
+        return;
+    setLabelText(ui->Label2, WP->status() + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
+    CurrentTimecode();
+    if (!State.LastPositionString.isEmpty() && CurrentTimecode().size() == 12)
+        setLabelText(ui->Label1, CurrentTimecode());
+
+    if (State.StartPos > 0 && State.EndPos > 0 && State.StartPos < State.EndPos
+        && WP->currentPosition() > State.EndPos) {
+        State.WrapTimecode = CurrentTimecode();
+        State.WrapPos = WP->currentPosition();
+        WP->setCurrentPosition(State.StartPos);
+    }
+}

@@ -1,0 +1,67 @@
+#include "Unit1.h"
+#include "ui_Unit1.h"
+
+#include "SubtitleFile.h"
+#include "SubtitleText.h"
+#include "Timecode.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// Clears a flag however the scope is left.
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagGuard() { flag_ = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+bool AskToEditExistingFile(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Cuemint"),
+                    QStringLiteral("SRT字幕文件已存在，是否打开编辑？"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+void TForm1::OfferExistingFile()
+{
+    State.SubtitlePath = State.VideoDir + State.VideoBaseName + QStringLiteral(".srt");
+    State.SubtitlePathProtected = false;
+    if (!SubtitleFileExists(State.SubtitlePath))
+        return;
+
+    if (!AskToEditExistingFile(this)) {
+        if (BackUpSubtitleFile(State.SubtitlePath) == BackupOutcome::Failed) {
+            State.SubtitlePathProtected = true;
+            QMessageBox::warning(this, QStringLiteral("Cuemint"),
+                tr("%1 could not be moved or copied to %1.bak. It is kept as it is and "
+                   "nothing will be saved over it; open the video again once the folder "
+                   "allows it.").arg(State.SubtitlePath));
+        }
+        return;
+    }
+
+    {
+        FlagGuard loading(State.Loading);
+        LoadDocument();
+        EnterEditMode();
+    }
+    State.ResumePending = true;
+    const CueTimes last = FindLastCueTimes(document_.text());
+    ui->Edit1->setText(last.start);
+    ui->Edit2->setText(last.end);
+    State.SavedStartText = last.end;
+    setLabelText(ui->Label1, ui->Edit2->text());
+    if (const auto resume = ParseResumeTimecode(ui->Edit2->text()))
+        State.ResumePos = *resume;
+}

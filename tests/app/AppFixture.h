@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ScriptedPlayer.h"
+#include "Unit1.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+// A main window over a scripted player, a temporary config folder for the
+// settings store and a temporary folder for videos and subtitle files.
+class AppFixture {
+public:
+    AppFixture()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        form = std::make_unique<TForm1>([this](QWidget*) {
+            auto scripted = std::make_unique<ScriptedPlayer>();
+            player = scripted.get();
+            return scripted;
+        });
+        form->show();
+    }
+
+    template <class T = QWidget>
+    T* control(const char* name) const
+    {
+        if (QString::fromLatin1(name) == QLatin1String("EditButton")
+            || QString::fromLatin1(name) == QLatin1String("ContinueButton"))
+            return form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return form->findChild<QWidget*>(QStringLiteral("Panel1"))->findChild<T*>(QLatin1String(name));
+    }
+    QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(name); }
+    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("TempMemo"); }
+
+    QString videoPath(const QString& name) const { return videos.filePath(name); }
+
+    // Opens a video file (made empty when missing); the scripted player plays nothing.
+    void open(const QString& name)
+    {
+        QFile file(videoPath(name));
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.close();
+        form->OpenVideoFile(videoPath(name));
+    }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir config;
+    QTemporaryDir videos;
+    ScriptedPlayer* player = nullptr;
+    std::unique_ptr<TForm1> form;
+};

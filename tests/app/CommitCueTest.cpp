@@ -1,0 +1,178 @@
+#include "AppFixture.h"
+#include "MessageBoxCatcher.h"
+#include "StyleSettingsStore.h"
+#include "Timecode.h"
+
+#include <QtTest>
+
+namespace {
+
+// Marks a line from `start` to `end` and lets playback run past the end once.
+void MarkLine(AppFixture& app, double start, double end, double wrap)
+{
+    app.player->position = start;
+    app.form->MarkStart();
+    app.player->position = end;
+    app.form->MarkEnd();
+    app.player->position = wrap;
+    app.form->Tick();
+}
+
+void TypeAndCommit(AppFixture& app, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClicks(app.edit("InputEdit"), text);
+    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return, modifiers);
+}
+
+const QString Bold = QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>");
+
+} // namespace
+
+class CommitCueTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commitsTwoCuesIntoTheFile();
+    void commitMovesOnToTheNextLine();
+    void noCommitUnlessMarkedAndTyped_data();
+    void noCommitUnlessMarkedAndTyped();
+    void shiftEnterCommitsBlanksAsTyped();
+    void customFlagDropsTheClosingBold();
+    void openingAVideoRestartsNumbersAndKeepsTheOldFile();
+    void failedSavesKeepEveryTypedLine();
+    void typingBeforeAnyVideoIsReportedAndKept();
+};
+
+void CommitCueTest::commitsTwoCuesIntoTheFile()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    MarkLine(app, 0.5, 2.5, 2.54);
+    TypeAndCommit(app, QStringLiteral("Hello"));
+    app.player->position = 4.0;
+    app.form->MarkEnd();
+    app.player->position = 4.02;
+    app.form->Tick();
+    TypeAndCommit(app, QStringLiteral("World"));
+
+    const QByteArray expected = QStringLiteral(
+        "1\r\n00:00:00:001 --> 00:00:02:500\r\n%1Hello</b>\r\n\r\n"
+        "2\r\n00:00:02:540 --> 00:00:04:000\r\n%1World</b>\r\n\r\n").arg(Bold).toUtf8();
+    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))), expected);
+    QCOMPARE(app.form->document().text().toUtf8(), expected);
+}
+
+void CommitCueTest::commitMovesOnToTheNextLine()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    MarkLine(app, 3.12, 5.48, 5.5);
+    TypeAndCommit(app, QStringLiteral("line"));
+    QVERIFY(app.edit("InputEdit")->text().isEmpty());
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:05:500"));
+    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
+    QVERIFY(app.button("StartTimeButton")->isEnabled());
+    QVERIFY(app.button("EndTimeButton")->isEnabled());
+    QCOMPARE(app.form->State.StartPos, 5.5);
+    QCOMPARE(app.player->position, 5.5);
+    QCOMPARE(app.form->State.ResumePos, 5.5);
+    QCOMPARE(app.form->State.SavedStartText, QStringLiteral("00:00:05:500"));
+    QCOMPARE(app.form->State.SavedEndText, NoTimeText);
+    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+}
+
+void CommitCueTest::noCommitUnlessMarkedAndTyped_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("empty entry") << true << QString() << int(Qt::Key_Return);
+    QTest::newRow("before the end mark") << false << QStringLiteral("text") << int(Qt::Key_Return);
+    QTest::newRow("another key") << true << QStringLiteral("text") << int(Qt::Key_Tab);
+}
+
+void CommitCueTest::noCommitUnlessMarkedAndTyped()
+{
+    QFETCH(bool, marked);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    if (marked)
+        MarkLine(app, 1.0, 2.0, 2.1);
+    else
+        app.form->MarkStart();
+    app.edit("InputEdit")->setText(typed);
+    app.form->CommitCue(key);
+    QVERIFY(app.form->document().isEmpty());
+    QCOMPARE(app.form->State.CueCounter, 0);
+    QVERIFY(!QFile::exists(app.videoPath(QStringLiteral("talk.srt"))));
+}
+
+void CommitCueTest::shiftEnterCommitsBlanksAsTyped()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    MarkLine(app, 1.0, 2.0, 2.1);
+    TypeAndCommit(app, QStringLiteral("  "), Qt::ShiftModifier);
+    QVERIFY(app.form->document().text().contains(Bold + QStringLiteral("  </b>\r\n")));
+}
+
+void CommitCueTest::customFlagDropsTheClosingBold()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    WriteDefaultFlag(QStringLiteral("0"));
+    MarkLine(app, 1.0, 2.0, 2.1);
+    TypeAndCommit(app, QStringLiteral("x"));
+    QVERIFY(app.form->document().text().endsWith(Bold + QStringLiteral("x\r\n\r\n")));
+}
+
+void CommitCueTest::openingAVideoRestartsNumbersAndKeepsTheOldFile()
+{
+    AppFixture app;
+    app.open(QStringLiteral("one.mp4"));
+    MarkLine(app, 1.0, 2.0, 2.1);
+    TypeAndCommit(app, QStringLiteral("a"));
+    const QByteArray first = AppFixture::bytes(app.videoPath(QStringLiteral("one.srt")));
+    app.open(QStringLiteral("two.mp4"));
+    QVERIFY(app.form->document().isEmpty());
+    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("one.srt"))), first);
+    MarkLine(app, 3.0, 4.0, 4.1);
+    TypeAndCommit(app, QStringLiteral("b"));
+    QVERIFY(app.form->document().text().startsWith(QStringLiteral("1\r\n")));
+}
+
+void CommitCueTest::failedSavesKeepEveryTypedLine()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    QFile::setPermissions(app.videos.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    MessageBoxCatcher catcher;
+    MarkLine(app, 1.0, 2.0, 2.1);
+    TypeAndCommit(app, QStringLiteral("kept"));
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
+    QVERIFY(catcher.texts.first().contains(QStringLiteral("talk.srt")));
+    QVERIFY(!QFile::exists(app.videoPath(QStringLiteral("talk.srt"))));
+    QVERIFY(app.form->document().text().contains(QStringLiteral("kept</b>")));
+
+    // Once the folder allows it, the next save brings the file up to date.
+    QFile::setPermissions(app.videos.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    MarkLine(app, 3.0, 4.0, 4.1);
+    TypeAndCommit(app, QStringLiteral("next"));
+    QCOMPARE(QString::fromUtf8(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt")))),
+             app.form->document().text());
+}
+
+void CommitCueTest::typingBeforeAnyVideoIsReportedAndKept()
+{
+    AppFixture app;
+    MessageBoxCatcher catcher;
+    app.form->EnterEditMode();
+    QTest::keyClicks(app.memo(), QStringLiteral("a"));
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
+    QCOMPARE(app.form->document().text(), QStringLiteral("a"));
+}
+
+QTEST_MAIN(CommitCueTest)
+#include "CommitCueTest.moc"

@@ -1,0 +1,233 @@
+#include "AppFixture.h"
+#include "GlobalHotkeys.h"
+#include "Timecode.h"
+
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+void PutCaret(QPlainTextEdit* memo, int position)
+{
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(position);
+    memo->setTextCursor(cursor);
+}
+
+// An opened video (so that edits can be saved) in edit mode holding `text`.
+void EditDocument(AppFixture& app, const QString& text)
+{
+    app.open(QStringLiteral("talk.mp4"));
+    app.form->EnterEditMode();
+    app.form->document().replaceText(text);
+}
+
+} // namespace
+
+class EditModeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void enteringShowsTheDocumentAtItsEnd();
+    void review_data();
+    void review();
+    void clickingATimeLineLoopsItsCue();
+    void typingInATimeLineRetakesIt();
+    void wrappedTextCountsAsDisplayLines();
+    void enteringTwicePutsTheCaretBackAndPauses();
+    void continueRestoresTheCapture_data();
+    void continueRestoresTheCapture();
+    void continueBeforeAnythingWasCommitted();
+    void commitInEditModeKeepsTheDocumentShown();
+};
+
+void EditModeTest::enteringShowsTheDocumentAtItsEnd()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    app.player->playing = true;
+    app.form->document().appendLine(QStringLiteral("1"));
+    app.form->HandleHotkey(Hotkey::F7);
+    QVERIFY(app.memo()->isVisible());
+    QVERIFY(!app.control("Panel3")->isVisible());
+    QCOMPARE(app.form->focusWidget(), app.memo());
+    QCOMPARE(app.memo()->textCursor().position(), app.memo()->document()->characterCount() - 1);
+    QVERIFY(!app.button("StartTimeButton")->isEnabled());
+    QVERIFY(!app.button("EndTimeButton")->isEnabled());
+    QVERIFY(!app.player->playing);
+}
+
+void EditModeTest::review_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("edit1");
+    QTest::addColumn<QString>("edit2");
+    QTest::addColumn<double>("startPos");
+    QTest::addColumn<double>("endPos");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<bool>("playing");
+    // Before each row: marks 100 and 200, fields "E1" and "E2", the player paused at 50.
+    QTest::newRow("time line") << "00:00:05:000 --> 00:00:07:500" << "00:00:05:000" << "00:00:07:500" << 5.0 << 7.5 << 5.0 << true;
+    QTest::newRow("past an hour") << "01:00:00:000 --> 01:00:02:000" << "01:00:00:000" << "01:00:02:000" << 3600.0 << 3602.0 << 3600.0 << true;
+    QTest::newRow("commas") << "00:00:01,250 --> 00:00:02,000" << "00:00:01,250" << "00:00:02,000" << 1.25 << 2.0 << 1.25 << true;
+    QTest::newRow("end before start") << "00:00:07:000 --> 00:00:05:000" << "00:00:07:000" << "00:00:05:000" << 7.0 << 5.0 << 7.0 << false;
+    QTest::newRow("end cut short") << "00:00:05:000 --> 00:00:07:5" << "00:00:05:000" << "00:00:07:5" << 5.0 << 7.005 << 5.0 << true;
+    QTest::newRow("nothing after the arrow") << "00:00:05:000 -->" << "00:00:05:000" << "" << 5.0 << 200.0 << 5.0 << false;
+    QTest::newRow("half-typed start") << "ab:00:05:000 --> 00:00:07:000" << "ab:00:05:000" << "E2" << 100.0 << 200.0 << 50.0 << false;
+    QTest::newRow("arrow in a cue text") << "he said --> go" << "he said --> " << "E2" << 100.0 << 200.0 << 50.0 << false;
+    QTest::newRow("not a time line") << "just text" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << true;
+    QTest::newRow("empty last line") << "" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << true;
+}
+
+void EditModeTest::review()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, edit1);
+    QFETCH(QString, edit2);
+    QFETCH(double, startPos);
+    QFETCH(double, endPos);
+    QFETCH(double, position);
+    QFETCH(bool, playing);
+
+    AppFixture app;
+    EditDocument(app, QStringLiteral("1\r\n") + line);
+    app.form->State.StartPos = 100.0;
+    app.form->State.EndPos = 200.0;
+    app.edit("Edit1")->setText(QStringLiteral("E1"));
+    app.edit("Edit2")->setText(QStringLiteral("E2"));
+    app.player->position = 50.0;
+    app.player->playing = false;
+
+    PutCaret(app.memo(), 2);
+    app.form->ReviewCaretCue();
+    QCOMPARE(app.edit("Edit1")->text(), edit1);
+    QCOMPARE(app.edit("Edit2")->text(), edit2);
+    QCOMPARE(app.form->State.StartPos, startPos);
+    QCOMPARE(app.form->State.EndPos, endPos);
+    QCOMPARE(app.player->position, position);
+    QCOMPARE(app.player->playing, playing);
+}
+
+void EditModeTest::clickingATimeLineLoopsItsCue()
+{
+    AppFixture app;
+    EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nHello\r\n\r\n"));
+    const QRect line = app.memo()->cursorRect(QTextCursor(app.memo()->document()->findBlockByNumber(1)));
+    QTest::mouseClick(app.memo()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
+    QCOMPARE(app.form->State.StartPos, 5.0);
+    QCOMPARE(app.form->State.EndPos, 7.5);
+    QVERIFY(app.player->playing);
+    app.player->position = 7.6;
+    app.form->Tick();
+    QCOMPARE(app.player->position, 5.0);
+}
+
+void EditModeTest::typingInATimeLineRetakesIt()
+{
+    AppFixture app;
+    EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\n"));
+    // Caret before the "5" of the start; Delete and "6" change it to 6 s.
+    PutCaret(app.memo(), 2 + 7);
+    QTest::keyClick(app.memo(), Qt::Key_Delete);
+    QTest::keyClick(app.memo(), Qt::Key_6);
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:06:000"));
+    QCOMPARE(app.form->State.StartPos, 6.0);
+    QCOMPARE(app.player->position, 6.0);
+    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))),
+             QByteArray("1\r\n00:00:06:000 --> 00:00:07:500\r\n"));
+}
+
+void EditModeTest::wrappedTextCountsAsDisplayLines()
+{
+    AppFixture app;
+    const QString longText = QString(QStringLiteral("word ")).repeated(40) + QStringLiteral("00:00:09:000-->00:00:10:000");
+    EditDocument(app, QStringLiteral("1\r\n") + longText);
+    app.edit("Edit1")->setText(QStringLiteral("E1"));
+    const QTextBlock block = app.memo()->document()->findBlockByNumber(1);
+    QTRY_VERIFY_WITH_TIMEOUT(block.layout()->lineCount() > 1, 5000);
+
+    // On the first display line of the wrapped text there is no arrow.
+    PutCaret(app.memo(), block.position() + 1);
+    app.form->ReviewCaretCue();
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("E1"));
+
+    // Its last display line holds the arrow: its own first characters are taken.
+    const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
+    PutCaret(app.memo(), block.position() + last.textStart() + 1);
+    app.form->ReviewCaretCue();
+    QCOMPARE(app.edit("Edit1")->text(), block.text().mid(last.textStart(), 12));
+}
+
+void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
+{
+    AppFixture app;
+    EditDocument(app, QStringLiteral("1\r\n2\r\n"));
+    PutCaret(app.memo(), 0);
+    app.player->playing = true;
+    app.form->HandleHotkey(Hotkey::F7);
+    QCOMPARE(app.memo()->textCursor().position(), app.memo()->document()->characterCount() - 1);
+    QVERIFY(!app.player->playing);
+    QVERIFY(!app.button("StartTimeButton")->isEnabled());
+}
+
+void EditModeTest::continueRestoresTheCapture_data()
+{
+    QTest::addColumn<bool>("fromEditMode");
+    QTest::newRow("edit mode") << true;
+    QTest::newRow("capture mode") << false;
+}
+
+void EditModeTest::continueRestoresTheCapture()
+{
+    QFETCH(bool, fromEditMode);
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    app.form->State.ResumePos = 12.5;
+    app.form->State.SavedStartText = QStringLiteral("00:00:12:500");
+    app.form->State.SavedEndText = NoTimeText;
+    app.form->State.EndPos = 20.0;
+    if (fromEditMode)
+        app.form->EnterEditMode();
+    app.player->playing = true;
+    app.form->HandleHotkey(Hotkey::F8);
+    QCOMPARE(app.player->position, 12.5);
+    QCOMPARE(app.form->State.StartPos, 12.5);
+    QCOMPARE(app.form->State.EndPos, 20.0);
+    QVERIFY(!app.player->playing);
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:12:500"));
+    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
+    QVERIFY(app.button("StartTimeButton")->isEnabled());
+    QVERIFY(app.button("EndTimeButton")->isEnabled());
+    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    QVERIFY(!app.memo()->isVisible());
+    QVERIFY(app.control("Panel3")->isVisible());
+}
+
+void EditModeTest::continueBeforeAnythingWasCommitted()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    app.player->position = 3.0;
+    app.form->Tick();
+    app.form->ContinueCapture();
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:03:000"));
+    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
+    QCOMPARE(app.player->position, 0.0);
+}
+
+void EditModeTest::commitInEditModeKeepsTheDocumentShown()
+{
+    AppFixture app;
+    EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nA\r\n\r\n"));
+    PutCaret(app.memo(), 2);
+    app.form->ReviewCaretCue();
+    QTest::keyClicks(app.edit("InputEdit"), QStringLiteral("B"));
+    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return);
+    QVERIFY(app.form->document().text().endsWith(
+        QStringLiteral("A\r\n\r\n1\r\n00:00:05:000 --> 00:00:07:500\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
+    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.button("StartTimeButton")->isEnabled());
+}
+
+QTEST_MAIN(EditModeTest)
+#include "EditModeTest.moc"

@@ -1,0 +1,259 @@
+#include "AppFixture.h"
+#include "MessageBoxCatcher.h"
+#include "Timecode.h"
+
+#include <QDir>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtTest>
+
+namespace {
+
+const QByteArray TwoCues =
+    "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"
+    "2\r\n00:01:02:003 --> 00:01:04:500\r\nB\r\n\r\n";
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class ExistingFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void noFileAsksNothing();
+    void yesLoadsWithoutRewriting_data();
+    void yesLoadsWithoutRewriting();
+    void yesResumesPlaybackOnTheNextTicks();
+    void yesThenContinueAppendsCueOne();
+    void lineBreaksAreMadeUniformInTheDocumentOnly();
+    void legacyEncodingIsKept();
+    void noMovesTheFileToItsBackup_data();
+    void noMovesTheFileToItsBackup();
+    void aFileThatCannotBeMovedAsideIsNeverWrittenOver();
+    void aFileThatVanishesBeforeLoadingLeavesCaptureMode();
+    void fileWithoutUsableLastTime_data();
+    void fileWithoutUsableLastTime();
+};
+
+void ExistingFileTest::noFileAsksNothing()
+{
+    AppFixture app;
+    MessageBoxCatcher catcher;
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(catcher.texts.isEmpty());
+    QCOMPARE(app.form->State.SubtitlePath, app.videoPath(QStringLiteral("talk.srt")));
+}
+
+void ExistingFileTest::yesLoadsWithoutRewriting_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<double>("resume");
+    QTest::newRow("last cue at a minute") << TwoCues << "00:01:02:003" << "00:01:04:500" << 64.5;
+    QTest::newRow("last cue past an hour")
+        << QByteArray("1\r\n01:00:01:000 --> 01:00:05:000\r\nA\r\n\r\n") << "01:00:01:000" << "01:00:05:000" << 3605.0;
+}
+
+void ExistingFileTest::yesLoadsWithoutRewriting()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(double, resume);
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    WriteFile(srt, file);
+    QFile::setPermissions(srt, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QDateTime modified = QFileInfo(srt).lastModified();
+
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(catcher.texts, QStringList{QStringLiteral("SRT字幕文件已存在，是否打开编辑？")});
+    QCOMPARE(app.form->document().text().toUtf8(), file);
+    QVERIFY(app.memo()->isVisible());
+    QCOMPARE(app.form->focusWidget(), app.memo());
+    QVERIFY(!app.button("StartTimeButton")->isEnabled());
+    QCOMPARE(app.edit("Edit1")->text(), start);
+    QCOMPARE(app.edit("Edit2")->text(), end);
+    QCOMPARE(app.control<QLabel>("Label1")->text(), end);
+    QCOMPARE(app.form->State.SavedStartText, end);
+    QCOMPARE(app.form->State.ResumePos, resume);
+    QVERIFY(!app.form->State.Loading);
+    QCOMPARE(QFileInfo(srt).lastModified(), modified);
+    QCOMPARE(AppFixture::bytes(srt), file);
+
+    QTest::keyClick(app.memo(), Qt::Key_X);
+    QCOMPARE(AppFixture::bytes(srt), file + "x");
+}
+
+void ExistingFileTest::yesResumesPlaybackOnTheNextTicks()
+{
+    AppFixture app;
+    WriteFile(app.videoPath(QStringLiteral("talk.srt")), TwoCues);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(app.form->State.ResumePending);
+    QVERIFY(!app.player->playing);
+
+    // Until the player reports playing, every reading moves it back.
+    app.player->playStateOverride = 9;
+    app.form->Tick();
+    QCOMPARE(app.player->position, 64.5);
+    app.player->position = 1.0;
+    app.player->playStateOverride.reset();
+    app.form->Tick();
+    QCOMPARE(app.player->position, 64.5);
+    QVERIFY(app.player->playing);
+    QVERIFY(!app.form->State.ResumePending);
+    app.player->position = 70.0;
+    app.form->Tick();
+    QCOMPARE(app.player->position, 70.0);
+}
+
+void ExistingFileTest::yesThenContinueAppendsCueOne()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    WriteFile(srt, TwoCues);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    app.form->Tick();
+    QVERIFY(!app.form->State.ResumePending);
+    app.form->ContinueCapture();
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:01:04:500"));
+    QCOMPARE(app.player->position, 64.5);
+    app.player->position = 66.0;
+    app.form->MarkEnd();
+    QTest::keyClicks(app.edit("InputEdit"), QStringLiteral("C"));
+    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return);
+    QCOMPARE(AppFixture::bytes(srt),
+             TwoCues + QStringLiteral("1\r\n00:01:04:500 --> 00:01:06:000\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>C</b>\r\n\r\n").toUtf8());
+}
+
+void ExistingFileTest::lineBreaksAreMadeUniformInTheDocumentOnly()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    const QByteArray mixed = "1\n00:00:01:000 --> 00:00:02:000\rA\r\n\n";
+    WriteFile(srt, mixed);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(app.form->document().text(), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"));
+    QCOMPARE(AppFixture::bytes(srt), mixed);
+    QTest::keyClick(app.memo(), Qt::Key_X);
+    QCOMPARE(AppFixture::bytes(srt), QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\nx"));
+}
+
+void ExistingFileTest::legacyEncodingIsKept()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    QStringEncoder gb18030("GB18030");
+    const QByteArray file = gb18030.encode(QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\n你好\r\n\r\n"));
+    WriteFile(srt, file);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(app.form->document().text().contains(QStringLiteral("你好")));
+    app.memo()->insertPlainText(QStringLiteral("世界"));
+    QCOMPARE(AppFixture::bytes(srt), file + QByteArray(gb18030.encode(QStringLiteral("世界"))));
+}
+
+void ExistingFileTest::noMovesTheFileToItsBackup_data()
+{
+    QTest::addColumn<bool>("olderBackup");
+    QTest::newRow("first backup") << false;
+    QTest::newRow("older backup replaced") << true;
+}
+
+void ExistingFileTest::noMovesTheFileToItsBackup()
+{
+    QFETCH(bool, olderBackup);
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    WriteFile(srt, TwoCues);
+    if (olderBackup)
+        WriteFile(srt + QStringLiteral(".bak"), "older");
+    MessageBoxCatcher catcher(QMessageBox::No);
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(!QFile::exists(srt));
+    QCOMPARE(AppFixture::bytes(srt + QStringLiteral(".bak")), TwoCues);
+    QVERIFY(app.form->document().isEmpty());
+    QVERIFY(!app.memo()->isVisible());
+    QVERIFY(app.button("StartTimeButton")->isEnabled());
+}
+
+void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    WriteFile(srt, TwoCues);
+    // A non-empty folder in the backup's place can be neither deleted nor replaced.
+    QVERIFY(QDir(app.videos.path()).mkpath(QStringLiteral("talk.srt.bak/inside")));
+    MessageBoxCatcher catcher(QMessageBox::No);
+    app.open(QStringLiteral("talk.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 5000);
+    QVERIFY(catcher.texts.last().contains(QStringLiteral("talk.srt")));
+
+    app.form->MarkStart();
+    app.player->position = 2.0;
+    app.form->MarkEnd();
+    QTest::keyClicks(app.edit("InputEdit"), QStringLiteral("new"));
+    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 2, 5000);
+    QCOMPARE(AppFixture::bytes(srt), TwoCues);
+    QVERIFY(app.form->document().text().contains(QStringLiteral("new</b>")));
+}
+
+void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    WriteFile(srt, TwoCues);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    catcher.beforeAnswer = [&] { QFile::remove(srt); };
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(!app.form->State.Loading);
+    QVERIFY(!app.form->State.ResumePending);
+    QVERIFY(app.form->document().isEmpty());
+    QVERIFY(!app.memo()->isVisible());
+    QVERIFY(app.button("StartTimeButton")->isEnabled());
+}
+
+void ExistingFileTest::fileWithoutUsableLastTime_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("malformed last cue") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << "00:0x:02:000";
+    QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText;
+    QTest::newRow("empty file") << QByteArray() << NoTimeText;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80garbage\x00", 12) << NoTimeText;
+}
+
+void ExistingFileTest::fileWithoutUsableLastTime()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, end);
+    AppFixture app;
+    app.form->State.ResumePos = 7.0;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    WriteFile(srt, file);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.form->State.ResumePending);
+    QCOMPARE(app.edit("Edit2")->text(), end);
+    QCOMPARE(app.form->State.ResumePos, end == NoTimeText ? 0.0 : 7.0);
+    QCOMPARE(AppFixture::bytes(srt), file);
+}
+
+QTEST_MAIN(ExistingFileTest)
+#include "ExistingFileTest.moc"
