@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
+class QShortcut;
 class QWidget;
 class X11HotkeyGrabber;
 
@@ -28,7 +31,11 @@ signals:
     void pressed(Hotkey key);
 
 private:
+    bool registerKey(QWidget* window, Hotkey key);
+    void emitFromEventLoop(Hotkey key);
+
     std::unique_ptr<X11HotkeyGrabber> grabber_;
     std::array<bool, 4> registered_{};
     bool global_ = false;
+    std::vector<QPointer<QShortcut>> shortcuts_;   // owned by the window
 };

@@ -1,0 +1,124 @@
+#include "X11HotkeyGrabber.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+
+// Xlib's macros clash with Qt's names, so it comes last.
+#include <xcb/xcb.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// In the order of Hotkey.
+constexpr std::array<KeySym, 4> kKeysyms{XK_F9, XK_F10, XK_F7, XK_F8};
+
+constexpr std::uint16_t kKeyModifierBits = 0x00ff;
+
+std::size_t indexOf(Hotkey key)
+{
+    return static_cast<std::size_t>(key);
+}
+
+std::uint16_t numLockMask(Display* display)
+{
+    const unsigned int mask = XkbKeysymToModifiers(display, XK_Num_Lock);
+    return mask != 0 ? static_cast<std::uint16_t>(mask) : std::uint16_t{XCB_MOD_MASK_2};
+}
+
+}
+
+std::unique_ptr<X11HotkeyGrabber> X11HotkeyGrabber::forApplication(PressHandler onPress)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !x11->display())
+        return nullptr;
+    Display* display = x11->display();
+    std::array<std::uint8_t, 4> keycodes{};
+    for (std::size_t i = 0; i < kKeysyms.size(); ++i)
+        keycodes[i] = XKeysymToKeycode(display, kKeysyms[i]);
+    return std::unique_ptr<X11HotkeyGrabber>(new X11HotkeyGrabber(
+        x11->connection(), DefaultRootWindow(display), keycodes, numLockMask(display), std::move(onPress)));
+}
+
+X11HotkeyGrabber::X11HotkeyGrabber(xcb_connection_t* connection, std::uint32_t root,
+                                   std::array<std::uint8_t, 4> keycodes, std::uint16_t numLockMask,
+                                   PressHandler onPress)
+    : connection_(connection),
+      root_(root),
+      keycodes_(keycodes),
+      numLockMask_(numLockMask),
+      onPress_(std::move(onPress))
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11HotkeyGrabber::~X11HotkeyGrabber()
+{
+    for (const Grab& grab : grabs_)
+        ungrab(grab.keycode, lockVariants());
+}
+
+bool X11HotkeyGrabber::grab(Hotkey key)
+{
+    const std::uint8_t keycode = keycodes_[indexOf(key)];
+    if (keycode == 0)
+        return false;
+    const std::vector<std::uint16_t> variants = lockVariants();
+    std::vector<xcb_void_cookie_t> cookies;
+    for (std::uint16_t modifiers : variants)
+        cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, modifiers, keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    std::vector<std::uint16_t> taken;
+    for (std::size_t i = 0; i < cookies.size(); ++i) {
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookies[i]))
+            std::free(error);
+        else
+            taken.push_back(variants[i]);
+    }
+    // Another client holds some variant (BadAccess): half a key would act
+    // only with certain lock states, so give the rest back.
+    if (taken.size() != variants.size()) {
+        ungrab(keycode, taken);
+        return false;
+    }
+    grabs_.push_back({key, keycode});
+    return true;
+}
+
+bool X11HotkeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+        return false;
+    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
+    const std::uint16_t ignored = numLockMask_ | XCB_MOD_MASK_LOCK;
+    if (press->event != root_ || (press->state & kKeyModifierBits & ~ignored) != 0)
+        return false;
+    for (const Grab& grab : grabs_) {
+        if (grab.keycode == press->detail) {
+            onPress_(grab.key);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::uint16_t> X11HotkeyGrabber::lockVariants() const
+{
+    const std::uint16_t capsLock = XCB_MOD_MASK_LOCK;
+    return {0, numLockMask_, capsLock, static_cast<std::uint16_t>(numLockMask_ | capsLock)};
+}
+
+void X11HotkeyGrabber::ungrab(std::uint8_t keycode, const std::vector<std::uint16_t>& variants)
+{
+    for (std::uint16_t modifiers : variants)
+        xcb_ungrab_key(connection_, keycode, root_, modifiers);
+    xcb_flush(connection_);
+}
