@@ -1,0 +1,311 @@
+#include "SubtitleFile.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(BackupOutcome)
+
+namespace {
+
+QByteArray AllBytesButLineBreaks()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes += char(b);
+    return bytes + "\r\n" + QByteArray(3, '\0') + "\xff\xfe\r\n";
+}
+
+const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+const QFile::Permissions ReadOnlyFolder = ReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+const QFile::Permissions Writable = ReadOnlyFolder | QFile::WriteOwner;
+
+}  // namespace
+
+class TestSubtitleFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void subtitlePathFor_data();
+    void subtitlePathFor();
+    void existsOnlyForFiles();
+    void decodeAndEncodeBack_data();
+    void decodeAndEncodeBack();
+    void encode_data();
+    void encode();
+    void readFailuresNameTheFile();
+    void writeReplacesTheWholeFile();
+    void writeRespectsReadOnly_data();
+    void writeRespectsReadOnly();
+    void writeWithoutPathFails();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
+    void backUp_data();
+    void backUp();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestSubtitleFile::subtitlePathFor_data()
+{
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<QString>("videoDir");
+    QTest::addColumn<QString>("baseName");
+
+    QTest::newRow("mp4") << "/v/talk.mp4" << "/v/talk.srt" << "/v/" << "talk";
+    QTest::newRow("upper-case extension") << "/v/Film.AVI" << "/v/Film.srt" << "/v/" << "Film";
+    QTest::newRow("two dots") << "/v/a.b.avi" << "/v/a.b.srt" << "/v/" << "a.b";
+    QTest::newRow("no extension") << "/v/clip" << "/v/clip.srt" << "/v/" << "clip";
+    QTest::newRow("final extension only") << "/v/x.mp4.old.mp4" << "/v/x.mp4.old.srt" << "/v/"
+                                          << "x.mp4.old";
+    QTest::newRow("trailing dot") << "/v/take." << "/v/take.srt" << "/v/" << "take";
+    QTest::newRow("blank in name") << "/v/a.mp4 b.mp4" << "/v/a.mp4 b.srt" << "/v/" << "a.mp4 b";
+    QTest::newRow("dot in folder only") << "/v.d/clip" << "/v.d/clip.srt" << "/v.d/" << "clip";
+    QTest::newRow("no folder") << "talk.mp4" << "talk.srt" << "" << "talk";
+#ifdef Q_OS_WIN
+    QTest::newRow("drive and backslashes") << "D:\\v\\talk.mp4" << "D:\\v\\talk.srt" << "D:\\v\\"
+                                           << "talk";
+    QTest::newRow("drive only") << "D:talk.mp4" << "D:talk.srt" << "D:" << "talk";
+#else
+    QTest::newRow("colon is a name character") << "/v/a:b.mp4" << "/v/a:b.srt" << "/v/" << "a:b";
+    QTest::newRow("backslash is a name character") << "/v/a\\b.mp4" << "/v/a\\b.srt" << "/v/"
+                                                   << "a\\b";
+#endif
+}
+
+void TestSubtitleFile::subtitlePathFor()
+{
+    QFETCH(QString, video);
+    QFETCH(QString, subtitle);
+    QFETCH(QString, videoDir);
+    QFETCH(QString, baseName);
+    const SubtitlePaths paths = SubtitlePathFor(video);
+    QCOMPARE(paths.subtitlePath, subtitle);
+    QCOMPARE(paths.videoDir, videoDir);
+    QCOMPARE(paths.videoBaseName, baseName);
+}
+
+void TestSubtitleFile::existsOnlyForFiles()
+{
+    const QString file = dir_.filePath("exists.srt");
+    WriteBytes(file, "x");
+    QVERIFY(QDir(dir_.path()).mkdir("folder.srt"));
+    QVERIFY(SubtitleFileExists(file));
+    QVERIFY(!SubtitleFileExists(dir_.filePath("folder.srt")));
+    QVERIFY(!SubtitleFileExists(dir_.filePath("missing.srt")));
+    QVERIFY(!SubtitleFileExists(QString()));
+}
+
+void TestSubtitleFile::decodeAndEncodeBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe5\xad\x97\r\n") << TextEncoding::Utf8
+                           << QStringLiteral("café 字\r\n");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf" "a\xc2\xa0\r\n")
+                                    << TextEncoding::Utf8WithBom << QStringLiteral("a\u00a0\r\n");
+    QTest::newRow("BOM twice keeps the second") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a")
+                                                << TextEncoding::Utf8WithBom << QStringLiteral("\ufeffa");
+    QTest::newRow("GB18030") << QByteArray("\xc4\xe3\xba\xc3\xa3\xac\xca\xc0\xbd\xe7\r\n")
+                             << TextEncoding::Gb18030 << QStringLiteral("你好，世界\r\n");
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << TextEncoding::Latin1
+                             << QStringLiteral("café\r\n");
+    QTest::newRow("truncated UTF-8") << QByteArray("ab\xe5") << TextEncoding::Latin1
+                                     << QStringLiteral("ab\u00e5");
+    QTest::newRow("binary") << AllBytesButLineBreaks() << TextEncoding::Latin1
+                            << QString::fromLatin1(AllBytesButLineBreaks());
+    QTest::newRow("empty") << QByteArray() << TextEncoding::Utf8 << QString();
+}
+
+void TestSubtitleFile::decodeAndEncodeBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    const DecodedText decoded = DecodeSubtitleBytes(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.text, text);
+    TextEncoding written = decoded.encoding;
+    QCOMPARE(EncodeSubtitleText(decoded.text, written), bytes);
+    QCOMPARE(written, encoding);
+}
+
+void TestSubtitleFile::encode_data()
+{
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encodingAfter");
+
+    QTest::newRow("Chinese into Latin-1") << TextEncoding::Latin1 << QStringLiteral("café 字")
+                                          << QByteArray("caf\xc3\xa9 \xe5\xad\x97") << TextEncoding::Utf8;
+    QTest::newRow("Latin-1 that fits") << TextEncoding::Latin1 << QStringLiteral("café")
+                                       << QByteArray("caf\xe9") << TextEncoding::Latin1;
+    QTest::newRow("GB18030 holds Chinese") << TextEncoding::Gb18030 << QStringLiteral("字€")
+                                           << QByteArray("\xd7\xd6\xa2\xe3") << TextEncoding::Gb18030;
+    QTest::newRow("outside the BMP") << TextEncoding::Utf8 << QStringLiteral("x\U0001F600")
+                                     << QByteArray("x\xf0\x9f\x98\x80") << TextEncoding::Utf8;
+    QTest::newRow("stray surrogates") << TextEncoding::Utf8 << QString(QChar(0xdc00)) + QChar(0xd800) + "b"
+                                      << QByteArray("\xef\xbf\xbd\xef\xbf\xbd" "b") << TextEncoding::Utf8;
+    QTest::newRow("BOM kept") << TextEncoding::Utf8WithBom << QStringLiteral("字")
+                              << QByteArray("\xef\xbb\xbf\xe5\xad\x97") << TextEncoding::Utf8WithBom;
+}
+
+void TestSubtitleFile::encode()
+{
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encodingAfter);
+    QCOMPARE(EncodeSubtitleText(text, encoding), bytes);
+    QCOMPARE(encoding, encodingAfter);
+}
+
+void TestSubtitleFile::readFailuresNameTheFile()
+{
+    const QString missing = dir_.filePath("missing.srt");
+    QVERIFY(ErrorOf([&] { ReadSubtitleFile(missing); }).contains(missing));
+    const QString folder = dir_.filePath("a-folder.srt");
+    QVERIFY(QDir().mkpath(folder));
+    const QString error = ErrorOf([&] { ReadSubtitleFile(folder); });
+    QVERIFY2(error.contains(folder) && error.contains("folder"), qPrintable(error));
+}
+
+void TestSubtitleFile::writeReplacesTheWholeFile()
+{
+    const QString path = dir_.filePath("whole.srt");
+    WriteSubtitleFile(path, "1\r\nlong old text\r\n");
+    WriteSubtitleFile(path, "2\r\n");
+    QCOMPARE(ReadSubtitleFile(path), QByteArray("2\r\n"));
+    QCOMPARE(QDir(dir_.path()).entryList({"whole*"}, QDir::Files | QDir::Hidden), QStringList{"whole.srt"});
+}
+
+// Decided by permission bits, so it holds even for root, who ignores them.
+void TestSubtitleFile::writeRespectsReadOnly_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QFile::Permissions>("fileMode");
+    QTest::addColumn<QFile::Permissions>("folderMode");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("read-only file") << true << ReadOnly << Writable << "read-only";
+    QTest::newRow("new file, read-only folder") << false << ReadOnly << ReadOnlyFolder << "folder";
+    QTest::newRow("existing file, read-only folder: in place") << true << (ReadOnly | QFile::WriteOwner)
+                                                               << ReadOnlyFolder << "";
+    QTest::newRow("writable") << true << (ReadOnly | QFile::WriteOwner) << Writable << "";
+}
+
+void TestSubtitleFile::writeRespectsReadOnly()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QFile::Permissions, fileMode);
+    QFETCH(QFile::Permissions, folderMode);
+    QFETCH(QString, error);
+    const QTemporaryDir folder(dir_.filePath("XXXXXX"));
+    const QString path = folder.filePath("talk.srt");
+    const QByteArray old = "1\r\nold\r\n";
+    if (fileExists) {
+        WriteBytes(path, old);
+        QVERIFY(QFile::setPermissions(path, fileMode));
+    }
+    QVERIFY(QFile::setPermissions(folder.path(), folderMode));
+
+    const QString thrown = ErrorOf([&] { WriteSubtitleFile(path, "new"); });
+    QFile::setPermissions(folder.path(), Writable);
+
+    if (error.isEmpty()) {
+        QVERIFY2(thrown.isEmpty(), qPrintable(thrown));
+        QCOMPARE(ReadBytes(path), QByteArray("new"));
+    } else {
+        QVERIFY2(thrown.contains(error) && thrown.contains(path), qPrintable(thrown));
+        QCOMPARE(QFileInfo::exists(path), fileExists);
+        if (fileExists)
+            QCOMPARE(ReadBytes(path), old);
+    }
+}
+
+void TestSubtitleFile::writeWithoutPathFails()
+{
+    QVERIFY(ErrorOf([] { WriteSubtitleFile(QString(), "x"); }).contains("open a video"));
+}
+
+// A write that fails half way (here: the file-size limit) must leave the old
+// file whole, where an in-place write would leave it cut short.
+void TestSubtitleFile::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("fails on flush") << 10000;      // within the write buffer
+    QTest::newRow("fails on write") << 100000;     // past it
+}
+
+void TestSubtitleFile::failedWriteKeepsTheOldFile()
+{
+    QFETCH(int, size);
+    const QString path = dir_.filePath("limited.srt");
+    const QByteArray old = "1\r\n00:00:01:000 --> 00:00:02:000\r\nold\r\n\r\n";
+    WriteBytes(path, old);
+
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const QString thrown = ErrorOf([&] { WriteSubtitleFile(path, QByteArray(size, 'x')); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY2(thrown.contains(path), qPrintable(thrown));
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(QDir(dir_.path()).entryList({"limited*"}, QDir::Files | QDir::Hidden), QStringList{"limited.srt"});
+}
+
+void TestSubtitleFile::backUp_data()
+{
+    QTest::addColumn<QString>("olderBackup");  // "", "file" or "folder"
+    QTest::addColumn<BackupOutcome>("outcome");
+
+    QTest::newRow("no older backup") << "" << BackupOutcome::Moved;
+    QTest::newRow("older backup replaced") << "file" << BackupOutcome::Moved;
+    QTest::newRow("backup name is a full folder") << "folder" << BackupOutcome::Failed;
+}
+
+void TestSubtitleFile::backUp()
+{
+    QFETCH(QString, olderBackup);
+    QFETCH(BackupOutcome, outcome);
+    const QTemporaryDir folder(dir_.filePath("XXXXXX"));
+    const QString path = folder.filePath("talk.srt");
+    const QString backup = path + ".bak";
+    const QByteArray current = "1\r\ncurrent\r\n";
+    WriteBytes(path, current);
+    if (olderBackup == "file")
+        WriteBytes(backup, "older");
+    if (olderBackup == "folder") {
+        QVERIFY(QDir().mkpath(backup));
+        WriteBytes(backup + "/keep", "x");
+    }
+
+    QCOMPARE(BackUpSubtitleFile(path), outcome);
+
+    if (outcome == BackupOutcome::Moved) {
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(ReadBytes(backup), current);
+    } else {
+        QCOMPARE(ReadBytes(path), current);
+        QVERIFY(QFileInfo(backup).isDir());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSubtitleFile)
+#include "tst_subtitlefile.moc"

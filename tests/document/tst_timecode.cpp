@@ -1,0 +1,113 @@
+#include "Timecode.h"
+
+#include <QLocale>
+#include <QTest>
+
+class TestTimecode : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formatTimecode_data();
+    void formatTimecode();
+    void parseTimecode_data();
+    void parseTimecode();
+    void parseResumeTimecode_data();
+    void parseResumeTimecode();
+};
+
+// A comma as decimal point must not leak into any time text.
+void TestTimecode::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestTimecode::formatTimecode_data()
+{
+    QTest::addColumn<QString>("positionText");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("timecode");
+
+    QTest::newRow("quarter") << "00:05" << 5.25 << "00:00:05:250";
+    QTest::newRow("short fraction padded") << "00:05" << 5.1 << "00:00:05:100";
+    QTest::newRow("whole second") << "00:05" << 5.0 << "00:00:05:000";
+    QTest::newRow("minutes") << "02:05" << 125.0 << "00:02:05:000";
+    QTest::newRow("cut, not rounded") << "00:12" << 12.3456789 << "00:00:12:345";
+    QTest::newRow("no exponent") << "00:00" << 0.00001 << "00:00:00:000";
+    QTest::newRow("zero with text") << "00:00" << 0.0 << "00:00:00:000";
+    QTest::newRow("no position") << "" << 0.0 << ":0";
+    QTest::newRow("empty text, position") << "" << 5.25 << ":250";
+    QTest::newRow("hours") << "01:02:05" << 3725.5 << "01:02:05:500";
+    QTest::newRow("one-digit hours pass through") << "1:02:05" << 3725.5 << "1:02:05:500";
+    // 15 significant digits round 2.9999999999999996 to 3 before the cut.
+    QTest::newRow("15 digits before the cut") << "00:02" << 2.9999999999999996 << "00:00:02:000";
+    QTest::newRow("seconds not reconciled") << "00:07" << 8.999 << "00:00:07:999";
+}
+
+void TestTimecode::formatTimecode()
+{
+    QFETCH(QString, positionText);
+    QFETCH(double, position);
+    QFETCH(QString, timecode);
+    QCOMPARE(FormatTimecode(positionText, position), timecode);
+}
+
+void TestTimecode::parseTimecode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("seconds");
+
+    QTest::newRow("quarter") << "00:00:05:250" << true << 5.25;
+    QTest::newRow("all fields") << "01:02:03:004" << true << 3723.004;
+    QTest::newRow("an hour") << "01:00:05:000" << true << 3605.0;
+    QTest::newRow("commas not read") << "00:00:01,500" << true << 1.5;
+    QTest::newRow("short ms counts thousandths") << "00:00:07:5" << true << 7.005;
+    QTest::newRow("trailing blank") << "00:00:05:250 " << true << 5.25;
+    QTest::newRow("trailing line break") << "00:00:05:250\r\n" << true << 5.25;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("letters") << "ab:00:05:000" << false << 0.0;
+    QTest::newRow("no ms field") << "00:00:05" << false << 0.0;
+    QTest::newRow("ms not an integer") << "00:00:05:2x0" << false << 0.0;
+    QTest::newRow("blank in a field") << "00:0 :05:000" << false << 0.0;
+}
+
+void TestTimecode::parseTimecode()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, seconds);
+    const auto result = ParseTimecode(text);
+    QCOMPARE(result.has_value(), valid);
+    if (valid)
+        QCOMPARE(*result, seconds);
+}
+
+void TestTimecode::parseResumeTimecode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("seconds");
+
+    QTest::newRow("minute") << "00:01:04:500" << true << 64.5;
+    QTest::newRow("an hour") << "01:00:05:000" << true << 3605.0;
+    QTest::newRow("short ms is a fraction") << "00:00:07:5" << true << 7.5;
+    QTest::newRow("empty ms is zero") << "00:00:07" << true << 7.0;
+    QTest::newRow("ms with exponent") << "00:00:07:1e2" << false << 0.0;
+    QTest::newRow("letters") << "ab:00:05:000" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void TestTimecode::parseResumeTimecode()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, seconds);
+    const auto result = ParseResumeTimecode(text);
+    QCOMPARE(result.has_value(), valid);
+    if (valid)
+        QCOMPARE(*result, seconds);
+}
+
+QTEST_APPLESS_MAIN(TestTimecode)
+#include "tst_timecode.moc"
