@@ -1,0 +1,99 @@
+#include "Desktop.h"
+#include "E2eApp.h"
+#include "StylePrefixes.h"
+#include "Timecode.h"
+
+
+namespace {
+
+constexpr int Deadline = 15000;
+
+QByteArray CueBlock(int number, const QString& start, const QString& end, const QString& text)
+{
+    return QStringLiteral("%1\r\n%2 --> %3\r\n%4%5%6</b>\r\n\r\n")
+        .arg(number).arg(start, end, DefaultPrefix1, DefaultPrefix2, text).toUtf8();
+}
+
+} // namespace
+
+class CaptureEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus();
+    void cuesAreTypedIntoTheFile();
+};
+
+void CaptureEndToEndTest::initTestCase()
+{
+    if (qgetenv("DISPLAY").isEmpty())
+        QFAIL("needs the X server the test runner starts");
+}
+
+void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
+{
+    E2eApp app;
+    QVERIFY(app.exposed());
+    const QString clip = app.clip(QStringLiteral("talk.mp4"));
+    QVERIFY(!clip.isEmpty());
+
+    // Open the clip the way a user does: Alt+O, type the path, Enter.
+    Desktop::Focus(app.form->winId());
+    Desktop::Script answer(Desktop::TypeIntoWindow(QStringLiteral("Open"), clip));
+    Desktop::Key(QStringLiteral("alt+o"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
+    QCOMPARE(app.form->State.SubtitlePath, app.videos.filePath(QStringLiteral("talk.srt")));
+
+    Desktop::OtherProgram other;
+    QVERIFY(other.isRunning());
+    other.takeFocus();
+
+    Desktop::Key(QStringLiteral("F9"));
+    QTRY_COMPARE_WITH_TIMEOUT(app.edit("Edit1")->text(), FirstStartText, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > 1.5, Deadline);
+
+    Desktop::Key(QStringLiteral("F10"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
+    const QString end = app.edit("Edit2")->text();
+    QCOMPARE(end.size(), 12);
+    QCOMPARE(ParseTimecode(end).value_or(-1), app.form->State.EndPos);
+    QVERIFY(app.form->State.EndPos > 1.5);
+    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+
+    // Playback runs past the end and comes back to the start.
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos > app.form->State.EndPos, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() < app.form->State.EndPos, Deadline);
+    QVERIFY(app.player().currentPosition() >= app.form->State.StartPos - 0.05);
+}
+
+void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
+{
+    E2eApp app;
+    QVERIFY(app.exposed());
+    const QString clip = app.clip(QStringLiteral("talk.mp4"));
+    QVERIFY(!clip.isEmpty());
+    app.form->OpenVideoFile(clip);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
+
+    Desktop::Focus(app.form->winId());
+    QByteArray expected;
+    Desktop::Key(QStringLiteral("F9"));
+    for (const QString& text : {QStringLiteral("Hello"), QStringLiteral("World")}) {
+        const double after = app.player().currentPosition() + 1.0;
+        QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > after, Deadline);
+        Desktop::Key(QStringLiteral("F10"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
+        // Let the segment wrap once, so the next line has its start.
+        const double wrapBefore = app.form->State.WrapPos;
+        QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos != wrapBefore, Deadline);
+        expected += CueBlock(expected.isEmpty() ? 1 : 2, app.edit("Edit1")->text(), app.edit("Edit2")->text(), text);
+        Desktop::Type(text);
+        Desktop::Key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.button("EndTimeButton")->isEnabled(), Deadline);
+        QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
+    }
+}
+
+QTEST_MAIN(CaptureEndToEndTest)
+#include "CaptureEndToEndTest.moc"

@@ -1,0 +1,78 @@
+#include "Desktop.h"
+#include "E2eApp.h"
+#include "StylePrefixes.h"
+#include "Timecode.h"
+
+#include <QTextBlock>
+
+namespace {
+
+constexpr int Deadline = 15000;
+
+const QByteArray TwoCues =
+    "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"
+    "2\r\n00:00:03:000 --> 00:00:04:500\r\nB\r\n\r\n";
+
+} // namespace
+
+class ReviewEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reopenReviewAndContinue();
+};
+
+void ReviewEndToEndTest::reopenReviewAndContinue()
+{
+    E2eApp app;
+    QVERIFY(app.exposed());
+    const QString clip = app.clip(QStringLiteral("talk.mp4"));
+    QVERIFY(!clip.isEmpty());
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    {
+        QFile file(srt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TwoCues);
+    }
+
+    {
+        Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
+        app.form->OpenVideoFile(clip);
+    }
+    QVERIFY(app.memo()->isVisible());
+    QCOMPARE(app.edit("Edit2")->text(), QStringLiteral("00:00:04:500"));
+    // Playback resumes at the end of the last cue.
+    QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), 3, Deadline);
+    QVERIFY(!app.form->State.ResumePending);
+    QVERIFY(app.player().currentPosition() >= 4.5);
+    QCOMPARE(E2eApp::bytes(srt), TwoCues);
+
+    // A click on the first cue's time line loops that cue.
+    const QTextBlock timeLine = app.memo()->document()->findBlockByNumber(1);
+    Desktop::Click(app.memo()->viewport(), app.memo()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(app.edit("Edit1")->text(), QStringLiteral("00:00:01:000"), Deadline);
+    QCOMPARE(app.form->State.EndPos, 2.0);
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos > 2.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() < 2.0, Deadline);
+
+    // F8 goes back to where capture stopped; F9, F10, a typed line and Enter add a cue.
+    Desktop::Key(QStringLiteral("F8"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.memo()->isVisible(), Deadline);
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:04:500"));
+    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
+    Desktop::Key(QStringLiteral("F9"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > 5.5, Deadline);
+    Desktop::Key(QStringLiteral("F10"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
+    const QByteArray cue = QStringLiteral("1\r\n%1 --> %2\r\n%3%4C</b>\r\n\r\n")
+                               .arg(app.edit("Edit1")->text(), app.edit("Edit2")->text(), DefaultPrefix1, DefaultPrefix2)
+                               .toUtf8();
+    Desktop::Focus(app.form->winId());
+    Desktop::Type(QStringLiteral("C"));
+    Desktop::Key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.button("EndTimeButton")->isEnabled(), Deadline);
+    QCOMPARE(E2eApp::bytes(srt), TwoCues + cue);
+}
+
+QTEST_MAIN(ReviewEndToEndTest)
+#include "ReviewEndToEndTest.moc"

@@ -1,0 +1,99 @@
+#include "Desktop.h"
+#include "E2eApp.h"
+#include "FontOptionUnit.h"
+#include "StylePrefixes.h"
+#include "StyleSettingsStore.h"
+
+#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
+
+namespace {
+
+constexpr int Deadline = 15000;
+
+// F10 after a second of playback, the typed text, Enter; `times` gets the cue's times.
+void CaptureLine(E2eApp& app, const QString& text, QPair<QString, QString>& times)
+{
+    const double after = app.player().currentPosition() + 1.0;
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > after, Deadline);
+    Desktop::Key(QStringLiteral("F10"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
+    const double wrapBefore = app.form->State.WrapPos;
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos != wrapBefore, Deadline);
+    times = {app.edit("Edit1")->text(), app.edit("Edit2")->text()};
+    Desktop::Focus(app.form->winId());
+    Desktop::Type(text);
+    Desktop::Key(QStringLiteral("Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.button("EndTimeButton")->isEnabled(), Deadline);
+}
+
+// Empties a position edit with Backspace and types `digits` into it.
+void RetypePosition(QLineEdit* edit, const QString& digits)
+{
+    Desktop::Click(edit);
+    Desktop::Key(QStringLiteral("End"));
+    for (int i = 0; i < 4; ++i)
+        Desktop::Key(QStringLiteral("BackSpace"));
+    Desktop::Type(digits);
+}
+
+} // namespace
+
+class StyleEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void customStyleRestylesTheFileAndNewCues();
+};
+
+void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
+{
+    E2eApp app;
+    QVERIFY(app.exposed());
+    // A custom colour, name and size saved in an earlier run.
+    WriteCustomStyle({QStringLiteral("#FF0000"), QStringLiteral("Arial"), QStringLiteral("20"), QString(), QString()});
+    const QString clip = app.clip(QStringLiteral("talk.mp4"));
+    QVERIFY(!clip.isEmpty());
+    app.form->OpenVideoFile(clip);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
+    Desktop::Key(QStringLiteral("F9"));
+    QPair<QString, QString> first;
+    CaptureLine(app, QStringLiteral("One"), first);
+
+    bool saved = false;
+    Desktop::WhenModal([&](QWidget* dialog) {
+        auto* checkBox = dialog->findChild<QCheckBox*>(QStringLiteral("CheckBoxDefault"));
+        Desktop::Click(checkBox, QPoint(8, checkBox->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!checkBox->isChecked(), Deadline);
+        RetypePosition(dialog->findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("200"));
+        RetypePosition(dialog->findChild<QLineEdit*>(QStringLiteral("Edit2")), QStringLiteral("300"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("300"), Deadline);
+
+        Desktop::Click(dialog->findChild<QWidget*>(QStringLiteral("PanelSize")));
+        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("FontSizeComboBox"));
+        QTRY_VERIFY_WITH_TIMEOUT(sizes->view()->isVisible(), Deadline);
+        Desktop::Type(QStringLiteral("24"));
+        Desktop::Key(QStringLiteral("Return"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLabel*>(QStringLiteral("PanelSize"))->text(), QStringLiteral("24"), Deadline);
+
+        Desktop::Key(QStringLiteral("alt+s"));
+        saved = true;
+    });
+    Desktop::Focus(app.form->winId());
+    Desktop::Key(QStringLiteral("alt+f"));
+    QTRY_VERIFY_WITH_TIMEOUT(saved && !app.form->fontOptionForm()->isVisible(), Deadline);
+    QCOMPARE(ReadDefaultFlag(), QStringLiteral("0"));
+
+    const QString custom = QStringLiteral("<font color=#FF0000>{\\fnArial\\fs24\\pos(200,300)\\}");
+    QByteArray expected = QStringLiteral("1\r\n%1 --> %2\r\n%3One\r\n\r\n").arg(first.first, first.second, custom).toUtf8();
+    QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
+
+    QPair<QString, QString> second;
+    CaptureLine(app, QStringLiteral("Two"), second);
+    expected += QStringLiteral("2\r\n%1 --> %2\r\n%3Two\r\n\r\n").arg(second.first, second.second, custom).toUtf8();
+    QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
+}
+
+QTEST_MAIN(StyleEndToEndTest)
+#include "StyleEndToEndTest.moc"
