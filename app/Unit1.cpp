@@ -84,11 +84,14 @@ void TForm1::applyDesignFonts()
         font.setItalic(true);
         return font;
     }());
+    // The stand-in fonts run wider than the design's; let the title fit.
+    ui->Label5->adjustSize();
     ui->Label4->setFont(DesignFont(SansSerif, 15));
     ui->Label1->setFont(DesignFont(SansSerif, 16, true));
     ui->BitBtn1->setFont(font());
     ui->Label2->setFont(font());
-    ui->Memo1->setFont(DesignFont(SansSerif, 13));
+    // Smaller than the design: the stand-in CJK glyphs run wider, and the help must fit.
+    ui->Memo1->setFont(DesignFont(SansSerif, 11));
     ui->TempMemo->setFont(DesignFont({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")}, 16));
     ui->Label3->setFont(DesignFont({QStringLiteral("MS Serif"), QStringLiteral("Serif")}, 11));
 }
