@@ -22,8 +22,10 @@ public:
     {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         std::setlocale(LC_NUMERIC, "C");
+        // The software x11 output: Xvfb has no GPU, and mesa's GL output breaks
+        // the X connection when a second player is made in the same process.
         form = std::make_unique<TForm1>([](QWidget* panel) {
-            return std::make_unique<MpvPlayer>(panel, QList<QPair<QByteArray, QByteArray>>{{"ao", "null"}});
+            return std::make_unique<MpvPlayer>(panel, QList<QPair<QByteArray, QByteArray>>{{"ao", "null"}, {"vo", "x11"}});
         });
         form->show();
     }
