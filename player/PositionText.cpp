@@ -1,0 +1,24 @@
+#include "PositionText.h"
+
+#include <cmath>
+
+namespace {
+
+QString twoDigits(qint64 value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+}
+
+QString PositionText(double seconds)
+{
+    // Cut, never round: the Timecode takes its milliseconds from the same
+    // number, so 59.9996 must stay in second 59.
+    const qint64 whole = seconds > 0 && std::isfinite(seconds) ? static_cast<qint64>(std::floor(seconds)) : 0;
+    const qint64 hours = whole / 3600;
+    const QString minutesAndSeconds = twoDigits(whole / 60 % 60) + u':' + twoDigits(whole % 60);
+    if (hours == 0)
+        return minutesAndSeconds;
+    return twoDigits(hours) + u':' + minutesAndSeconds;
+}

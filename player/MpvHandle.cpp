@@ -1,0 +1,110 @@
+#include "MpvHandle.h"
+
+#include <QMetaObject>
+#include <clocale>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void throwOnError(int error, const std::string& what)
+{
+    if (error < 0)
+        throw std::runtime_error(what + ": " + mpv_error_string(error));
+}
+
+}
+
+MpvHandle::MpvHandle(const Options& options, EventHandler onEvent)
+    : onEvent_(std::move(onEvent))
+{
+    // libmpv refuses to start under any other numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_ = mpv_create();
+    if (!mpv_)
+        throw std::runtime_error("The video player (libmpv) could not be created");
+    try {
+        for (const auto& [name, value] : options)
+            throwOnError(mpv_set_option_string(mpv_, name.constData(), value.constData()),
+                         "The video player option " + name.toStdString() + "=" + value.toStdString());
+        throwOnError(mpv_initialize(mpv_), "The video player (libmpv) could not be started");
+    } catch (...) {
+        mpv_terminate_destroy(mpv_);
+        throw;
+    }
+    mpv_set_wakeup_callback(mpv_, [](void* self) {
+        auto* handle = static_cast<MpvHandle*>(self);
+        // Called on mpv's threads: one queued drain at a time is enough.
+        if (!handle->drainPosted_.exchange(true))
+            QMetaObject::invokeMethod(handle, &MpvHandle::drainEvents, Qt::QueuedConnection);
+    }, this);
+}
+
+MpvHandle::~MpvHandle()
+{
+    // No wakeup may reach this object while mpv shuts down.
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpv_terminate_destroy(mpv_);
+}
+
+void MpvHandle::drainEvents()
+{
+    drainPosted_ = false;
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(mpv_, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return;
+        onEvent_(*event);
+    }
+}
+
+std::optional<std::int64_t> MpvHandle::loadFile(const QByteArray& path)
+{
+    const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(mpv_, args, &result) < 0)
+        return std::nullopt;
+    std::optional<std::int64_t> entryId;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list* map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (std::string_view(map->keys[i]) == "playlist_entry_id" && map->values[i].format == MPV_FORMAT_INT64)
+                entryId = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    return entryId;
+}
+
+void MpvHandle::commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId)
+{
+    std::vector<const char*> command(args);
+    command.push_back(nullptr);
+    mpv_command_async(mpv_, replyId, command.data());
+}
+
+void MpvHandle::setFlagAsync(const char* name, bool value)
+{
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvHandle::setInt64(const char* name, std::int64_t value)
+{
+    mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value);
+}
+
+void MpvHandle::observe(const char* name, mpv_format format)
+{
+    mpv_observe_property(mpv_, 0, name, format);
+}
+
+std::optional<double> MpvHandle::getDouble(const char* name) const
+{
+    double value = 0;
+    if (mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &value) < 0)
+        return std::nullopt;
+    return value;
+}

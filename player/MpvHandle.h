@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <mpv/client.h>
+#include <optional>
+
+// One libmpv instance. Its events are handed to `onEvent` on the thread that
+// owns this object, drained whenever mpv signals that some are waiting.
+class MpvHandle : public QObject {
+public:
+    using Options = QList<QPair<QByteArray, QByteArray>>;
+    using EventHandler = std::function<void(const mpv_event&)>;
+
+    MpvHandle(const Options& options, EventHandler onEvent);
+    ~MpvHandle() override;
+
+    // The playlist entry id of the file, or nothing when mpv refused it.
+    std::optional<std::int64_t> loadFile(const QByteArray& path);
+    void commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId);
+    void setFlagAsync(const char* name, bool value);
+    void setInt64(const char* name, std::int64_t value);
+    void observe(const char* name, mpv_format format);
+    std::optional<double> getDouble(const char* name) const;
+
+private:
+    void drainEvents();
+
+    mpv_handle* mpv_ = nullptr;
+    EventHandler onEvent_;
+    std::atomic<bool> drainPosted_ = false;
+};

@@ -1,0 +1,436 @@
+#include "MpvPlayer.h"
+#include "PositionText.h"
+#include "TestClip.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Deadline = 15000;
+constexpr int PlayStatePaused = 2;
+constexpr int PlayStateStopped = 1;
+constexpr int PlayStateMediaEnded = 8;
+
+std::unique_ptr<MpvPlayer> makePlayer(QWidget* parent = nullptr)
+{
+    return std::make_unique<MpvPlayer>(parent, QList<QPair<QByteArray, QByteArray>>{{"vo", "null"}, {"ao", "null"}});
+}
+
+// Polled by QTRY: true once the position has stayed put for `ms`.
+class StillPosition {
+public:
+    explicit StillPosition(const MediaPlayer& player)
+        : player_(player)
+    {
+    }
+
+    bool heldFor(int ms)
+    {
+        const double position = player_.currentPosition();
+        if (!since_.isValid() || position != last_) {
+            last_ = position;
+            since_.start();
+        }
+        return since_.hasExpired(ms);
+    }
+
+private:
+    const MediaPlayer& player_;
+    double last_ = -1;
+    QElapsedTimer since_;
+};
+
+// Reads the position every millisecond, as the capture loop does, so that a
+// stale position shown for a moment after a jump is caught.
+class PositionTrail {
+public:
+    explicit PositionTrail(const MediaPlayer& player)
+        : player_(player)
+    {
+        sample();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { sample(); });
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.start(1);
+    }
+
+    double last() const { return readings_.last(); }
+    double first() const { return readings_.first(); }
+    bool neverWentBack() const { return std::is_sorted(readings_.begin(), readings_.end()); }
+
+private:
+    void sample() { readings_ << player_.currentPosition(); }
+
+    const MediaPlayer& player_;
+    QList<double> readings_;
+    QTimer timer_;
+};
+
+}
+
+class TestMpvPlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noMedia();
+    void openStartsPlaying();
+    void pauseHoldsThePosition();
+    void stopRightAfterOpen();
+    void stopWhilePlaying();
+    void seekReportsTheTargetAtOnce_data();
+    void seekReportsTheTargetAtOnce();
+    void seekWhilePaused();
+    void seekBeforeLoading();
+    void positionTextForms_data();
+    void positionTextForms();
+    void endOfMediaStaysOpen();
+    void openReplacesThePlayingFile();
+    void unplayableFile_data();
+    void unplayableFile();
+    void contextMenuCommands();
+    void ownControlsShownButNotEnabled();
+    void refusedOptionIsReported();
+
+private:
+    [[nodiscard]] bool openAndPlay(MpvPlayer& player, const QString& path);
+
+    QTemporaryDir dir_;
+    QString clip_;
+    QString shortClip_;
+    QString hourClip_;
+};
+
+void TestMpvPlayer::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    clip_ = makeTestClip(dir_.path(), QStringLiteral("clip.mp4"), {.seconds = 10, .silentAudio = true});
+    QVERIFY(!clip_.isEmpty());
+    shortClip_ = makeTestClip(dir_.path(), QStringLiteral("short.mp4"), {.seconds = 1.5});
+    QVERIFY(!shortClip_.isEmpty());
+    hourClip_ = makeTestClip(dir_.path(), QStringLiteral("hour.mp4"), {.seconds = 3605, .framesPerSecond = 1});
+    QVERIFY(!hourClip_.isEmpty());
+}
+
+bool TestMpvPlayer::openAndPlay(MpvPlayer& player, const QString& path)
+{
+    player.open(path);
+    return QTest::qWaitFor([&] { return player.playState() == PlayStatePlaying; }, Deadline);
+}
+
+void TestMpvPlayer::noMedia()
+{
+    const auto player = makePlayer();
+    QCOMPARE(player->currentPositionString(), QString());
+    QCOMPARE(player->currentPosition(), 0.0);
+    QVERIFY(player->playState() != PlayStatePlaying);
+    QCOMPARE(player->status(), QStringLiteral("就绪"));
+
+    player->play();
+    player->setCurrentPosition(5.0);
+    QCOMPARE(player->readPosition().text, QString());
+    QCOMPARE(player->readPosition().seconds, 0.0);
+    QVERIFY(player->playState() != PlayStatePlaying);
+}
+
+void TestMpvPlayer::openStartsPlaying()
+{
+    const auto player = makePlayer();
+    player->open(clip_);
+    QCOMPARE(player->status(), QStringLiteral("正在打开…"));
+    QCOMPARE(player->currentPositionString(), QString());
+    QVERIFY(player->playState() != PlayStatePlaying);
+
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStatePlaying, Deadline);
+    QCOMPARE(player->status(), QStringLiteral("正在播放"));
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.3, Deadline);
+    const PositionReading reading = player->readPosition();
+    QCOMPARE(reading.text, PositionText(reading.seconds));
+}
+
+void TestMpvPlayer::pauseHoldsThePosition()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.3, Deadline);
+
+    player->pause();
+    QCOMPARE(player->playState(), PlayStatePaused);
+    QCOMPARE(player->status(), QStringLiteral("已暂停"));
+    StillPosition still(*player);
+    QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
+    player->pause();
+    QCOMPARE(player->playState(), PlayStatePaused);
+
+    const double pausedAt = player->currentPosition();
+    player->play();
+    QCOMPARE(player->playState(), PlayStatePlaying);
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > pausedAt + 0.2, Deadline);
+}
+
+void TestMpvPlayer::stopRightAfterOpen()
+{
+    const auto player = makePlayer();
+    player->open(clip_);
+    player->stop();
+
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStateStopped, Deadline);
+    QCOMPARE(player->status(), QStringLiteral("已停止"));
+    StillPosition still(*player);
+    QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
+    QCOMPARE(player->currentPosition(), 0.0);
+    QCOMPARE(player->currentPositionString(), QStringLiteral("00:00"));
+
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.2, Deadline);
+}
+
+void TestMpvPlayer::stopWhilePlaying()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 1.0, Deadline);
+
+    player->stop();
+    QCOMPARE(player->playState(), PlayStateStopped);
+    QCOMPARE(player->currentPosition(), 0.0);
+    StillPosition still(*player);
+    QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
+    QCOMPARE(player->currentPosition(), 0.0);
+    QCOMPARE(player->currentPositionString(), QStringLiteral("00:00"));
+}
+
+void TestMpvPlayer::seekReportsTheTargetAtOnce_data()
+{
+    QTest::addColumn<double>("playFrom");
+    QTest::addColumn<double>("target");
+
+    QTest::newRow("forward") << 0.3 << 6.5;
+    QTest::newRow("back") << 2.0 << 1.25;
+}
+
+void TestMpvPlayer::seekReportsTheTargetAtOnce()
+{
+    QFETCH(double, playFrom);
+    QFETCH(double, target);
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > playFrom, Deadline);
+
+    player->setCurrentPosition(target);
+    QCOMPARE(player->currentPosition(), target);
+    QCOMPARE(player->readPosition().seconds, target);
+    QCOMPARE(player->currentPositionString(), PositionText(target));
+    QCOMPARE(player->playState(), PlayStatePlaying);
+
+    // Plays on from the target, never showing the time from before the jump.
+    PositionTrail trail(*player);
+    QTRY_VERIFY_WITH_TIMEOUT(trail.last() > target + 0.3, Deadline);
+    QVERIFY(trail.first() >= target);
+    QVERIFY(trail.neverWentBack());
+    QCOMPARE(player->playState(), PlayStatePlaying);
+}
+
+void TestMpvPlayer::seekWhilePaused()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    player->pause();
+
+    player->setCurrentPosition(4.0);
+    QCOMPARE(player->currentPosition(), 4.0);
+    StillPosition still(*player);
+    QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
+    QVERIFY(qAbs(player->currentPosition() - 4.0) < 0.05);
+    QCOMPARE(player->playState(), PlayStatePaused);
+}
+
+void TestMpvPlayer::seekBeforeLoading()
+{
+    const auto player = makePlayer();
+    player->open(clip_);
+    player->setCurrentPosition(4.0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStatePlaying, Deadline);
+    QVERIFY(player->currentPosition() >= 4.0);
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 4.3, Deadline);
+}
+
+void TestMpvPlayer::positionTextForms_data()
+{
+    QTest::addColumn<double>("target");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("minutes") << 125.25 << "02:05";
+    QTest::newRow("just below the hour") << 3599.9 << "59:59";
+    QTest::newRow("past the hour") << 3601.5 << "01:00:01";
+}
+
+void TestMpvPlayer::positionTextForms()
+{
+    QFETCH(double, target);
+    QFETCH(QString, text);
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, hourClip_));
+
+    player->setCurrentPosition(target);
+    QCOMPARE(player->currentPositionString(), text);
+    const PositionReading reading = player->readPosition();
+    QCOMPARE(reading.text, text);
+    QCOMPARE(reading.seconds, target);
+
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() >= target + 1.0, Deadline);
+    const PositionReading later = player->readPosition();
+    QCOMPARE(later.text, PositionText(later.seconds));
+}
+
+void TestMpvPlayer::endOfMediaStaysOpen()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, shortClip_));
+
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStateMediaEnded, Deadline);
+    QCOMPARE(player->status(), QStringLiteral("播放结束"));
+    QCOMPARE(player->currentPositionString(), QStringLiteral("00:01"));
+    QVERIFY(player->currentPosition() > 1.0);
+
+    // A jump back from the end plays on, as the segment loop needs.
+    player->setCurrentPosition(0.25);
+    QCOMPARE(player->currentPosition(), 0.25);
+    QCOMPARE(player->playState(), PlayStatePlaying);
+    PositionTrail trail(*player);
+    QTRY_VERIFY_WITH_TIMEOUT(trail.last() > 0.5, Deadline);
+    QVERIFY(trail.neverWentBack());
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStateMediaEnded, Deadline);
+}
+
+void TestMpvPlayer::openReplacesThePlayingFile()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.5, Deadline);
+
+    player->open(hourClip_);
+    player->setCurrentPosition(3601.0);
+    QCOMPARE(player->status(), QStringLiteral("正在打开…"));
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStatePlaying, Deadline);
+    QVERIFY(player->currentPosition() >= 3601.0);
+    QTRY_COMPARE_WITH_TIMEOUT(player->currentPositionString().size(), 8, Deadline);
+}
+
+void TestMpvPlayer::unplayableFile_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QByteArray>("content");
+
+    QByteArray garbage(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    random.fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / sizeof(quint32));
+    QTest::newRow("garbage bytes") << "file" << garbage;
+    QTest::newRow("empty file") << "file" << QByteArray();
+    QTest::newRow("playlist named as a video") << "file" << "#EXTM3U\n" + QFile::encodeName(clip_) + '\n';
+    QTest::newRow("folder named as a video") << "folder" << QByteArray();
+    QTest::newRow("missing file") << "none" << QByteArray();
+}
+
+void TestMpvPlayer::unplayableFile()
+{
+    QFETCH(QString, make);
+    QFETCH(QByteArray, content);
+    const QString path = dir_.filePath(QStringLiteral("broken %1.mp4").arg(QTest::currentDataTag()));
+    if (make == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    } else if (make == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile::copy(clip_, QDir(path).filePath(QStringLiteral("inside.mp4"))));
+    }
+    const auto player = makePlayer();
+
+    player->open(path);
+    const QString fileName = QFileInfo(path).fileName();
+    QTRY_VERIFY_WITH_TIMEOUT(player->status().contains(fileName), Deadline);
+    QVERIFY(player->playState() != PlayStatePlaying);
+    QCOMPARE(player->currentPosition(), 0.0);
+    QCOMPARE(player->currentPositionString(), QString());
+
+    player->stop();
+    player->play();
+    player->setCurrentPosition(2.0);
+    QCOMPARE(player->currentPosition(), 0.0);
+    QVERIFY(player->playState() != PlayStatePlaying);
+
+    QVERIFY(openAndPlay(*player, clip_));
+    QCOMPARE(player->status(), QStringLiteral("正在播放"));
+}
+
+void TestMpvPlayer::contextMenuCommands()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    const auto command = [&](const QString& text) {
+        for (QAction* action : player->findChildren<QAction*>()) {
+            if (action->text() == text)
+                return action;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QVERIFY(command(QStringLiteral("暂停")));
+    QVERIFY(command(QStringLiteral("播放")));
+    QVERIFY(command(QStringLiteral("停止")));
+
+    command(QStringLiteral("暂停"))->trigger();
+    QCOMPARE(player->playState(), PlayStatePaused);
+    command(QStringLiteral("播放"))->trigger();
+    QCOMPARE(player->playState(), PlayStatePlaying);
+    command(QStringLiteral("停止"))->trigger();
+    QCOMPARE(player->playState(), PlayStateStopped);
+    QCOMPARE(player->currentPosition(), 0.0);
+}
+
+void TestMpvPlayer::ownControlsShownButNotEnabled()
+{
+    QWidget panel;
+    panel.resize(400, 400);
+    const auto player = makePlayer(&panel);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    const auto sliders = player->findChildren<QSlider*>();
+    QCOMPARE(sliders.size(), 2);
+    for (const QSlider* slider : sliders) {
+        QVERIFY(slider->isVisible());
+        QVERIFY(!slider->isEnabled());
+    }
+    const auto volume = std::find_if(sliders.begin(), sliders.end(), [](const QSlider* s) { return s->maximum() == 100; });
+    QVERIFY(volume != sliders.end());
+    QCOMPARE((*volume)->value(), 50);
+
+    player->setDisplayRect(QRect(0, 0, 353, 308));
+    QCOMPARE(player->geometry(), QRect(0, 0, 353, 308));
+}
+
+void TestMpvPlayer::refusedOptionIsReported()
+{
+    try {
+        MpvPlayer player(nullptr, {{"no-such-option", "1"}});
+        QFAIL("an option mpv refuses must fail the player");
+    } catch (const std::runtime_error& error) {
+        QVERIFY2(QByteArray(error.what()).contains("no-such-option"), error.what());
+    }
+}
+
+QTEST_MAIN(TestMpvPlayer)
+#include "tst_mpvplayer.moc"
