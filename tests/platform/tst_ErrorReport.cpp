@@ -93,17 +93,15 @@ private slots:
         ShownBoxes shown;
         bool nestedRanOn = false;
         bool nestedReturned = false;
-        // Posted events run before the catcher's timer, so this fails while
-        // the first box is still open.
+        // Fails while the first box is being shown, before anyone can answer it.
         shown.onShow = [&] {
-            shown.onShow = nullptr;
-            QMetaObject::invokeMethod(qApp, [&] {
-                RunReported(nullptr, [&] {
-                    throw std::runtime_error("second");
-                    nestedRanOn = true;
-                });
-                nestedReturned = true;
-            }, Qt::QueuedConnection);
+            if (nestedReturned)
+                return;
+            RunReported(nullptr, [&] {
+                throw std::runtime_error("second");
+                nestedRanOn = true;
+            });
+            nestedReturned = true;
         };
 
         RunReported(nullptr, [] { throw std::runtime_error("first"); });
