@@ -76,21 +76,12 @@ void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
     app.form->OpenVideoFile(clip);
     QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
 
-    Desktop::Focus(app.form->winId());
     QByteArray expected;
     Desktop::Key(QStringLiteral("F9"));
     for (const QString& text : {QStringLiteral("Hello"), QStringLiteral("World")}) {
-        const double after = app.player().currentPosition() + 1.0;
-        QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > after, Deadline);
-        Desktop::Key(QStringLiteral("F10"));
-        QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
-        // Let the segment wrap once, so the next line has its start.
-        const double wrapBefore = app.form->State.WrapPos;
-        QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos != wrapBefore, Deadline);
-        expected += CueBlock(expected.isEmpty() ? 1 : 2, app.edit("Edit1")->text(), app.edit("Edit2")->text(), text);
-        Desktop::Type(text);
-        Desktop::Key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.button("EndTimeButton")->isEnabled(), Deadline);
+        QPair<QString, QString> times;
+        app.captureLine(text, times);
+        expected += CueBlock(expected.isEmpty() ? 1 : 2, times.first, times.second, text);
         QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
     }
 }

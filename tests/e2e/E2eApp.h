@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Desktop.h"
 #include "MpvPlayer.h"
 #include "TestClip.h"
 #include "Unit1.h"
@@ -45,6 +46,25 @@ public:
     QString clip(const QString& name, double seconds = 20.0)
     {
         return makeTestClip(videos.path(), name, TestClipOptions{seconds, 25, false});
+    }
+
+    // One turn of capture with real keys: F10 after a second more of playback,
+    // a wrap of the segment, the text typed and Enter. `times` gets the cue's
+    // start and end as they went into the file.
+    void captureLine(const QString& text, QPair<QString, QString>& times)
+    {
+        constexpr int deadline = 15000;
+        const double after = player().currentPosition() + 1.0;
+        QTRY_VERIFY_WITH_TIMEOUT(player().currentPosition() > after, deadline);
+        Desktop::Key(QStringLiteral("F10"));
+        QTRY_VERIFY_WITH_TIMEOUT(!button("EndTimeButton")->isEnabled(), deadline);
+        const double wrapBefore = form->State.WrapPos;
+        QTRY_VERIFY_WITH_TIMEOUT(form->State.WrapPos != wrapBefore, deadline);
+        times = {edit("Edit1")->text(), edit("Edit2")->text()};
+        Desktop::Focus(form->winId());
+        Desktop::Type(text);
+        Desktop::Key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(button("EndTimeButton")->isEnabled(), deadline);
     }
 
     static QByteArray bytes(const QString& path)

@@ -12,22 +12,6 @@ namespace {
 
 constexpr int Deadline = 15000;
 
-// F10 after a second of playback, the typed text, Enter; `times` gets the cue's times.
-void CaptureLine(E2eApp& app, const QString& text, QPair<QString, QString>& times)
-{
-    const double after = app.player().currentPosition() + 1.0;
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > after, Deadline);
-    Desktop::Key(QStringLiteral("F10"));
-    QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
-    const double wrapBefore = app.form->State.WrapPos;
-    QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos != wrapBefore, Deadline);
-    times = {app.edit("Edit1")->text(), app.edit("Edit2")->text()};
-    Desktop::Focus(app.form->winId());
-    Desktop::Type(text);
-    Desktop::Key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.button("EndTimeButton")->isEnabled(), Deadline);
-}
-
 // Empties a position edit with Backspace and types `digits` into it.
 void RetypePosition(QLineEdit* edit, const QString& digits)
 {
@@ -59,7 +43,7 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
     QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
     Desktop::Key(QStringLiteral("F9"));
     QPair<QString, QString> first;
-    CaptureLine(app, QStringLiteral("One"), first);
+    app.captureLine(QStringLiteral("One"), first);
 
     bool saved = false;
     Desktop::WhenModal([&](QWidget* dialog) {
@@ -90,7 +74,7 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
     QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
 
     QPair<QString, QString> second;
-    CaptureLine(app, QStringLiteral("Two"), second);
+    app.captureLine(QStringLiteral("Two"), second);
     expected += QStringLiteral("2\r\n%1 --> %2\r\n%3Two\r\n\r\n").arg(second.first, second.second, custom).toUtf8();
     QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
 }
