@@ -7,6 +7,7 @@
 #include "Timecode.h"
 
 #include <QFileDialog>
+#include <QTimer>
 
 void TForm1::OpenVideo()
 {
@@ -111,4 +112,14 @@ void TForm1::Tick()
         State.WrapPos = WP->currentPosition();
         WP->setCurrentPosition(State.StartPos);
     }
+    paceTimer();
+}
+
+void TForm1::paceTimer()
+{
+    // Every millisecond while playing, where the loop's precision needs it;
+    // otherwise at a usual desktop timer's 15 ms, so an idle window stays idle.
+    const int interval = WP->playState() == PlayStatePlaying || State.ResumePending ? 1 : 15;
+    if (Timer1->interval() != interval)
+        Timer1->setInterval(interval);
 }

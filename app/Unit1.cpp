@@ -172,6 +172,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::FormResize()
 {
+    ui->Panel1->resize(size());
     if (WP)
         WP->setDisplayRect(ui->Panel2->contentsRect());
 }
@@ -181,8 +182,10 @@ void TForm1::HandleHotkey(Hotkey key)
     switch (key) {
     case Hotkey::F9:
         if (ui->StartTimeButton->isEnabled()) {
-            RunReported(this, [this] { MarkStart(); });
-            ui->StartTimeButton->setFocus();
+            RunReported(this, [this] {
+                MarkStart();
+                ui->StartTimeButton->setFocus();
+            });
         }
         break;
     case Hotkey::F10:

@@ -71,6 +71,7 @@ private:
     void applyDesignFonts();
     void setLabelText(QLabel* label, const QString& text);
     void setMarkButtonsEnabled(bool enabled);
+    void paceTimer();
     QString caretDisplayLine() const;
     QString cueTextLine(const QString& typed) const;
 

@@ -2,6 +2,8 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <memory>
 #include <clocale>
 
 int main(int argc, char* argv[])
@@ -14,7 +16,14 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Cuemint"));
 
-    TForm1 Form1([](QWidget* panel) { return std::make_unique<MpvPlayer>(panel); });
-    Form1.show();
+    std::unique_ptr<TForm1> Form1;
+    try {
+        Form1 = std::make_unique<TForm1>([](QWidget* panel) { return std::make_unique<MpvPlayer>(panel); });
+    } catch (const std::exception& failure) {
+        // Without a player there is nothing to subtitle: say why and stop.
+        QMessageBox::critical(nullptr, QStringLiteral("Cuemint"), QString::fromUtf8(failure.what()));
+        return 1;
+    }
+    Form1->show();
     return QApplication::exec();
 }

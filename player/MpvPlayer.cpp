@@ -315,7 +315,8 @@ void MpvPlayer::Private::handleEvent(const mpv_event& event)
         fileEnded(*static_cast<const mpv_event_end_file*>(event.data));
         break;
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata == seekId) {
+        // Other commands reply with 0, which is also seekId before any seek.
+        if (seekTarget && event.reply_userdata == seekId) {
             seekAccepted = true;
             if (event.error < 0)
                 seekTarget.reset();

@@ -279,7 +279,9 @@ bool TFontOptionForm::positionKeyPressed(QObject* edit, const QKeyEvent& key)
 void TFontOptionForm::panelReleased(QObject* panel, const QMouseEvent& release)
 {
     auto* widget = qobject_cast<QWidget*>(panel);
-    if (!widget || release.button() != Qt::LeftButton
+    // The filter sees clicks on disabled panels too; in the default style
+    // nothing in the panel may change.
+    if (!widget || !widget->isEnabled() || release.button() != Qt::LeftButton
         || !widget->rect().contains(release.position().toPoint()))
         return;
     if (panel == ui->PanelColor)

@@ -112,8 +112,11 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
 {
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nHello\r\n\r\n"));
+    app.edit("InputEdit")->setFocus();
     const QRect line = app.memo()->cursorRect(QTextCursor(app.memo()->document()->findBlockByNumber(1)));
     QTest::mouseClick(app.memo()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
+    // A click takes the keyboard back to the document.
+    QCOMPARE(app.form->focusWidget(), app.memo());
     QCOMPARE(app.form->State.StartPos, 5.0);
     QCOMPARE(app.form->State.EndPos, 7.5);
     QVERIFY(app.player->playing);

@@ -232,6 +232,12 @@ void TestFontOptionForm::firstOpeningShowsDefaultSet()
     QCOMPARE(entries(child<QComboBox>("FontNameComboBox")), families);
     QVERIFY(child<QComboBox>("FontNameComboBox")->isHidden());
     QVERIFY(child<QComboBox>("FontSizeComboBox")->isHidden());
+
+    // Nothing in the greyed panel reacts to a click.
+    click("PanelName");
+    click("PanelSize");
+    QVERIFY(child<QComboBox>("FontNameComboBox")->isHidden());
+    QVERIFY(child<QComboBox>("FontSizeComboBox")->isHidden());
 }
 
 void TestFontOptionForm::uncheckingAfterDefaultSaveShowsCustomSetWithDesignPositions()

@@ -18,6 +18,7 @@ void TestPositionText::positionText_data()
     QTest::newRow("zero") << 0.0 << "00:00";
     QTest::newRow("fraction cut") << 5.999 << "00:05";
     QTest::newRow("just below a second, not rounded up") << 59.9996 << "00:59";
+    QTest::newRow("a hair below a second, as the Timecode writes it") << 15.999999999999998 << "00:16";
     QTest::newRow("minutes") << 125.25 << "02:05";
     QTest::newRow("last second below the hour") << 3599.999 << "59:59";
     QTest::newRow("the hour") << 3600.0 << "01:00:00";
