@@ -3,7 +3,8 @@
 #include "SubtitleFile.h"
 #include "SubtitleText.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QScopeGuard>
 #include <stdexcept>
 
 void TForm1::TempMemoChange()
@@ -16,7 +17,7 @@ void TForm1::SaveDocument()
 {
     if (State.SubtitlePathProtected)
         throw std::runtime_error(
-            QCoreApplication::translate("TForm1",
+            QApplication::translate("TForm1",
                 "%1 was not saved: the existing file there could not be moved aside to "
                 "its .bak, so it is kept as it was. Your changes stay in the document.")
                 .arg(State.SubtitlePath).toStdString());
@@ -25,6 +26,9 @@ void TForm1::SaveDocument()
 
 void TForm1::LoadDocument()
 {
+    // A very large file takes a few seconds to lay out; show that we are busy.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const DecodedText decoded = DecodeSubtitleBytes(ReadSubtitleFile(State.SubtitlePath));
     document_.setEncoding(decoded.encoding);
     const QString text = NormaliseLineBreaks(decoded.text);

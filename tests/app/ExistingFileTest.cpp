@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,7 @@ private slots:
     void noMovesTheFileToItsBackup();
     void aFileThatCannotBeMovedAsideIsNeverWrittenOver();
     void aFileThatVanishesBeforeLoadingLeavesCaptureMode();
+    void aTwentyMegabyteFileStaysUsable();
     void fileWithoutUsableLastTime_data();
     void fileWithoutUsableLastTime();
 };
@@ -226,6 +228,26 @@ void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
     QVERIFY(app.form->document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
     QVERIFY(app.button("StartTimeButton")->isEnabled());
+}
+
+void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    QByteArray big;
+    while (big.size() < 20 * 1024 * 1024)
+        big += TwoCues;
+    WriteFile(srt, big);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(app.edit("Edit2")->text(), QStringLiteral("00:01:04:500"));
+
+    // From a number line down onto its time line: the cue is taken and played.
+    app.memo()->setTextCursor(QTextCursor(app.memo()->document()->findBlockByNumber(4)));
+    QTest::keyClick(app.memo(), Qt::Key_Down);
+    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:01:02:003"));
+    QCOMPARE(app.player->position, 62.003);
+    QCOMPARE(AppFixture::bytes(srt).size(), big.size());
 }
 
 void ExistingFileTest::fileWithoutUsableLastTime_data()

@@ -1,0 +1,106 @@
+// Edit mode on big documents: moving the caret onto a time line until the
+// player has jumped, typing a character until the file on disk holds it, and
+// opening a 20 MB file. The program's own work, over a scripted player.
+#include "../tests/app/AppFixture.h"
+#include "../tests/support/MessageBoxCatcher.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+#include <QTextBlock>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QByteArray Cues(int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        const int start = i * 3;
+        text += QStringLiteral("%1\r\n%2 --> %3\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>Line number %1 of the talk</b>\r\n\r\n")
+                    .arg(i + 1)
+                    .arg(QStringLiteral("00:%1:%2:000").arg(start / 60 % 60, 2, 10, QLatin1Char('0')).arg(start % 60, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("00:%1:%2:500").arg(start / 60 % 60, 2, 10, QLatin1Char('0')).arg(start % 60 + 1, 2, 10, QLatin1Char('0')))
+                    .toUtf8();
+    }
+    return text;
+}
+
+void Report(const char* what, std::vector<double> ms, double limit)
+{
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-46s median %7.3f ms  p95 %7.3f ms  max %7.3f ms  (median limit %.0f ms: %s)\n", what,
+                ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), limit, ms[ms.size() / 2] < limit ? "met" : "NOT met");
+}
+
+// Opens talk.mp4 beside a subtitle file of `bytes`, answering Yes; returns the ms it took.
+double OpenExisting(AppFixture& app, const QByteArray& bytes)
+{
+    QFile file(app.videoPath(QStringLiteral("talk.srt")));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    MessageBoxCatcher yes(QMessageBox::Yes);
+    QElapsedTimer timer;
+    timer.start();
+    app.open(QStringLiteral("talk.mp4"));
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    {
+        AppFixture app;
+        OpenExisting(app, Cues(2000));
+        QPlainTextEdit* memo = app.memo();
+        std::vector<double> caret, typing;
+        for (int i = 0; i < 200; ++i) {
+            // Onto the time line of cue i*10, from the number line above it.
+            QTextCursor cursor(memo->document()->findBlockByNumber(i * 40 + 36));
+            memo->setTextCursor(cursor);
+            const double before = app.player->position;
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(memo, Qt::Key_Down);
+            caret.push_back(timer.nsecsElapsed() / 1e6);
+            if (app.player->position == before)
+                std::printf("caret move %d did not jump\n", i);
+        }
+        const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+        for (int i = 0; i < 200; ++i) {
+            const qint64 size = QFileInfo(srt).size();
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(memo, Qt::Key_A);
+            typing.push_back(timer.nsecsElapsed() / 1e6);
+            if (QFileInfo(srt).size() != size + 1)
+                std::printf("keystroke %d not on disk\n", i);
+        }
+        std::printf("2,000-cue document in edit mode\n");
+        Report("caret onto a time line until the player jumped", caret, 5);
+        Report("a typed character until the file holds it", typing, 5);
+    }
+    {
+        AppFixture app;
+        QByteArray big;
+        const QByteArray block = Cues(2000);
+        while (big.size() < 20 * 1024 * 1024)
+            big += block;
+        const double opening = OpenExisting(app, big);
+        QElapsedTimer timer;
+        timer.start();
+        app.memo()->setTextCursor(QTextCursor(app.memo()->document()->findBlockByNumber(1)));
+        QTest::keyClick(app.memo(), Qt::Key_Down);
+        QTest::keyClick(app.memo(), Qt::Key_Up);
+        std::printf("20 MB file (%lld bytes): opening %.0f ms, moving the caret twice %.1f ms\n",
+                    static_cast<long long>(big.size()), opening, timer.nsecsElapsed() / 1e6);
+    }
+    return 0;
+}
