@@ -110,4 +110,4 @@ void TestTimecode::parseResumeTimecode()
 }
 
 QTEST_APPLESS_MAIN(TestTimecode)
-#include "tst_timecode.moc"
+#include "TimecodeTest.moc"

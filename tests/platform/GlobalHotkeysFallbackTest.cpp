@@ -92,4 +92,4 @@ private:
 };
 
 QTEST_MAIN(GlobalHotkeysFallbackTest)
-#include "tst_GlobalHotkeysFallback.moc"
+#include "GlobalHotkeysFallbackTest.moc"

@@ -36,4 +36,4 @@ void TestPositionText::positionText()
 }
 
 QTEST_APPLESS_MAIN(TestPositionText)
-#include "tst_positiontext.moc"
+#include "PositionTextTest.moc"

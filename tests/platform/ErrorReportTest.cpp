@@ -123,4 +123,4 @@ private slots:
 };
 
 QTEST_MAIN(ErrorReportTest)
-#include "tst_ErrorReport.moc"
+#include "ErrorReportTest.moc"

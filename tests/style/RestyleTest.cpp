@@ -129,4 +129,4 @@ void TestRestyle::restyleText()
 }
 
 QTEST_GUILESS_MAIN(TestRestyle)
-#include "TestRestyle.moc"
+#include "RestyleTest.moc"

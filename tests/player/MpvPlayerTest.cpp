@@ -433,4 +433,4 @@ void TestMpvPlayer::refusedOptionIsReported()
 }
 
 QTEST_MAIN(TestMpvPlayer)
-#include "tst_mpvplayer.moc"
+#include "MpvPlayerTest.moc"

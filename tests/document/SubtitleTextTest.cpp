@@ -126,4 +126,4 @@ void TestSubtitleText::normaliseLineBreaks()
 }
 
 QTEST_APPLESS_MAIN(TestSubtitleText)
-#include "tst_subtitletext.moc"
+#include "SubtitleTextTest.moc"

@@ -117,4 +117,4 @@ void TestStylePrefixes::cueTextLine()
 }
 
 QTEST_GUILESS_MAIN(TestStylePrefixes)
-#include "TestStylePrefixes.moc"
+#include "StylePrefixesTest.moc"

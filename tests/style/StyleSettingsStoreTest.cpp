@@ -287,4 +287,4 @@ void TestStyleSettingsStore::invalidHexTextThrows()
 }
 
 QTEST_GUILESS_MAIN(TestStyleSettingsStore)
-#include "TestStyleSettingsStore.moc"
+#include "StyleSettingsStoreTest.moc"

@@ -201,4 +201,4 @@ private:
 };
 
 QTEST_MAIN(GlobalHotkeysX11Test)
-#include "tst_GlobalHotkeysX11.moc"
+#include "GlobalHotkeysX11Test.moc"

@@ -266,4 +266,4 @@ void TestSubtitleDocument::typedTextIsEncoded()
 }
 
 QTEST_MAIN(TestSubtitleDocument)
-#include "tst_subtitledocument.moc"
+#include "SubtitleDocumentTest.moc"

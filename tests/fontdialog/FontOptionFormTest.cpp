@@ -550,4 +550,4 @@ void TestFontOptionForm::failingStoreWriteLeavesDialogOpen()
 }
 
 QTEST_MAIN(TestFontOptionForm)
-#include "tst_fontoptionform.moc"
+#include "FontOptionFormTest.moc"

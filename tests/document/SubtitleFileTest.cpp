@@ -308,4 +308,4 @@ void TestSubtitleFile::backUp()
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleFile)
-#include "tst_subtitlefile.moc"
+#include "SubtitleFileTest.moc"
