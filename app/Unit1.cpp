@@ -31,6 +31,12 @@ QFont DesignFont(const QStringList& families, int pixelSize, bool bold = false)
     return font;
 }
 
+bool isSoftLineBreak(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        && key.modifiers().testFlag(Qt::ShiftModifier);
+}
+
 const QStringList SansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")};
 
 } // namespace
@@ -122,6 +128,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == ui->TempMemo && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         // Key down reviews before the memo acts, key up after it has.
         ReviewCaretCue();
+        if (type == QEvent::KeyPress && isSoftLineBreak(*static_cast<QKeyEvent*>(event))) {
+            // The memo would put a line separator character into the file;
+            // a subtitle line break is CR LF.
+            ui->TempMemo->textCursor().insertBlock();
+            return true;
+        }
     } else if (watched == ui->TempMemo->viewport() && type == QEvent::MouseButtonRelease) {
         ReviewCaretCue();
     }

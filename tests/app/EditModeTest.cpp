@@ -33,6 +33,7 @@ private slots:
     void review();
     void clickingATimeLineLoopsItsCue();
     void typingInATimeLineRetakesIt();
+    void shiftEnterBreaksTheLineAsEnterDoes();
     void wrappedTextCountsAsDisplayLines();
     void enteringTwicePutsTheCaretBackAndPauses();
     void continueRestoresTheCapture_data();
@@ -138,6 +139,15 @@ void EditModeTest::typingInATimeLineRetakesIt()
     QCOMPARE(app.player->position, 6.0);
     QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))),
              QByteArray("1\r\n00:00:06:000 --> 00:00:07:500\r\n"));
+}
+
+void EditModeTest::shiftEnterBreaksTheLineAsEnterDoes()
+{
+    AppFixture app;
+    EditDocument(app, QStringLiteral("ab"));
+    PutCaret(app.memo(), 1);
+    QTest::keyClick(app.memo(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))), QByteArray("a\r\nb"));
 }
 
 void EditModeTest::wrappedTextCountsAsDisplayLines()
