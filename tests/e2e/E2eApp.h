@@ -58,13 +58,20 @@ public:
         QTRY_VERIFY_WITH_TIMEOUT(player().currentPosition() > after, deadline);
         Desktop::Key(QStringLiteral("F10"));
         QTRY_VERIFY_WITH_TIMEOUT(!button("EndTimeButton")->isEnabled(), deadline);
-        const double wrapBefore = form->State.WrapPos;
-        QTRY_VERIFY_WITH_TIMEOUT(form->State.WrapPos != wrapBefore, deadline);
+        // Before this segment's first wrap, WrapPos is at most its start.
+        QTRY_VERIFY2_WITH_TIMEOUT(form->State.WrapPos > form->State.EndPos, qPrintable(loopState()), deadline);
         times = {edit("Edit1")->text(), edit("Edit2")->text()};
         Desktop::Focus(form->winId());
         Desktop::Type(text);
         Desktop::Key(QStringLiteral("Return"));
         QTRY_VERIFY_WITH_TIMEOUT(button("EndTimeButton")->isEnabled(), deadline);
+    }
+
+    QString loopState() const
+    {
+        return QStringLiteral("start %1 end %2 wrap %3 position %4 state %5")
+            .arg(form->State.StartPos).arg(form->State.EndPos).arg(form->State.WrapPos)
+            .arg(player().currentPosition()).arg(player().playState());
     }
 
     static QByteArray bytes(const QString& path)
