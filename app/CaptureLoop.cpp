@@ -11,23 +11,18 @@
 
 void TForm1::OpenVideo()
 {
-    try {
-        const QString path = QFileDialog::getOpenFileName(this);
-        if (path.isEmpty())
-            return;
+    const QString path = QFileDialog::getOpenFileName(this);
+    if (!path.isEmpty())
         OpenVideoFile(path);
-    } catch (...) {
-        // Opening a video drops every failure: what was done stays done.
-    }
 }
 
 void TForm1::OpenVideoFile(const QString& path)
 {
+    // Opening a video drops every failure: what was done stays done.
     try {
         WP->open(path);
         WP->stop();
         document_.clearWithoutChange();
-        document_.setEncoding(TextEncoding::Utf8);
         ResetCapture();
         ui->StartTimeButton->setFocus();
         const SubtitlePaths paths = SubtitlePathFor(path);
@@ -101,7 +96,11 @@ void TForm1::Tick()
 {
     if (!WP)
         return;
-    setLabelText(ui->Label2, WP->status() + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
+    // Composed only when the status changes: this runs every millisecond.
+    if (const QString status = WP->status(); status != shownStatus_) {
+        shownStatus_ = status;
+        setLabelText(ui->Label2, status + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
+    }
     CurrentTimecode();
     if (!State.LastPositionString.isEmpty() && CurrentTimecode().size() == 12)
         setLabelText(ui->Label1, CurrentTimecode());

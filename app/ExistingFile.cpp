@@ -6,20 +6,9 @@
 #include "Timecode.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace {
-
-// Clears a flag however the scope is left.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-};
 
 bool AskToEditExistingFile(QWidget* parent)
 {
@@ -52,7 +41,9 @@ void TForm1::OfferExistingFile()
     }
 
     {
-        FlagGuard loading(State.Loading);
+        // Cleared however the load ends: from here on every change is saved.
+        State.Loading = true;
+        const auto loaded = qScopeGuard([this] { State.Loading = false; });
         LoadDocument();
         EnterEditMode();
     }

@@ -82,5 +82,6 @@ private:
     QTimer* Timer1 = nullptr;
     TFontOptionForm* FontOptionForm = nullptr;
     QString hotkeyNotice_;
+    QString shownStatus_;
     bool shown_ = false;
 };

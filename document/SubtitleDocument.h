@@ -32,6 +32,7 @@ public:
     void replaceText(const QString& text);
 
     // Emptying that is not a change: no textChanged, so nothing is saved.
+    // The encoding goes back to UTF-8, as for any new file.
     void clearWithoutChange();
 
     TextEncoding encoding() const { return encoding_; }

@@ -2,59 +2,22 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
-#include <string_view>
 
 namespace {
 
-// The value rounded to 15 significant digits: d0.d1...d14 × 10^exponent.
-struct Significand {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-
-// std::to_chars ignores the locale, so no user number format gets in.
-std::optional<Significand> RoundTo15Digits(double value)
-{
-    std::array<char, 64> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::scientific, 14).ptr;
-    const std::string_view text(buffer.data(), std::size_t(end - buffer.data()));
-    const auto e = text.find('e');
-    if (e == std::string_view::npos)
-        return std::nullopt;  // nan, inf
-    Significand s;
-    s.negative = text.front() == '-';
-    for (char c : text.substr(0, e))
-        if (c >= '0' && c <= '9')
-            s.digits += c;
-    const auto exponent = text.substr(e + (text[e + 1] == '+' ? 2 : 1));
-    std::from_chars(exponent.data(), exponent.data() + exponent.size(), s.exponent);
-    return s;
-}
-
 // Fixed notation, never an exponent; trailing zeros and a bare point dropped.
+// The shortest writing of the rounded value is its 15-digit writing: no two
+// decimals of 15 significant digits share a double.
 QString DecimalText(double value)
 {
-    auto s = RoundTo15Digits(value);
-    if (!s)
+    if (!std::isfinite(value))
         return QString::number(value);
-    std::string whole = "0";
-    std::string fraction;
-    if (s->exponent >= 0) {
-        const auto wholeLength = std::size_t(s->exponent) + 1;
-        if (s->digits.size() < wholeLength)
-            s->digits.append(wholeLength - s->digits.size(), '0');
-        whole = s->digits.substr(0, wholeLength);
-        fraction = s->digits.substr(wholeLength);
-    } else {
-        fraction = std::string(std::size_t(-s->exponent - 1), '0') + s->digits;
-    }
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    const std::string text = (s->negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    std::array<char, 400> buffer{};  // room for the fixed writing of any finite double
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                   RoundTo15SignificantDigits(value), std::chars_format::fixed).ptr;
+    return QString::fromLatin1(buffer.data(), qsizetype(end - buffer.data()));
 }
 
 QString MillisecondsDigits(const QString& decimalText)
@@ -116,6 +79,17 @@ std::optional<double> WholeSeconds(const TimecodeFields& fields)
 }
 
 }  // namespace
+
+double RoundTo15SignificantDigits(double value)
+{
+    // std::to_chars ignores the locale, so no user number format gets in.
+    std::array<char, 32> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::scientific, 14).ptr;
+    double rounded = value;
+    std::from_chars(buffer.data(), end, rounded);
+    return rounded;
+}
 
 QString FormatTimecode(const QString& positionText, double position)
 {

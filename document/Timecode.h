@@ -8,6 +8,10 @@ inline const QString NoTimeText = QStringLiteral("00:00:00:000");
 inline const QString FirstStartText = QStringLiteral("00:00:00:001");
 inline const QString NoPositionText = QStringLiteral(":0");
 
+// The position as a Timecode writes it: rounded to 15 significant digits,
+// before the milliseconds are cut from it.
+double RoundTo15SignificantDigits(double value);
+
 // Whole seconds from the player's position text, milliseconds cut (not
 // rounded) from the numeric position; never fails.
 QString FormatTimecode(const QString& positionText, double position);

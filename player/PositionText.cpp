@@ -1,5 +1,7 @@
 #include "PositionText.h"
 
+#include "Timecode.h"
+
 #include <cmath>
 
 namespace {
@@ -14,10 +16,10 @@ QString twoDigits(qint64 value)
 QString PositionText(double seconds)
 {
     // Cut, never round: the Timecode takes its milliseconds from the same
-    // number, so 59.9996 must stay in second 59. It writes that number to 15
-    // significant digits first, so cut the same writing: 15.999999999999998
-    // is second 16 there, and must be here.
-    const double written = QString::number(seconds, 'g', 15).toDouble();
+    // number, so 59.9996 must stay in second 59. It cuts them from the number
+    // as rounded to 15 digits, so cut that too: 15.999999999999998 is second
+    // 16 there, and must be here.
+    const double written = RoundTo15SignificantDigits(seconds);
     const qint64 whole = written > 0 && std::isfinite(written) ? static_cast<qint64>(std::floor(written)) : 0;
     const qint64 hours = whole / 3600;
     const QString minutesAndSeconds = twoDigits(whole / 60 % 60) + u':' + twoDigits(whole % 60);

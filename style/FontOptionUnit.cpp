@@ -186,8 +186,7 @@ void TFontOptionForm::SaveButtonClick()
     RestyleDocument();
     Style.DefaultFlag = defaultChecked() ? QStringLiteral("1") : QStringLiteral("0");
     WriteDefaultFlag(Style.DefaultFlag);
-    const StyleFields shown = fields();
-    WriteCustomStyle({shown.color, shown.name, shown.size, shown.left, shown.top});
+    WriteCustomStyle(fields());
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StyleFields.h"
+
 #include <QString>
 
 // The override tags written in front of every cue's text.
@@ -13,15 +15,6 @@ struct SubtitleStyle {
     QString StylePrefix1;
     QString StylePrefix2;
     QString DefaultFlag;   // "1" default, "0" custom: stored on saving
-};
-
-// The dialog's fields as shown: captions and position texts, untrimmed.
-struct StyleFields {
-    QString color;
-    QString name;
-    QString size;
-    QString left;
-    QString top;
 };
 
 // Both prefixes for the default style (checked) or the custom style.

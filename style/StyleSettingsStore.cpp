@@ -104,7 +104,7 @@ void WriteStyleDefaults()
     });
 }
 
-void WriteCustomStyle(const CustomStyleValues& values)
+void WriteCustomStyle(const StyleFields& values)
 {
     WriteValues({
         {StyleStore::FontColor, values.color},

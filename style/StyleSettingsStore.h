@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StyleFields.h"
+
 #include <QColor>
 #include <QString>
 
@@ -27,17 +29,8 @@ inline const QString FontPosU = QStringLiteral("srtFontPosU");
 QString StorePath();
 }
 
-// The custom set as the dialog shows it: captions untrimmed, positions as typed.
-struct CustomStyleValues {
-    QString color;
-    QString name;
-    QString size;
-    QString left;
-    QString top;
-};
-
 void WriteStyleDefaults();
-void WriteCustomStyle(const CustomStyleValues& values);   // positions stored trimmed
+void WriteCustomStyle(const StyleFields& values);   // positions stored trimmed
 void WriteDefaultFlag(const QString& flag);
 QString ReadDefaultFlag();
 // A missing or empty value reads as the empty text; a value that is not a

@@ -125,7 +125,7 @@ private slots:
 
 private:
     TFontOptionForm& openDialog();
-    void storeCustomStyle(const CustomStyleValues& values, const QString& flag);
+    void storeCustomStyle(const StyleFields& values, const QString& flag);
     template <typename T> T* child(const char* name) const;
     QString caption(const char* panel) const { return child<QLabel>(panel)->text(); }
     QString edit(const char* name) const { return child<QLineEdit>(name)->text(); }
@@ -169,7 +169,7 @@ TFontOptionForm& TestFontOptionForm::openDialog()
     return *dialog_;
 }
 
-void TestFontOptionForm::storeCustomStyle(const CustomStyleValues& values, const QString& flag)
+void TestFontOptionForm::storeCustomStyle(const StyleFields& values, const QString& flag)
 {
     WriteCustomStyle(values);
     WriteDefaultFlag(flag);

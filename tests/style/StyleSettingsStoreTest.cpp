@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(CustomStyleValues)
+Q_DECLARE_METATYPE(StyleFields)
 
 namespace {
 
@@ -154,27 +154,27 @@ void TestStyleSettingsStore::startUpRestoresEditedDefaults()
 
 void TestStyleSettingsStore::customStyleRoundTrip_data()
 {
-    QTest::addColumn<CustomStyleValues>("written");
-    QTest::addColumn<CustomStyleValues>("read");
+    QTest::addColumn<StyleFields>("written");
+    QTest::addColumn<StyleFields>("read");
 
     QTest::newRow("default captions, empty positions")
-        << CustomStyleValues{"#FFFFFF", "宋体", "18", "", ""}
-        << CustomStyleValues{"#FFFFFF", "宋体", "18", "", ""};
+        << StyleFields{"#FFFFFF", "宋体", "18", "", ""}
+        << StyleFields{"#FFFFFF", "宋体", "18", "", ""};
     QTest::newRow("captions kept untrimmed, positions trimmed")
-        << CustomStyleValues{" #FF0000 ", "\tArial ", " 20 ", " \t190 ", "\x01 270\r\n"}
-        << CustomStyleValues{" #FF0000 ", "\tArial ", " 20 ", "190", "270"};
+        << StyleFields{" #FF0000 ", "\tArial ", " 20 ", " \t190 ", "\x01 270\r\n"}
+        << StyleFields{" #FF0000 ", "\tArial ", " 20 ", "190", "270"};
     QTest::newRow("blank positions become empty")
-        << CustomStyleValues{"#00FF00", "Tahoma", "12", "   ", "\t"}
-        << CustomStyleValues{"#00FF00", "Tahoma", "12", "", ""};
+        << StyleFields{"#00FF00", "Tahoma", "12", "   ", "\t"}
+        << StyleFields{"#00FF00", "Tahoma", "12", "", ""};
     QTest::newRow("texts the INI format treats specially")
-        << CustomStyleValues{"a, b", "@SimSun", "@Variant(x)", "1;2", "x=y"}
-        << CustomStyleValues{"a, b", "@SimSun", "@Variant(x)", "1;2", "x=y"};
+        << StyleFields{"a, b", "@SimSun", "@Variant(x)", "1;2", "x=y"}
+        << StyleFields{"a, b", "@SimSun", "@Variant(x)", "1;2", "x=y"};
 }
 
 void TestStyleSettingsStore::customStyleRoundTrip()
 {
-    QFETCH(CustomStyleValues, written);
-    QFETCH(CustomStyleValues, read);
+    QFETCH(StyleFields, written);
+    QFETCH(StyleFields, read);
 
     WriteCustomStyle(written);
 
@@ -217,7 +217,7 @@ void TestStyleSettingsStore::refusedWriteThrows()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    const CustomStyleValues custom{"#FF0000", "Arial", "20", "1", "2"};
+    const StyleFields custom{"#FF0000", "Arial", "20", "1", "2"};
     for (const std::function<void()>& write : std::initializer_list<std::function<void()>>{
              [] { WriteStyleDefaults(); },
              [&custom] { WriteCustomStyle(custom); },
