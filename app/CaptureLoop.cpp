@@ -1,5 +1,5 @@
-#include "Unit1.h"
-#include "ui_Unit1.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
 
 #include "MediaPlayer.h"
 #include "SubtitleFile.h"
@@ -9,116 +9,116 @@
 #include <QFileDialog>
 #include <QTimer>
 
-void TForm1::OpenVideo()
+void MainWindow::openVideo()
 {
     const QString path = QFileDialog::getOpenFileName(this);
     if (!path.isEmpty())
-        OpenVideoFile(path);
+        openVideoFile(path);
 }
 
-void TForm1::OpenVideoFile(const QString& path)
+void MainWindow::openVideoFile(const QString& path)
 {
     // Opening a video drops every failure: what was done stays done.
     try {
-        WP->open(path);
-        WP->stop();
+        player_->open(path);
+        player_->stop();
         document_.clearWithoutChange();
-        ResetCapture();
-        ui->StartTimeButton->setFocus();
+        resetCapture();
+        ui->startTimeButton->setFocus();
         const SubtitlePaths paths = SubtitlePathFor(path);
         State.VideoDir = paths.videoDir;
         State.VideoBaseName = paths.videoBaseName;
-        OfferExistingFile();
+        offerExistingFile();
     } catch (...) {
     }
 }
 
-void TForm1::ResetCapture()
+void MainWindow::resetCapture()
 {
-    setLabelText(ui->Label1, NoTimeText);
-    ui->Edit1->setText(NoTimeText);
-    ui->Edit2->setText(NoTimeText);
+    setLabelText(ui->positionLabel, NoTimeText);
+    ui->startTimeField->setText(NoTimeText);
+    ui->endTimeField->setText(NoTimeText);
     State.CueCounter = 0;
     if (document_.isEmpty())
         setMarkButtonsEnabled(true);
 }
 
-QString TForm1::CurrentTimecode()
+QString MainWindow::currentTimecode()
 {
     if (State.ResumePending) {
-        WP->setCurrentPosition(State.ResumePos);
-        WP->play();
-        if (WP->playState() == PlayStatePlaying)
+        player_->setCurrentPosition(State.ResumePos);
+        player_->play();
+        if (player_->playState() == PlayStatePlaying)
             State.ResumePending = false;
     }
     // Seconds and milliseconds from one reading, so that a reading across a
     // second boundary cannot put a time almost a second off.
-    const PositionReading reading = WP->readPosition();
+    const PositionReading reading = player_->readPosition();
     State.LastPositionString = reading.text;
     const QString timecode = FormatTimecode(reading.text, reading.seconds);
-    if (ui->Edit1->text() == NoPositionText)
-        ui->Edit1->setText(NoTimeText);
-    if (ui->Edit2->text() == NoPositionText)
-        ui->Edit2->setText(NoTimeText);
+    if (ui->startTimeField->text() == NoPositionText)
+        ui->startTimeField->setText(NoTimeText);
+    if (ui->endTimeField->text() == NoPositionText)
+        ui->endTimeField->setText(NoTimeText);
     return timecode;
 }
 
-void TForm1::MarkStart()
+void MainWindow::markStart()
 {
-    WP->play();
-    const QString start = ui->Edit1->text();
+    player_->play();
+    const QString start = ui->startTimeField->text();
     if (TrimControl(start) == NoPositionText || start == NoTimeText) {
         // Above zero even at position 0, which arms the segment loop.
-        State.StartPos = WP->currentPosition() + 0.00101;
-        ui->Edit1->setText(FirstStartText);
+        State.StartPos = player_->currentPosition() + 0.00101;
+        ui->startTimeField->setText(FirstStartText);
     } else {
-        ui->Edit1->setText(CurrentTimecode());
-        State.StartPos = WP->currentPosition();
+        ui->startTimeField->setText(currentTimecode());
+        State.StartPos = player_->currentPosition();
     }
 }
 
-void TForm1::MarkEnd()
+void MainWindow::markEnd()
 {
-    State.EndPos = WP->currentPosition();
-    ui->Edit2->setText(CurrentTimecode());
-    LockMarks();
+    State.EndPos = player_->currentPosition();
+    ui->endTimeField->setText(currentTimecode());
+    lockMarks();
 }
 
-void TForm1::LockMarks()
+void MainWindow::lockMarks()
 {
-    if (!ui->EndTimeButton->isEnabled())
+    if (!ui->endTimeButton->isEnabled())
         return;
-    ui->InputEdit->setFocus();
+    ui->lineEntry->setFocus();
     setMarkButtonsEnabled(false);
 }
 
-void TForm1::Tick()
+void MainWindow::tick()
 {
-    if (!WP)
+    if (!player_)
         return;
     // Composed only when the status changes: this runs every millisecond.
-    if (const QString status = WP->status(); status != shownStatus_) {
+    if (const QString status = player_->status(); status != shownStatus_) {
         shownStatus_ = status;
-        setLabelText(ui->Label2, status + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
+        setLabelText(ui->statusLabel, status + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
     }
-    CurrentTimecode();
-    if (!State.LastPositionString.isEmpty() && CurrentTimecode().size() == 12)
-        setLabelText(ui->Label1, CurrentTimecode());
+    currentTimecode();
+    if (!State.LastPositionString.isEmpty() && currentTimecode().size() == 12)
+        setLabelText(ui->positionLabel, currentTimecode());
 
     if (State.StartPos > 0 && State.EndPos > 0 && State.StartPos < State.EndPos
-        && WP->currentPosition() > State.EndPos) {
-        State.WrapTimecode = CurrentTimecode();
-        State.WrapPos = WP->currentPosition();
-        WP->setCurrentPosition(State.StartPos);
+        && player_->currentPosition() > State.EndPos) {
+        State.WrapTimecode = currentTimecode();
+        State.WrapPos = player_->currentPosition();
+        player_->setCurrentPosition(State.StartPos);
     }
     paceTimer();
 }
 
-void TForm1::paceTimer()
+void MainWindow::paceTimer()
 {
     // Every millisecond while playing, where the loop's precision needs it;
     // otherwise at a usual desktop timer's 15 ms, so an idle window stays idle.
-    const int interval = WP->playState() == PlayStatePlaying || State.ResumePending ? 1 : 15;
-    if (Timer1->interval() != interval)
-        Timer1->setInterval(interval);
+    const int interval = player_->playState() == PlayStatePlaying || State.ResumePending ? 1 : 15;
+    if (positionTimer_->interval() != interval)
+        positionTimer_->setInterval(interval);
 }

@@ -1,38 +1,38 @@
-#include "Unit1.h"
-#include "ui_Unit1.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
 
-#include "FontOptionUnit.h"
+#include "StyleDialog.h"
 #include "MediaPlayer.h"
 #include "StylePrefixes.h"
 #include "StyleSettingsStore.h"
 #include "Timecode.h"
 
-QString TForm1::cueTextLine(const QString& typed) const
+QString MainWindow::cueTextLine(const QString& typed) const
 {
-    return CueTextLine(FontOptionForm->Style, typed, ReadDefaultFlag());
+    return CueTextLine(styleDialog_->Style, typed, ReadDefaultFlag());
 }
 
-void TForm1::CommitCue(int key)
+void MainWindow::commitCue(int key)
 {
-    if (ui->StartTimeButton->isEnabled() || ui->EndTimeButton->isEnabled())
+    if (ui->startTimeButton->isEnabled() || ui->endTimeButton->isEnabled())
         return;
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
-    if (ui->InputEdit->text().isEmpty())
+    if (ui->lineEntry->text().isEmpty())
         return;
 
     ++State.CueCounter;
-    const QString typed = ui->InputEdit->text();
-    document_.appendCue(State.CueCounter, ui->Edit1->text(), ui->Edit2->text(),
+    const QString typed = ui->lineEntry->text();
+    document_.appendCue(State.CueCounter, ui->startTimeField->text(), ui->endTimeField->text(),
                         [this, &typed] { return cueTextLine(typed); });
-    ui->InputEdit->clear();
-    ui->Edit1->setText(State.WrapTimecode);
+    ui->lineEntry->clear();
+    ui->startTimeField->setText(State.WrapTimecode);
     setMarkButtonsEnabled(true);
-    ui->Edit2->setText(NoTimeText);
+    ui->endTimeField->setText(NoTimeText);
     State.StartPos = State.WrapPos;
-    WP->setCurrentPosition(State.WrapPos);
-    State.ResumePos = WP->currentPosition();
-    State.SavedStartText = ui->Edit1->text();
-    State.SavedEndText = ui->Edit2->text();
-    SaveDocument();
+    player_->setCurrentPosition(State.WrapPos);
+    State.ResumePos = player_->currentPosition();
+    State.SavedStartText = ui->startTimeField->text();
+    State.SavedEndText = ui->endTimeField->text();
+    saveDocument();
 }

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include "SubtitleFile.h"
 #include "SubtitleText.h"
@@ -7,24 +7,24 @@
 #include <QScopeGuard>
 #include <stdexcept>
 
-void TForm1::TempMemoChange()
+void MainWindow::documentChanged()
 {
     if (!State.Loading)
-        SaveDocument();
+        saveDocument();
 }
 
-void TForm1::SaveDocument()
+void MainWindow::saveDocument()
 {
     if (State.SubtitlePathProtected)
         throw std::runtime_error(
-            QApplication::translate("TForm1",
+            QApplication::translate("MainWindow",
                 "%1 was not saved: the existing file there could not be moved aside to "
                 "its .bak, so it is kept as it was. Your changes stay in the document.")
                 .arg(State.SubtitlePath).toStdString());
     WriteSubtitleFile(State.SubtitlePath, document_.bytes());
 }
 
-void TForm1::LoadDocument()
+void MainWindow::loadDocument()
 {
     // A very large file takes a few seconds to lay out; show that we are busy.
     QApplication::setOverrideCursor(Qt::WaitCursor);

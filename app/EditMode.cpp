@@ -1,5 +1,5 @@
-#include "Unit1.h"
-#include "ui_Unit1.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
 
 #include "MediaPlayer.h"
 #include "SubtitleText.h"
@@ -9,24 +9,24 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
-void TForm1::EnterEditMode()
+void MainWindow::enterEditMode()
 {
-    ui->Panel3->hide();
-    ui->TempMemo->show();
-    ui->TempMemo->setFocus();
-    QTextCursor cursor = ui->TempMemo->textCursor();
+    ui->helpPanel->hide();
+    ui->documentView->show();
+    ui->documentView->setFocus();
+    QTextCursor cursor = ui->documentView->textCursor();
     cursor.movePosition(QTextCursor::End);
-    ui->TempMemo->setTextCursor(cursor);
+    ui->documentView->setTextCursor(cursor);
     setMarkButtonsEnabled(false);
-    WP->pause();
+    player_->pause();
 }
 
 // The display line (a wrapped line counts as several) holding the start of
 // the selection.
-QString TForm1::caretDisplayLine() const
+QString MainWindow::caretDisplayLine() const
 {
-    const QTextCursor cursor = ui->TempMemo->textCursor();
-    const QTextBlock block = ui->TempMemo->document()->findBlock(cursor.selectionStart());
+    const QTextCursor cursor = ui->documentView->textCursor();
+    const QTextBlock block = ui->documentView->document()->findBlock(cursor.selectionStart());
     const int inBlock = cursor.selectionStart() - block.position();
     const QTextLayout* layout = block.layout();
     if (!layout || layout->lineCount() == 0)
@@ -37,43 +37,43 @@ QString TForm1::caretDisplayLine() const
     return block.text().mid(line.textStart(), line.textLength());
 }
 
-void TForm1::ReviewCaretCue()
+void MainWindow::reviewCaretCue()
 {
     try {
-        if (!WP)
+        if (!player_)
             return;
         if (const auto cue = ParseCueLine(caretDisplayLine())) {
-            ui->Edit1->setText(cue->start);
+            ui->startTimeField->setText(cue->start);
             const auto start = ParseTimecode(cue->start);
             if (!start)
                 return;
             State.StartPos = *start;
-            WP->setCurrentPosition(State.StartPos);
-            ui->Edit2->setText(cue->end);
+            player_->setCurrentPosition(State.StartPos);
+            ui->endTimeField->setText(cue->end);
             const auto end = ParseTimecode(cue->end);
             if (!end)
                 return;
             State.EndPos = *end;
         }
-        const double position = WP->currentPosition();
+        const double position = player_->currentPosition();
         if (State.StartPos < position || State.EndPos > position)
-            WP->play();
+            player_->play();
         else
-            WP->pause();
+            player_->pause();
     } catch (...) {
         // Reviewing drops every failure: a half-typed time line is normal.
     }
 }
 
-void TForm1::ContinueCapture()
+void MainWindow::continueCapture()
 {
-    WP->setCurrentPosition(State.ResumePos);
+    player_->setCurrentPosition(State.ResumePos);
     State.StartPos = State.ResumePos;
-    WP->pause();
-    ui->Edit1->setText(State.SavedStartText.isEmpty() ? ui->Label1->text() : State.SavedStartText);
-    ui->Edit2->setText(State.SavedEndText.isEmpty() ? NoTimeText : State.SavedEndText);
+    player_->pause();
+    ui->startTimeField->setText(State.SavedStartText.isEmpty() ? ui->positionLabel->text() : State.SavedStartText);
+    ui->endTimeField->setText(State.SavedEndText.isEmpty() ? NoTimeText : State.SavedEndText);
     setMarkButtonsEnabled(true);
-    ui->InputEdit->setFocus();
-    ui->TempMemo->hide();
-    ui->Panel3->show();
+    ui->lineEntry->setFocus();
+    ui->documentView->hide();
+    ui->helpPanel->show();
 }

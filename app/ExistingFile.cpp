@@ -1,5 +1,5 @@
-#include "Unit1.h"
-#include "ui_Unit1.h"
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
 
 #include "SubtitleFile.h"
 #include "SubtitleText.h"
@@ -22,7 +22,7 @@ bool AskToEditExistingFile(QWidget* parent)
 
 } // namespace
 
-void TForm1::OfferExistingFile()
+void MainWindow::offerExistingFile()
 {
     State.SubtitlePath = State.VideoDir + State.VideoBaseName + QStringLiteral(".srt");
     State.SubtitlePathProtected = false;
@@ -44,15 +44,15 @@ void TForm1::OfferExistingFile()
         // Cleared however the load ends: from here on every change is saved.
         State.Loading = true;
         const auto loaded = qScopeGuard([this] { State.Loading = false; });
-        LoadDocument();
-        EnterEditMode();
+        loadDocument();
+        enterEditMode();
     }
     State.ResumePending = true;
     const CueTimes last = FindLastCueTimes(document_.text());
-    ui->Edit1->setText(last.start);
-    ui->Edit2->setText(last.end);
+    ui->startTimeField->setText(last.start);
+    ui->endTimeField->setText(last.end);
     State.SavedStartText = last.end;
-    setLabelText(ui->Label1, ui->Edit2->text());
-    if (const auto resume = ParseResumeTimecode(ui->Edit2->text()))
+    setLabelText(ui->positionLabel, ui->endTimeField->text());
+    if (const auto resume = ParseResumeTimecode(ui->endTimeField->text()))
         State.ResumePos = *resume;
 }

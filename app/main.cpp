@@ -1,5 +1,5 @@
 #include "MpvPlayer.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,14 +16,14 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Cuemint"));
 
-    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<MainWindow> window;
     try {
-        Form1 = std::make_unique<TForm1>([](QWidget* panel) { return std::make_unique<MpvPlayer>(panel); });
+        window = std::make_unique<MainWindow>([](QWidget* panel) { return std::make_unique<MpvPlayer>(panel); });
     } catch (const std::exception& failure) {
         // Without a player there is nothing to subtitle: say why and stop.
         QMessageBox::critical(nullptr, QStringLiteral("Cuemint"), QString::fromUtf8(failure.what()));
         return 1;
     }
-    Form1->show();
+    window->show();
     return QApplication::exec();
 }

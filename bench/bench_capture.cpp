@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
     E2eApp app;
     if (!app.exposed())
         return 1;
-    app.form->OpenVideoFile(app.clip(QStringLiteral("bench.mp4"), 60.0));
+    app.form->openVideoFile(app.clip(QStringLiteral("bench.mp4"), 60.0));
     if (!WaitFor([&] { return !app.player().currentPositionString().isEmpty(); }))
         return 1;
     KeyArrivals arrivals(app.player());
@@ -85,9 +85,9 @@ int main(int argc, char* argv[])
         WaitFor([&] { return app.player().currentPosition() > start + 1.0; });
         const std::size_t before = arrivals.positions.size();
         Desktop::Key(QStringLiteral("F10"));
-        WaitFor([&] { return !app.button("EndTimeButton")->isEnabled(); });
+        WaitFor([&] { return !app.button("endTimeButton")->isEnabled(); });
         if (arrivals.positions.size() > before)
-            markErrors.push_back(std::abs(*ParseTimecode(app.edit("Edit2")->text()) - arrivals.positions[before]) * 1000);
+            markErrors.push_back(std::abs(*ParseTimecode(app.edit("endTimeField")->text()) - arrivals.positions[before]) * 1000);
 
         // A wrap shows as the position going back; the seek's echo of the
         // target then gives way to the first position the player really has.
@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
         Desktop::Focus(app.form->winId());
         Desktop::Type(QStringLiteral("x"));
         Desktop::Key(QStringLiteral("Return"));
-        WaitFor([&] { return app.button("EndTimeButton")->isEnabled(); });
+        WaitFor([&] { return app.button("endTimeButton")->isEnabled(); });
     }
 
     std::printf("Marks and segment loop (clip at 25 fps, frame interval %.0f ms)\n", FrameInterval * 1000);

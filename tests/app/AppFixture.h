@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedPlayer.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -18,7 +18,7 @@ public:
     AppFixture()
     {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        form = std::make_unique<TForm1>([this](QWidget*) {
+        form = std::make_unique<MainWindow>([this](QWidget*) {
             auto scripted = std::make_unique<ScriptedPlayer>();
             player = scripted.get();
             return scripted;
@@ -29,14 +29,14 @@ public:
     template <class T = QWidget>
     T* control(const char* name) const
     {
-        if (QString::fromLatin1(name) == QLatin1String("EditButton")
-            || QString::fromLatin1(name) == QLatin1String("ContinueButton"))
+        if (QString::fromLatin1(name) == QLatin1String("editButton")
+            || QString::fromLatin1(name) == QLatin1String("continueButton"))
             return form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        return form->findChild<QWidget*>(QStringLiteral("Panel1"))->findChild<T*>(QLatin1String(name));
+        return form->findChild<QWidget*>(QStringLiteral("contentFrame"))->findChild<T*>(QLatin1String(name));
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
-    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("TempMemo"); }
+    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("documentView"); }
 
     QString videoPath(const QString& name) const { return videos.filePath(name); }
 
@@ -46,7 +46,7 @@ public:
         QFile file(videoPath(name));
         if (!file.exists() && file.open(QIODevice::WriteOnly))
             file.close();
-        form->OpenVideoFile(videoPath(name));
+        form->openVideoFile(videoPath(name));
     }
 
     static QByteArray bytes(const QString& path)
@@ -58,5 +58,5 @@ public:
     QTemporaryDir config;
     QTemporaryDir videos;
     ScriptedPlayer* player = nullptr;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };

@@ -31,11 +31,11 @@ void CaptureLoopTest::openingResetsTheFields()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    QCOMPARE(app.edit("Edit1")->text(), NoTimeText);
-    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
-    QCOMPARE(app.control<QLabel>("Label1")->text(), NoTimeText);
-    QVERIFY(app.button("StartTimeButton")->isEnabled());
-    QVERIFY(app.button("EndTimeButton")->isEnabled());
+    QCOMPARE(app.edit("startTimeField")->text(), NoTimeText);
+    QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
+    QCOMPARE(app.control<QLabel>("positionLabel")->text(), NoTimeText);
+    QVERIFY(app.button("startTimeButton")->isEnabled());
+    QVERIFY(app.button("endTimeButton")->isEnabled());
     QCOMPARE(app.player->calls.mid(0, 2),
              (QStringList{QStringLiteral("open ") + app.videoPath(QStringLiteral("talk.mp4")), QStringLiteral("stop")}));
     QCOMPARE(app.form->State.VideoBaseName, QStringLiteral("talk"));
@@ -55,8 +55,8 @@ void CaptureLoopTest::firstStartBranch()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->position = position;
-    app.form->MarkStart();
-    QCOMPARE(app.edit("Edit1")->text(), FirstStartText);
+    app.form->markStart();
+    QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
     QCOMPARE(app.form->State.StartPos, position + 0.00101);
     QVERIFY(app.player->playing);
 }
@@ -65,10 +65,10 @@ void CaptureLoopTest::secondStartRetakesThroughThePosition()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = 5.25;
-    app.form->MarkStart();
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:05:250"));
+    app.form->markStart();
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:05:250"));
     QCOMPARE(app.form->State.StartPos, 5.25);
 }
 
@@ -76,16 +76,16 @@ void CaptureLoopTest::noPositionTextBecomesNoTimeText()
 {
     AppFixture app;
     // No media: the start mark shows the no-position text until the next reading.
-    app.form->MarkStart();
-    QCOMPARE(app.edit("Edit1")->text(), NoPositionText);
-    app.form->Tick();
-    QCOMPARE(app.edit("Edit1")->text(), NoTimeText);
+    app.form->markStart();
+    QCOMPARE(app.edit("startTimeField")->text(), NoPositionText);
+    app.form->tick();
+    QCOMPARE(app.edit("startTimeField")->text(), NoTimeText);
 
-    app.edit("Edit1")->setText(NoPositionText);
+    app.edit("startTimeField")->setText(NoPositionText);
     app.player->hasMedia = true;
     app.player->position = 3.0;
-    app.form->MarkStart();
-    QCOMPARE(app.edit("Edit1")->text(), FirstStartText);
+    app.form->markStart();
+    QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
 }
 
 void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
@@ -93,14 +93,14 @@ void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->position = 1.0;
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = 2.5;
-    app.form->MarkEnd();
-    QCOMPARE(app.edit("Edit2")->text(), QStringLiteral("00:00:02:500"));
+    app.form->markEnd();
+    QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:02:500"));
     QCOMPARE(app.form->State.EndPos, 2.5);
-    QVERIFY(!app.button("StartTimeButton")->isEnabled());
-    QVERIFY(!app.button("EndTimeButton")->isEnabled());
-    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    QVERIFY(!app.button("startTimeButton")->isEnabled());
+    QVERIFY(!app.button("endTimeButton")->isEnabled());
+    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
 void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping_data()
@@ -115,14 +115,14 @@ void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping()
     QFETCH(double, end);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = 3.0;
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = end;
-    app.form->MarkEnd();
-    QVERIFY(!app.button("EndTimeButton")->isEnabled());
+    app.form->markEnd();
+    QVERIFY(!app.button("endTimeButton")->isEnabled());
     app.player->position = 9.0;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 9.0);
     QVERIFY(app.form->State.WrapTimecode.isEmpty());
 }
@@ -131,13 +131,13 @@ void CaptureLoopTest::wrapRecordsAndSeeksBack()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = 1.0;
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = 2.0;
-    app.form->MarkEnd();
+    app.form->markEnd();
     app.player->position = 2.04;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.form->State.WrapTimecode, QStringLiteral("00:00:02:040"));
     QCOMPARE(app.form->State.WrapPos, 2.04);
     QCOMPARE(app.player->position, 1.0);
@@ -151,7 +151,7 @@ void CaptureLoopTest::positionEqualToEndDoesNotWrap()
     app.form->State.StartPos = 1.0;
     app.form->State.EndPos = 2.0;
     app.player->position = 2.0;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 2.0);
 }
 
@@ -159,14 +159,14 @@ void CaptureLoopTest::startOfExactlyZeroNeverLoops()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.edit("Edit1")->setText(QStringLiteral("00:00:09:000"));
+    app.edit("startTimeField")->setText(QStringLiteral("00:00:09:000"));
     app.player->position = 0.0;
-    app.form->MarkStart();   // retaken through the position, not the first-start branch
+    app.form->markStart();   // retaken through the position, not the first-start branch
     QCOMPARE(app.form->State.StartPos, 0.0);
     app.player->position = 2.0;
-    app.form->MarkEnd();
+    app.form->markEnd();
     app.player->position = 5.0;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 5.0);
 }
 
@@ -180,7 +180,7 @@ void CaptureLoopTest::marksSurviveOpeningASecondVideo()
     QCOMPARE(app.form->State.StartPos, 1.0);
     QCOMPARE(app.form->State.EndPos, 2.0);
     app.player->position = 2.5;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 1.0);
     QCOMPARE(app.form->State.WrapPos, 2.5);
 }
@@ -190,18 +190,18 @@ void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->position = 1.0;
-    app.form->HandleHotkey(Hotkey::F9);
-    QCOMPARE(app.form->focusWidget(), app.button("StartTimeButton"));
+    app.form->handleHotkey(Hotkey::F9);
+    QCOMPARE(app.form->focusWidget(), app.button("startTimeButton"));
     app.player->position = 2.0;
-    app.form->HandleHotkey(Hotkey::F10);
-    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    app.form->handleHotkey(Hotkey::F10);
+    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 
     app.player->position = 3.0;
-    app.form->HandleHotkey(Hotkey::F9);
-    app.form->HandleHotkey(Hotkey::F10);
-    QCOMPARE(app.edit("Edit1")->text(), FirstStartText);
+    app.form->handleHotkey(Hotkey::F9);
+    app.form->handleHotkey(Hotkey::F10);
+    QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
     QCOMPARE(app.form->State.EndPos, 2.0);
-    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
 void CaptureLoopTest::tickShowsTwelveCharacterTimecodesOnly_data()
@@ -223,16 +223,16 @@ void CaptureLoopTest::tickShowsTwelveCharacterTimecodesOnly()
     app.open(QStringLiteral("talk.mp4"));
     app.player->positionTextOverride = positionText;
     app.player->position = position;
-    app.form->Tick();
-    QCOMPARE(app.control<QLabel>("Label1")->text(), label);
+    app.form->tick();
+    QCOMPARE(app.control<QLabel>("positionLabel")->text(), label);
 }
 
 void CaptureLoopTest::tickShowsTheStatus()
 {
     AppFixture app;
     app.player->statusText = QStringLiteral("正在播放");
-    app.form->Tick();
-    QVERIFY(app.control<QLabel>("Label2")->text().startsWith(QStringLiteral("正在播放") + QString(21, QLatin1Char(' '))));
+    app.form->tick();
+    QVERIFY(app.control<QLabel>("statusLabel")->text().startsWith(QStringLiteral("正在播放") + QString(21, QLatin1Char(' '))));
 }
 
 void CaptureLoopTest::closingReleasesThePlayer()
@@ -240,7 +240,7 @@ void CaptureLoopTest::closingReleasesThePlayer()
     AppFixture app;
     app.form->close();
     QVERIFY(!app.form->player());
-    app.form->Tick();
+    app.form->tick();
 }
 
 QTEST_MAIN(CaptureLoopTest)

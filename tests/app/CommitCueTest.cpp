@@ -11,17 +11,17 @@ namespace {
 void MarkLine(AppFixture& app, double start, double end, double wrap)
 {
     app.player->position = start;
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = end;
-    app.form->MarkEnd();
+    app.form->markEnd();
     app.player->position = wrap;
-    app.form->Tick();
+    app.form->tick();
 }
 
 void TypeAndCommit(AppFixture& app, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClicks(app.edit("InputEdit"), text);
-    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return, modifiers);
+    QTest::keyClicks(app.edit("lineEntry"), text);
+    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return, modifiers);
 }
 
 const QString Bold = QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>");
@@ -50,9 +50,9 @@ void CommitCueTest::commitsTwoCuesIntoTheFile()
     MarkLine(app, 0.5, 2.5, 2.54);
     TypeAndCommit(app, QStringLiteral("Hello"));
     app.player->position = 4.0;
-    app.form->MarkEnd();
+    app.form->markEnd();
     app.player->position = 4.02;
-    app.form->Tick();
+    app.form->tick();
     TypeAndCommit(app, QStringLiteral("World"));
 
     const QByteArray expected = QStringLiteral(
@@ -68,17 +68,17 @@ void CommitCueTest::commitMovesOnToTheNextLine()
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app, 3.12, 5.48, 5.5);
     TypeAndCommit(app, QStringLiteral("line"));
-    QVERIFY(app.edit("InputEdit")->text().isEmpty());
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:05:500"));
-    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
-    QVERIFY(app.button("StartTimeButton")->isEnabled());
-    QVERIFY(app.button("EndTimeButton")->isEnabled());
+    QVERIFY(app.edit("lineEntry")->text().isEmpty());
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:05:500"));
+    QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
+    QVERIFY(app.button("startTimeButton")->isEnabled());
+    QVERIFY(app.button("endTimeButton")->isEnabled());
     QCOMPARE(app.form->State.StartPos, 5.5);
     QCOMPARE(app.player->position, 5.5);
     QCOMPARE(app.form->State.ResumePos, 5.5);
     QCOMPARE(app.form->State.SavedStartText, QStringLiteral("00:00:05:500"));
     QCOMPARE(app.form->State.SavedEndText, NoTimeText);
-    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
 void CommitCueTest::noCommitUnlessMarkedAndTyped_data()
@@ -101,9 +101,9 @@ void CommitCueTest::noCommitUnlessMarkedAndTyped()
     if (marked)
         MarkLine(app, 1.0, 2.0, 2.1);
     else
-        app.form->MarkStart();
-    app.edit("InputEdit")->setText(typed);
-    app.form->CommitCue(key);
+        app.form->markStart();
+    app.edit("lineEntry")->setText(typed);
+    app.form->commitCue(key);
     QVERIFY(app.form->document().isEmpty());
     QCOMPARE(app.form->State.CueCounter, 0);
     QVERIFY(!QFile::exists(app.videoPath(QStringLiteral("talk.srt"))));
@@ -168,7 +168,7 @@ void CommitCueTest::typingBeforeAnyVideoIsReportedAndKept()
 {
     AppFixture app;
     MessageBoxCatcher catcher;
-    app.form->EnterEditMode();
+    app.form->enterEditMode();
     QTest::keyClicks(app.memo(), QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
     QCOMPARE(app.form->document().text(), QStringLiteral("a"));

@@ -18,7 +18,7 @@ void PutCaret(QPlainTextEdit* memo, int position)
 void EditDocument(AppFixture& app, const QString& text)
 {
     app.open(QStringLiteral("talk.mp4"));
-    app.form->EnterEditMode();
+    app.form->enterEditMode();
     app.form->document().replaceText(text);
 }
 
@@ -48,13 +48,13 @@ void EditModeTest::enteringShowsTheDocumentAtItsEnd()
     app.open(QStringLiteral("talk.mp4"));
     app.player->playing = true;
     app.form->document().appendLine(QStringLiteral("1"));
-    app.form->HandleHotkey(Hotkey::F7);
+    app.form->handleHotkey(Hotkey::F7);
     QVERIFY(app.memo()->isVisible());
-    QVERIFY(!app.control("Panel3")->isVisible());
+    QVERIFY(!app.control("helpPanel")->isVisible());
     QCOMPARE(app.form->focusWidget(), app.memo());
     QCOMPARE(app.memo()->textCursor().position(), app.memo()->document()->characterCount() - 1);
-    QVERIFY(!app.button("StartTimeButton")->isEnabled());
-    QVERIFY(!app.button("EndTimeButton")->isEnabled());
+    QVERIFY(!app.button("startTimeButton")->isEnabled());
+    QVERIFY(!app.button("endTimeButton")->isEnabled());
     QVERIFY(!app.player->playing);
 }
 
@@ -94,15 +94,15 @@ void EditModeTest::review()
     EditDocument(app, QStringLiteral("1\r\n") + line);
     app.form->State.StartPos = 100.0;
     app.form->State.EndPos = 200.0;
-    app.edit("Edit1")->setText(QStringLiteral("E1"));
-    app.edit("Edit2")->setText(QStringLiteral("E2"));
+    app.edit("startTimeField")->setText(QStringLiteral("E1"));
+    app.edit("endTimeField")->setText(QStringLiteral("E2"));
     app.player->position = 50.0;
     app.player->playing = false;
 
     PutCaret(app.memo(), 2);
-    app.form->ReviewCaretCue();
-    QCOMPARE(app.edit("Edit1")->text(), edit1);
-    QCOMPARE(app.edit("Edit2")->text(), edit2);
+    app.form->reviewCaretCue();
+    QCOMPARE(app.edit("startTimeField")->text(), edit1);
+    QCOMPARE(app.edit("endTimeField")->text(), edit2);
     QCOMPARE(app.form->State.StartPos, startPos);
     QCOMPARE(app.form->State.EndPos, endPos);
     QCOMPARE(app.player->position, position);
@@ -113,7 +113,7 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
 {
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nHello\r\n\r\n"));
-    app.edit("InputEdit")->setFocus();
+    app.edit("lineEntry")->setFocus();
     const QRect line = app.memo()->cursorRect(QTextCursor(app.memo()->document()->findBlockByNumber(1)));
     QTest::mouseClick(app.memo()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
     // A click takes the keyboard back to the document.
@@ -122,7 +122,7 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
     QCOMPARE(app.form->State.EndPos, 7.5);
     QVERIFY(app.player->playing);
     app.player->position = 7.6;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 5.0);
 }
 
@@ -134,7 +134,7 @@ void EditModeTest::typingInATimeLineRetakesIt()
     PutCaret(app.memo(), 2 + 7);
     QTest::keyClick(app.memo(), Qt::Key_Delete);
     QTest::keyClick(app.memo(), Qt::Key_6);
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:06:000"));
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:06:000"));
     QCOMPARE(app.form->State.StartPos, 6.0);
     QCOMPARE(app.player->position, 6.0);
     QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))),
@@ -155,20 +155,20 @@ void EditModeTest::wrappedTextCountsAsDisplayLines()
     AppFixture app;
     const QString longText = QString(QStringLiteral("word ")).repeated(40) + QStringLiteral("00:00:09:000-->00:00:10:000");
     EditDocument(app, QStringLiteral("1\r\n") + longText);
-    app.edit("Edit1")->setText(QStringLiteral("E1"));
+    app.edit("startTimeField")->setText(QStringLiteral("E1"));
     const QTextBlock block = app.memo()->document()->findBlockByNumber(1);
     QTRY_VERIFY_WITH_TIMEOUT(block.layout()->lineCount() > 1, 5000);
 
     // On the first display line of the wrapped text there is no arrow.
     PutCaret(app.memo(), block.position() + 1);
-    app.form->ReviewCaretCue();
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("E1"));
+    app.form->reviewCaretCue();
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("E1"));
 
     // Its last display line holds the arrow: its own first characters are taken.
     const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
     PutCaret(app.memo(), block.position() + last.textStart() + 1);
-    app.form->ReviewCaretCue();
-    QCOMPARE(app.edit("Edit1")->text(), block.text().mid(last.textStart(), 12));
+    app.form->reviewCaretCue();
+    QCOMPARE(app.edit("startTimeField")->text(), block.text().mid(last.textStart(), 12));
 }
 
 void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
@@ -177,10 +177,10 @@ void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
     EditDocument(app, QStringLiteral("1\r\n2\r\n"));
     PutCaret(app.memo(), 0);
     app.player->playing = true;
-    app.form->HandleHotkey(Hotkey::F7);
+    app.form->handleHotkey(Hotkey::F7);
     QCOMPARE(app.memo()->textCursor().position(), app.memo()->document()->characterCount() - 1);
     QVERIFY(!app.player->playing);
-    QVERIFY(!app.button("StartTimeButton")->isEnabled());
+    QVERIFY(!app.button("startTimeButton")->isEnabled());
 }
 
 void EditModeTest::continueRestoresTheCapture_data()
@@ -200,20 +200,20 @@ void EditModeTest::continueRestoresTheCapture()
     app.form->State.SavedEndText = NoTimeText;
     app.form->State.EndPos = 20.0;
     if (fromEditMode)
-        app.form->EnterEditMode();
+        app.form->enterEditMode();
     app.player->playing = true;
-    app.form->HandleHotkey(Hotkey::F8);
+    app.form->handleHotkey(Hotkey::F8);
     QCOMPARE(app.player->position, 12.5);
     QCOMPARE(app.form->State.StartPos, 12.5);
     QCOMPARE(app.form->State.EndPos, 20.0);
     QVERIFY(!app.player->playing);
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:12:500"));
-    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
-    QVERIFY(app.button("StartTimeButton")->isEnabled());
-    QVERIFY(app.button("EndTimeButton")->isEnabled());
-    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:12:500"));
+    QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
+    QVERIFY(app.button("startTimeButton")->isEnabled());
+    QVERIFY(app.button("endTimeButton")->isEnabled());
+    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
     QVERIFY(!app.memo()->isVisible());
-    QVERIFY(app.control("Panel3")->isVisible());
+    QVERIFY(app.control("helpPanel")->isVisible());
 }
 
 void EditModeTest::continueBeforeAnythingWasCommitted()
@@ -221,10 +221,10 @@ void EditModeTest::continueBeforeAnythingWasCommitted()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->position = 3.0;
-    app.form->Tick();
-    app.form->ContinueCapture();
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:03:000"));
-    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
+    app.form->tick();
+    app.form->continueCapture();
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:03:000"));
+    QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     QCOMPARE(app.player->position, 0.0);
 }
 
@@ -233,13 +233,13 @@ void EditModeTest::commitInEditModeKeepsTheDocumentShown()
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nA\r\n\r\n"));
     PutCaret(app.memo(), 2);
-    app.form->ReviewCaretCue();
-    QTest::keyClicks(app.edit("InputEdit"), QStringLiteral("B"));
-    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return);
+    app.form->reviewCaretCue();
+    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("B"));
+    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
     QVERIFY(app.form->document().text().endsWith(
         QStringLiteral("A\r\n\r\n1\r\n00:00:05:000 --> 00:00:07:500\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
     QVERIFY(app.memo()->isVisible());
-    QVERIFY(app.button("StartTimeButton")->isEnabled());
+    QVERIFY(app.button("startTimeButton")->isEnabled());
 }
 
 QTEST_MAIN(EditModeTest)

@@ -81,10 +81,10 @@ void ExistingFileTest::yesLoadsWithoutRewriting()
     QCOMPARE(app.form->document().text().toUtf8(), file);
     QVERIFY(app.memo()->isVisible());
     QCOMPARE(app.form->focusWidget(), app.memo());
-    QVERIFY(!app.button("StartTimeButton")->isEnabled());
-    QCOMPARE(app.edit("Edit1")->text(), start);
-    QCOMPARE(app.edit("Edit2")->text(), end);
-    QCOMPARE(app.control<QLabel>("Label1")->text(), end);
+    QVERIFY(!app.button("startTimeButton")->isEnabled());
+    QCOMPARE(app.edit("startTimeField")->text(), start);
+    QCOMPARE(app.edit("endTimeField")->text(), end);
+    QCOMPARE(app.control<QLabel>("positionLabel")->text(), end);
     QCOMPARE(app.form->State.SavedStartText, end);
     QCOMPARE(app.form->State.ResumePos, resume);
     QVERIFY(!app.form->State.Loading);
@@ -106,16 +106,16 @@ void ExistingFileTest::yesResumesPlaybackOnTheNextTicks()
 
     // Until the player reports playing, every reading moves it back.
     app.player->playStateOverride = 9;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 64.5);
     app.player->position = 1.0;
     app.player->playStateOverride.reset();
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 64.5);
     QVERIFY(app.player->playing);
     QVERIFY(!app.form->State.ResumePending);
     app.player->position = 70.0;
-    app.form->Tick();
+    app.form->tick();
     QCOMPARE(app.player->position, 70.0);
 }
 
@@ -126,15 +126,15 @@ void ExistingFileTest::yesThenContinueAppendsCueOne()
     WriteFile(srt, TwoCues);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    app.form->Tick();
+    app.form->tick();
     QVERIFY(!app.form->State.ResumePending);
-    app.form->ContinueCapture();
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:01:04:500"));
+    app.form->continueCapture();
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:01:04:500"));
     QCOMPARE(app.player->position, 64.5);
     app.player->position = 66.0;
-    app.form->MarkEnd();
-    QTest::keyClicks(app.edit("InputEdit"), QStringLiteral("C"));
-    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return);
+    app.form->markEnd();
+    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("C"));
+    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
     QCOMPARE(AppFixture::bytes(srt),
              TwoCues + QStringLiteral("1\r\n00:01:04:500 --> 00:01:06:000\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>C</b>\r\n\r\n").toUtf8());
 }
@@ -189,7 +189,7 @@ void ExistingFileTest::noMovesTheFileToItsBackup()
     QCOMPARE(AppFixture::bytes(srt + QStringLiteral(".bak")), TwoCues);
     QVERIFY(app.form->document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
-    QVERIFY(app.button("StartTimeButton")->isEnabled());
+    QVERIFY(app.button("startTimeButton")->isEnabled());
 }
 
 void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
@@ -204,11 +204,11 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
     QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 5000);
     QVERIFY(catcher.texts.last().contains(QStringLiteral("talk.srt")));
 
-    app.form->MarkStart();
+    app.form->markStart();
     app.player->position = 2.0;
-    app.form->MarkEnd();
-    QTest::keyClicks(app.edit("InputEdit"), QStringLiteral("new"));
-    QTest::keyClick(app.edit("InputEdit"), Qt::Key_Return);
+    app.form->markEnd();
+    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("new"));
+    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 2, 5000);
     QCOMPARE(AppFixture::bytes(srt), TwoCues);
     QVERIFY(app.form->document().text().contains(QStringLiteral("new</b>")));
@@ -227,7 +227,7 @@ void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
     QVERIFY(!app.form->State.ResumePending);
     QVERIFY(app.form->document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
-    QVERIFY(app.button("StartTimeButton")->isEnabled());
+    QVERIFY(app.button("startTimeButton")->isEnabled());
 }
 
 void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
@@ -240,12 +240,12 @@ void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
     WriteFile(srt, big);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    QCOMPARE(app.edit("Edit2")->text(), QStringLiteral("00:01:04:500"));
+    QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:01:04:500"));
 
     // From a number line down onto its time line: the cue is taken and played.
     app.memo()->setTextCursor(QTextCursor(app.memo()->document()->findBlockByNumber(4)));
     QTest::keyClick(app.memo(), Qt::Key_Down);
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:01:02:003"));
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:01:02:003"));
     QCOMPARE(app.player->position, 62.003);
     QCOMPARE(AppFixture::bytes(srt).size(), big.size());
 }
@@ -272,7 +272,7 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(app.memo()->isVisible());
     QVERIFY(app.form->State.ResumePending);
-    QCOMPARE(app.edit("Edit2")->text(), end);
+    QCOMPARE(app.edit("endTimeField")->text(), end);
     QCOMPARE(app.form->State.ResumePos, end == NoTimeText ? 0.0 : 7.0);
     QCOMPARE(AppFixture::bytes(srt), file);
 }

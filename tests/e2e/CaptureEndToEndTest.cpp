@@ -50,16 +50,16 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
     other.takeFocus();
 
     Desktop::Key(QStringLiteral("F9"));
-    QTRY_COMPARE_WITH_TIMEOUT(app.edit("Edit1")->text(), FirstStartText, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), FirstStartText, Deadline);
     QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > 1.5, Deadline);
 
     Desktop::Key(QStringLiteral("F10"));
-    QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
-    const QString end = app.edit("Edit2")->text();
+    QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
+    const QString end = app.edit("endTimeField")->text();
     QCOMPARE(end.size(), 12);
     QCOMPARE(ParseTimecode(end).value_or(-1), app.form->State.EndPos);
     QVERIFY(app.form->State.EndPos > 1.5);
-    QCOMPARE(app.form->focusWidget(), app.edit("InputEdit"));
+    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 
     // Playback runs past the end and comes back to the start.
     QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos > app.form->State.EndPos, Deadline);
@@ -73,7 +73,7 @@ void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
     QVERIFY(app.exposed());
     const QString clip = app.clip(QStringLiteral("talk.mp4"));
     QVERIFY(!clip.isEmpty());
-    app.form->OpenVideoFile(clip);
+    app.form->openVideoFile(clip);
     QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
 
     QByteArray expected;

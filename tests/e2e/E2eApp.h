@@ -3,7 +3,7 @@
 #include "Desktop.h"
 #include "MpvPlayer.h"
 #include "TestClip.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -25,7 +25,7 @@ public:
         std::setlocale(LC_NUMERIC, "C");
         // The software x11 output: Xvfb has no GPU, and mesa's GL output breaks
         // the X connection when a second player is made in the same process.
-        form = std::make_unique<TForm1>([](QWidget* panel) {
+        form = std::make_unique<MainWindow>([](QWidget* panel) {
             return std::make_unique<MpvPlayer>(panel, QList<QPair<QByteArray, QByteArray>>{{"ao", "null"}, {"vo", "x11"}});
         });
         form->show();
@@ -36,11 +36,11 @@ public:
     template <class T = QWidget>
     T* control(const char* name) const
     {
-        return form->findChild<QWidget*>(QStringLiteral("Panel1"))->findChild<T*>(QLatin1String(name));
+        return form->findChild<QWidget*>(QStringLiteral("contentFrame"))->findChild<T*>(QLatin1String(name));
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
-    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("TempMemo"); }
+    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("documentView"); }
     MediaPlayer& player() const { return *form->player(); }
 
     QString clip(const QString& name, double seconds = 20.0)
@@ -57,14 +57,14 @@ public:
         const double after = player().currentPosition() + 1.0;
         QTRY_VERIFY_WITH_TIMEOUT(player().currentPosition() > after, deadline);
         Desktop::Key(QStringLiteral("F10"));
-        QTRY_VERIFY_WITH_TIMEOUT(!button("EndTimeButton")->isEnabled(), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(!button("endTimeButton")->isEnabled(), deadline);
         // Before this segment's first wrap, WrapPos is at most its start.
         QTRY_VERIFY2_WITH_TIMEOUT(form->State.WrapPos > form->State.EndPos, qPrintable(loopState()), deadline);
-        times = {edit("Edit1")->text(), edit("Edit2")->text()};
+        times = {edit("startTimeField")->text(), edit("endTimeField")->text()};
         Desktop::Focus(form->winId());
         Desktop::Type(text);
         Desktop::Key(QStringLiteral("Return"));
-        QTRY_VERIFY_WITH_TIMEOUT(button("EndTimeButton")->isEnabled(), deadline);
+        QTRY_VERIFY_WITH_TIMEOUT(button("endTimeButton")->isEnabled(), deadline);
     }
 
     QString loopState() const
@@ -82,5 +82,5 @@ public:
 
     QTemporaryDir config;
     QTemporaryDir videos;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };

@@ -37,10 +37,10 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
 
     {
         Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
-        app.form->OpenVideoFile(clip);
+        app.form->openVideoFile(clip);
     }
     QVERIFY(app.memo()->isVisible());
-    QCOMPARE(app.edit("Edit2")->text(), QStringLiteral("00:00:04:500"));
+    QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:04:500"));
     // Playback resumes at the end of the last cue.
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), 3, Deadline);
     QVERIFY(!app.form->State.ResumePending);
@@ -50,7 +50,7 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     // A click on the first cue's time line loops that cue.
     const QTextBlock timeLine = app.memo()->document()->findBlockByNumber(1);
     Desktop::Click(app.memo()->viewport(), app.memo()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(app.edit("Edit1")->text(), QStringLiteral("00:00:01:000"), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), QStringLiteral("00:00:01:000"), Deadline);
     QCOMPARE(app.form->State.EndPos, 2.0);
     QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos > 2.0, Deadline);
     QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() < 2.0, Deadline);
@@ -58,19 +58,19 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     // F8 goes back to where capture stopped; F9, F10, a typed line and Enter add a cue.
     Desktop::Key(QStringLiteral("F8"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.memo()->isVisible(), Deadline);
-    QCOMPARE(app.edit("Edit1")->text(), QStringLiteral("00:00:04:500"));
-    QCOMPARE(app.edit("Edit2")->text(), NoTimeText);
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:04:500"));
+    QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     Desktop::Key(QStringLiteral("F9"));
     QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > 5.5, Deadline);
     Desktop::Key(QStringLiteral("F10"));
-    QTRY_VERIFY_WITH_TIMEOUT(!app.button("EndTimeButton")->isEnabled(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     const QByteArray cue = QStringLiteral("1\r\n%1 --> %2\r\n%3%4C</b>\r\n\r\n")
-                               .arg(app.edit("Edit1")->text(), app.edit("Edit2")->text(), DefaultPrefix1, DefaultPrefix2)
+                               .arg(app.edit("startTimeField")->text(), app.edit("endTimeField")->text(), DefaultPrefix1, DefaultPrefix2)
                                .toUtf8();
     Desktop::Focus(app.form->winId());
     Desktop::Type(QStringLiteral("C"));
     Desktop::Key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.button("EndTimeButton")->isEnabled(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
     QCOMPARE(E2eApp::bytes(srt), TwoCues + cue);
 }
 

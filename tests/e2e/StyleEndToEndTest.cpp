@@ -1,6 +1,6 @@
 #include "Desktop.h"
 #include "E2eApp.h"
-#include "FontOptionUnit.h"
+#include "StyleDialog.h"
 #include "StylePrefixes.h"
 #include "StyleSettingsStore.h"
 
@@ -39,7 +39,7 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
     WriteCustomStyle({QStringLiteral("#FF0000"), QStringLiteral("Arial"), QStringLiteral("20"), QString(), QString()});
     const QString clip = app.clip(QStringLiteral("talk.mp4"));
     QVERIFY(!clip.isEmpty());
-    app.form->OpenVideoFile(clip);
+    app.form->openVideoFile(clip);
     QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
     Desktop::Key(QStringLiteral("F9"));
     QPair<QString, QString> first;
@@ -47,26 +47,26 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
 
     bool saved = false;
     Desktop::WhenModal([&](QWidget* dialog) {
-        auto* checkBox = dialog->findChild<QCheckBox*>(QStringLiteral("CheckBoxDefault"));
+        auto* checkBox = dialog->findChild<QCheckBox*>(QStringLiteral("defaultCheckBox"));
         Desktop::Click(checkBox, QPoint(8, checkBox->height() / 2));
         QTRY_VERIFY_WITH_TIMEOUT(!checkBox->isChecked(), Deadline);
-        RetypePosition(dialog->findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("200"));
-        RetypePosition(dialog->findChild<QLineEdit*>(QStringLiteral("Edit2")), QStringLiteral("300"));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("300"), Deadline);
+        RetypePosition(dialog->findChild<QLineEdit*>(QStringLiteral("leftField")), QStringLiteral("200"));
+        RetypePosition(dialog->findChild<QLineEdit*>(QStringLiteral("topField")), QStringLiteral("300"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLineEdit*>(QStringLiteral("topField"))->text(), QStringLiteral("300"), Deadline);
 
-        Desktop::Click(dialog->findChild<QWidget*>(QStringLiteral("PanelSize")));
-        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("FontSizeComboBox"));
+        Desktop::Click(dialog->findChild<QWidget*>(QStringLiteral("fontSizePanel")));
+        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("fontSizeList"));
         QTRY_VERIFY_WITH_TIMEOUT(sizes->view()->isVisible(), Deadline);
         Desktop::Type(QStringLiteral("24"));
         Desktop::Key(QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLabel*>(QStringLiteral("PanelSize"))->text(), QStringLiteral("24"), Deadline);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->findChild<QLabel*>(QStringLiteral("fontSizePanel"))->text(), QStringLiteral("24"), Deadline);
 
         Desktop::Key(QStringLiteral("alt+s"));
         saved = true;
     });
     Desktop::Focus(app.form->winId());
     Desktop::Key(QStringLiteral("alt+f"));
-    QTRY_VERIFY_WITH_TIMEOUT(saved && !app.form->fontOptionForm()->isVisible(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(saved && !app.form->styleDialog()->isVisible(), Deadline);
     QCOMPARE(ReadDefaultFlag(), QStringLiteral("0"));
 
     const QString custom = QStringLiteral("<font color=#FF0000>{\\fnArial\\fs24\\pos(200,300)\\}");

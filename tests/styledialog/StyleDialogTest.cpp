@@ -1,4 +1,4 @@
-#include "FontOptionUnit.h"
+#include "StyleDialog.h"
 #include "MessageBoxCatcher.h"
 #include "StyleSettingsStore.h"
 #include "SubtitleDocument.h"
@@ -93,7 +93,7 @@ QStringList entries(const QComboBox* list)
 
 }
 
-class TestFontOptionForm : public QObject {
+class TestStyleDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -124,30 +124,30 @@ private slots:
     void failingStoreWriteLeavesDialogOpen();
 
 private:
-    TFontOptionForm& openDialog();
+    StyleDialog& openDialog();
     void storeCustomStyle(const StyleFields& values, const QString& flag);
     template <typename T> T* child(const char* name) const;
     QString caption(const char* panel) const { return child<QLabel>(panel)->text(); }
     QString edit(const char* name) const { return child<QLineEdit>(name)->text(); }
-    QColor panelColor() const { return child<QLabel>("PanelColor")->palette().color(QPalette::Window); }
+    QColor panelColor() const { return child<QLabel>("colorPanel")->palette().color(QPalette::Window); }
     void click(const char* name) { QTest::mouseClick(child<QWidget>(name), Qt::LeftButton); }
     void chooseEntry(QComboBox* list, int row);
 
     QTemporaryDir configHome_;
     std::unique_ptr<QPlainTextEdit> memo_;
     std::unique_ptr<SubtitleDocument> document_;
-    std::unique_ptr<TFontOptionForm> dialog_;
+    std::unique_ptr<StyleDialog> dialog_;
     std::unique_ptr<MessageBoxCatcher> reports_;
 };
 
-void TestFontOptionForm::initTestCase()
+void TestStyleDialog::initTestCase()
 {
     QVERIFY(configHome_.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
 }
 
 // Every test starts as a run does: a fresh store after the start-up write.
-void TestFontOptionForm::init()
+void TestStyleDialog::init()
 {
     QFile::remove(StyleStore::StorePath());
     WriteStyleDefaults();
@@ -156,26 +156,26 @@ void TestFontOptionForm::init()
     reports_ = std::make_unique<MessageBoxCatcher>();
 }
 
-void TestFontOptionForm::cleanup()
+void TestStyleDialog::cleanup()
 {
     dialog_.reset();
     QVERIFY2(reports_->texts.isEmpty(), qPrintable(reports_->texts.join('\n')));
 }
 
-TFontOptionForm& TestFontOptionForm::openDialog()
+StyleDialog& TestStyleDialog::openDialog()
 {
-    dialog_ = std::make_unique<TFontOptionForm>(*document_, nullptr);
+    dialog_ = std::make_unique<StyleDialog>(*document_, nullptr);
     dialog_->show();
     return *dialog_;
 }
 
-void TestFontOptionForm::storeCustomStyle(const StyleFields& values, const QString& flag)
+void TestStyleDialog::storeCustomStyle(const StyleFields& values, const QString& flag)
 {
     WriteCustomStyle(values);
     WriteDefaultFlag(flag);
 }
 
-template <typename T> T* TestFontOptionForm::child(const char* name) const
+template <typename T> T* TestStyleDialog::child(const char* name) const
 {
     T* widget = dialog_->findChild<T*>(name);
     if (!widget)
@@ -183,7 +183,7 @@ template <typename T> T* TestFontOptionForm::child(const char* name) const
     return widget;
 }
 
-void TestFontOptionForm::chooseEntry(QComboBox* list, int row)
+void TestStyleDialog::chooseEntry(QComboBox* list, int row)
 {
     QAbstractItemView* view = list->view();
     QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 5000);
@@ -191,113 +191,113 @@ void TestFontOptionForm::chooseEntry(QComboBox* list, int row)
     QTest::keyClick(view, Qt::Key_Return);
 }
 
-void TestFontOptionForm::layoutAndTabOrder()
+void TestStyleDialog::layoutAndTabOrder()
 {
     storeCustomStyle({"#FF0000", "Arial", "20", "10", "20"}, "0");
-    TFontOptionForm& dialog = openDialog();
+    StyleDialog& dialog = openDialog();
     QCOMPARE(dialog.windowTitle(), QString("字体设置"));
     QCOMPARE(dialog.size(), QSize(387, 312));
     QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                                        | Qt::WindowContextHelpButtonHint)));
-    const auto* save = child<QPushButton>("SaveButton");
+    const auto* save = child<QPushButton>("saveButton");
     QCOMPARE(save->text(), QString("保存[&S]"));
     QVERIFY(!save->autoDefault() && !save->isDefault());
 
     QStringList tabOrder;
-    QWidget* widget = child<QWidget>("CheckBoxDefault");
+    QWidget* widget = child<QWidget>("defaultCheckBox");
     do {
         if (widget->focusPolicy() & Qt::TabFocus)
             tabOrder << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != child<QWidget>("CheckBoxDefault"));
-    QCOMPARE(tabOrder, QStringList({"CheckBoxDefault", "SaveButton", "PanelColor", "Edit1",
-                                    "Edit2", "PanelName", "PanelSize"}));
+    } while (widget != child<QWidget>("defaultCheckBox"));
+    QCOMPARE(tabOrder, QStringList({"defaultCheckBox", "saveButton", "colorPanel", "leftField",
+                                    "topField", "fontNamePanel", "fontSizePanel"}));
 }
 
-void TestFontOptionForm::firstOpeningShowsDefaultSet()
+void TestStyleDialog::firstOpeningShowsDefaultSet()
 {
     openDialog();
-    QVERIFY(child<QCheckBox>("CheckBoxDefault")->isChecked());
-    QCOMPARE(caption("PanelColor"), QString("#FFFFFF"));
+    QVERIFY(child<QCheckBox>("defaultCheckBox")->isChecked());
+    QCOMPARE(caption("colorPanel"), QString("#FFFFFF"));
     QCOMPARE(panelColor(), QColor(Qt::white));
-    QCOMPARE(caption("PanelName"), QString("宋体"));
-    QCOMPARE(caption("PanelSize"), QString("18"));
-    QCOMPARE(edit("Edit1"), QString());
-    QCOMPARE(edit("Edit2"), QString());
-    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+    QCOMPARE(caption("fontNamePanel"), QString("宋体"));
+    QCOMPARE(caption("fontSizePanel"), QString("18"));
+    QCOMPARE(edit("leftField"), QString());
+    QCOMPARE(edit("topField"), QString());
+    QVERIFY(!child<QWidget>("customPanel")->isEnabled());
 
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
-    QCOMPARE(entries(child<QComboBox>("FontNameComboBox")), families);
-    QVERIFY(child<QComboBox>("FontNameComboBox")->isHidden());
-    QVERIFY(child<QComboBox>("FontSizeComboBox")->isHidden());
+    QCOMPARE(entries(child<QComboBox>("fontNameList")), families);
+    QVERIFY(child<QComboBox>("fontNameList")->isHidden());
+    QVERIFY(child<QComboBox>("fontSizeList")->isHidden());
 
     // Nothing in the greyed panel reacts to a click.
-    click("PanelName");
-    click("PanelSize");
-    QVERIFY(child<QComboBox>("FontNameComboBox")->isHidden());
-    QVERIFY(child<QComboBox>("FontSizeComboBox")->isHidden());
+    click("fontNamePanel");
+    click("fontSizePanel");
+    QVERIFY(child<QComboBox>("fontNameList")->isHidden());
+    QVERIFY(child<QComboBox>("fontSizeList")->isHidden());
 }
 
-void TestFontOptionForm::uncheckingAfterDefaultSaveShowsCustomSetWithDesignPositions()
+void TestStyleDialog::uncheckingAfterDefaultSaveShowsCustomSetWithDesignPositions()
 {
     openDialog();
-    click("SaveButton");
+    click("saveButton");
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
 
     openDialog();
-    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
-    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
-    QCOMPARE(caption("PanelColor"), QString("#FFFFFF"));
+    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
+    QVERIFY(!child<QCheckBox>("defaultCheckBox")->isChecked());
+    QCOMPARE(caption("colorPanel"), QString("#FFFFFF"));
     QCOMPARE(panelColor(), QColor(Qt::white));
-    QCOMPARE(caption("PanelName"), QString("宋体"));
-    QCOMPARE(caption("PanelSize"), QString("18"));
-    QCOMPARE(edit("Edit1"), QString("190"));
-    QCOMPARE(edit("Edit2"), QString("270"));
-    QVERIFY(child<QWidget>("Panel2")->isEnabled());
+    QCOMPARE(caption("fontNamePanel"), QString("宋体"));
+    QCOMPARE(caption("fontSizePanel"), QString("18"));
+    QCOMPARE(edit("leftField"), QString("190"));
+    QCOMPARE(edit("topField"), QString("270"));
+    QVERIFY(child<QWidget>("customPanel")->isEnabled());
 
-    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
-    QCOMPARE(edit("Edit1"), QString());
-    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
+    QCOMPARE(edit("leftField"), QString());
+    QVERIFY(!child<QWidget>("customPanel")->isEnabled());
 }
 
-void TestFontOptionForm::openingInCustomStyleShowsStoredPositions()
+void TestStyleDialog::openingInCustomStyleShowsStoredPositions()
 {
     storeCustomStyle({"#00FF80", "Arial", "20", "12.5", "300"}, "0");
     openDialog();
-    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
-    QCOMPARE(caption("PanelColor"), QString("#00FF80"));
+    QVERIFY(!child<QCheckBox>("defaultCheckBox")->isChecked());
+    QCOMPARE(caption("colorPanel"), QString("#00FF80"));
     QCOMPARE(panelColor(), QColor(0x00, 0xFF, 0x80));
-    QCOMPARE(caption("PanelName"), QString("Arial"));
-    QCOMPARE(caption("PanelSize"), QString("20"));
-    QCOMPARE(edit("Edit1"), QString("12.5"));
-    QCOMPARE(edit("Edit2"), QString("300"));
-    QVERIFY(child<QWidget>("Panel2")->isEnabled());
+    QCOMPARE(caption("fontNamePanel"), QString("Arial"));
+    QCOMPARE(caption("fontSizePanel"), QString("20"));
+    QCOMPARE(edit("leftField"), QString("12.5"));
+    QCOMPARE(edit("topField"), QString("300"));
+    QVERIFY(child<QWidget>("customPanel")->isEnabled());
 }
 
-void TestFontOptionForm::sizeListHoldsOneToHundredAtEveryOpening()
+void TestStyleDialog::sizeListHoldsOneToHundredAtEveryOpening()
 {
     openDialog();
-    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+    QCOMPARE(entries(child<QComboBox>("fontSizeList")), sizeEntries());
     dialog_->close();
     dialog_->show();
-    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+    QCOMPARE(entries(child<QComboBox>("fontSizeList")), sizeEntries());
     openDialog();
-    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+    QCOMPARE(entries(child<QComboBox>("fontSizeList")), sizeEntries());
 }
 
-void TestFontOptionForm::positionEditsKeepOnlyNumberCharacters_data()
+void TestStyleDialog::positionEditsKeepOnlyNumberCharacters_data()
 {
     QTest::addColumn<QByteArray>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("letters") << QByteArray("Edit1") << "1a2.5" << "12.5";
-    QTest::newRow("signs and blanks") << QByteArray("Edit2") << " -3,4+ " << "34";
-    QTest::newRow("punctuation") << QByteArray("Edit1") << "9;/:0" << "90";
+    QTest::newRow("letters") << QByteArray("leftField") << "1a2.5" << "12.5";
+    QTest::newRow("signs and blanks") << QByteArray("topField") << " -3,4+ " << "34";
+    QTest::newRow("punctuation") << QByteArray("leftField") << "9;/:0" << "90";
 }
 
-void TestFontOptionForm::positionEditsKeepOnlyNumberCharacters()
+void TestStyleDialog::positionEditsKeepOnlyNumberCharacters()
 {
     QFETCH(QByteArray, edit);
     QFETCH(QString, typed);
@@ -309,7 +309,7 @@ void TestFontOptionForm::positionEditsKeepOnlyNumberCharacters()
     QCOMPARE(field->text(), kept);
 }
 
-void TestFontOptionForm::positionEditsEditingKeys_data()
+void TestStyleDialog::positionEditsEditingKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -321,7 +321,7 @@ void TestFontOptionForm::positionEditsEditingKeys_data()
     QTest::newRow("ctrl+v") << int(Qt::Key_V) << int(Qt::ControlModifier) << "\x16" << "12.5";
 }
 
-void TestFontOptionForm::positionEditsEditingKeys()
+void TestStyleDialog::positionEditsEditingKeys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -330,31 +330,31 @@ void TestFontOptionForm::positionEditsEditingKeys()
     storeCustomStyle({"#FF0000", "Arial", "20", "12.5", ""}, "0");
     openDialog();
     QGuiApplication::clipboard()->setText("99");
-    auto* field = child<QLineEdit>("Edit1");
+    auto* field = child<QLineEdit>("leftField");
     field->setCursorPosition(2);
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(field->text(), result);
 }
 
-void TestFontOptionForm::enterMovesFocusWithoutSaving_data()
+void TestStyleDialog::enterMovesFocusWithoutSaving_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("return") << int(Qt::Key_Return);
     QTest::newRow("keypad enter") << int(Qt::Key_Enter);
 }
 
-void TestFontOptionForm::enterMovesFocusWithoutSaving()
+void TestStyleDialog::enterMovesFocusWithoutSaving()
 {
     QFETCH(int, key);
     storeCustomStyle({"#FF0000", "Arial", "20", "1", "2"}, "0");
-    TFontOptionForm& dialog = openDialog();
+    StyleDialog& dialog = openDialog();
     const QStringList stored = storedState();
-    QTest::keyClicks(child<QLineEdit>("Edit1"), "5");
+    QTest::keyClicks(child<QLineEdit>("leftField"), "5");
 
-    QTest::keyClick(child<QLineEdit>("Edit1"), Qt::Key(key));
-    QCOMPARE(dialog.focusWidget(), child<QWidget>("Edit2"));
-    QTest::keyClick(child<QLineEdit>("Edit2"), Qt::Key(key));
-    QCOMPARE(dialog.focusWidget(), child<QWidget>("SaveButton"));
+    QTest::keyClick(child<QLineEdit>("leftField"), Qt::Key(key));
+    QCOMPARE(dialog.focusWidget(), child<QWidget>("topField"));
+    QTest::keyClick(child<QLineEdit>("topField"), Qt::Key(key));
+    QCOMPARE(dialog.focusWidget(), child<QWidget>("saveButton"));
 
     QVERIFY(dialog.isVisible());
     QCOMPARE(storedState(), stored);
@@ -362,16 +362,16 @@ void TestFontOptionForm::enterMovesFocusWithoutSaving()
     QVERIFY(dialog.Style.StylePrefix2.isEmpty());
 }
 
-void TestFontOptionForm::panelListShowsUntilEntryChosen_data()
+void TestStyleDialog::panelListShowsUntilEntryChosen_data()
 {
     QTest::addColumn<QByteArray>("panel");
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<int>("row");
-    QTest::newRow("name") << QByteArray("PanelName") << QByteArray("FontNameComboBox") << 0;
-    QTest::newRow("size") << QByteArray("PanelSize") << QByteArray("FontSizeComboBox") << 29;
+    QTest::newRow("name") << QByteArray("fontNamePanel") << QByteArray("fontNameList") << 0;
+    QTest::newRow("size") << QByteArray("fontSizePanel") << QByteArray("fontSizeList") << 29;
 }
 
-void TestFontOptionForm::panelListShowsUntilEntryChosen()
+void TestStyleDialog::panelListShowsUntilEntryChosen()
 {
     QFETCH(QByteArray, panel);
     QFETCH(QByteArray, list);
@@ -393,37 +393,37 @@ void TestFontOptionForm::panelListShowsUntilEntryChosen()
     QCOMPARE(caption(panel.constData()), box->itemText(row));
 }
 
-void TestFontOptionForm::colourDialogSetsCaptionAndBackground()
+void TestStyleDialog::colourDialogSetsCaptionAndBackground()
 {
     storeCustomStyle({"#FF0000", "Arial", "20", "", ""}, "0");
     openDialog();
     const QColor chosen(0x12, 0xAB, 0x0F);
     {
         ColorDialogAnswerer answerer(chosen);
-        click("PanelColor");
+        click("colorPanel");
         QCOMPARE(answerer.startColors, QList<QColor>{QColor(Qt::black)});
     }
-    QCOMPARE(caption("PanelColor"), QString("#12AB0F"));
+    QCOMPARE(caption("colorPanel"), QString("#12AB0F"));
     QCOMPARE(panelColor(), chosen);
 
     ColorDialogAnswerer canceller(std::nullopt);
-    click("PanelColor");
+    click("colorPanel");
     QCOMPARE(canceller.startColors, QList<QColor>{chosen});
-    QCOMPARE(caption("PanelColor"), QString("#12AB0F"));
+    QCOMPARE(caption("colorPanel"), QString("#12AB0F"));
     QCOMPARE(panelColor(), chosen);
 }
 
-void TestFontOptionForm::savingCustomStyleStoresAndRestyles()
+void TestStyleDialog::savingCustomStyleStoresAndRestyles()
 {
     WriteCustomStyle({"#FF0000", "Arial", "20", "", ""});
     document_->replaceText(twoCues(DefaultPair, "</b>"));
     openDialog();
-    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
-    child<QLabel>("PanelName")->setText(" Arial ");
-    child<QLineEdit>("Edit1")->setText(" 200 ");
+    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
+    child<QLabel>("fontNamePanel")->setText(" Arial ");
+    child<QLineEdit>("leftField")->setText(" 200 ");
 
     QSignalSpy changes(memo_.get(), &QPlainTextEdit::textChanged);
-    click("SaveButton");
+    click("saveButton");
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     QCOMPARE(storedState(), QStringList({"0", "#FF0000", " Arial ", "20", "200", "270"}));
@@ -437,47 +437,47 @@ void TestFontOptionForm::savingCustomStyleStoresAndRestyles()
     // The same style saved again finds nothing to change.
     openDialog();
     changes.clear();
-    click("SaveButton");
+    click("saveButton");
     QCOMPARE(changes.count(), 0);
     QCOMPARE(storedState(), QStringList({"0", "#FF0000", " Arial ", "20", "200", "270"}));
 }
 
-void TestFontOptionForm::savingDefaultStyleStoresShownDefaultsAsCustomSet()
+void TestStyleDialog::savingDefaultStyleStoresShownDefaultsAsCustomSet()
 {
     storeCustomStyle({"#FF0000", "Arial", "20", "1", "2"}, "0");
     const QString custom = twoCues("<font color=#FF0000>{\\fnArial\\fs20\\pos(1,2)\\}", QString());
     document_->replaceText(custom);
     openDialog();
-    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
-    click("SaveButton");
+    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
+    click("saveButton");
     QCOMPARE(storedState(), QStringList({"1", "#FFFFFF", "宋体", "18", "", ""}));
     QCOMPARE(dialog_->Style.StylePrefix1 + dialog_->Style.StylePrefix2, DefaultPair);
     QCOMPARE(dialog_->Style.DefaultFlag, QString("1"));
     QCOMPARE(document_->text(), twoCues(DefaultPair, QString()));
 }
 
-void TestFontOptionForm::closingWithoutSavingStoresNothing_data()
+void TestStyleDialog::closingWithoutSavingStoresNothing_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("close box") << false;
     QTest::newRow("escape in a position edit") << true;
 }
 
-void TestFontOptionForm::closingWithoutSavingStoresNothing()
+void TestStyleDialog::closingWithoutSavingStoresNothing()
 {
     QFETCH(bool, escape);
     WriteCustomStyle({"#FF0000", "Arial", "20", "", ""});
     const QString cues = twoCues(DefaultPair, "</b>");
     document_->replaceText(cues);
     const QStringList stored = storedState();
-    TFontOptionForm& dialog = openDialog();
+    StyleDialog& dialog = openDialog();
 
-    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
-    click("PanelSize");
-    chooseEntry(child<QComboBox>("FontSizeComboBox"), 29);
-    child<QLineEdit>("Edit2")->setText("100");
+    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
+    click("fontSizePanel");
+    chooseEntry(child<QComboBox>("fontSizeList"), 29);
+    child<QLineEdit>("topField")->setText("100");
     if (escape)
-        QTest::keyClick(child<QLineEdit>("Edit1"), Qt::Key_Escape);
+        QTest::keyClick(child<QLineEdit>("leftField"), Qt::Key_Escape);
     else
         dialog.close();
 
@@ -489,49 +489,49 @@ void TestFontOptionForm::closingWithoutSavingStoresNothing()
     QCOMPARE(dialog.Style.StylePrefix2, QString("{\\fnArial\\fs30\\pos(190,100)\\}"));
 }
 
-void TestFontOptionForm::uncheckingWithEmptyStoredColourReportsAndKeepsDefaults()
+void TestStyleDialog::uncheckingWithEmptyStoredColourReportsAndKeepsDefaults()
 {
     openDialog();
-    QTest::mouseClick(child<QCheckBox>("CheckBoxDefault"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
     QCOMPARE(reports_->texts.size(), 1);
     reports_->texts.clear();
 
-    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
-    QCOMPARE(caption("PanelColor"), QString());
+    QVERIFY(!child<QCheckBox>("defaultCheckBox")->isChecked());
+    QCOMPARE(caption("colorPanel"), QString());
     QCOMPARE(panelColor(), QColor(Qt::white));
-    QCOMPARE(caption("PanelName"), QString("宋体"));
-    QCOMPARE(caption("PanelSize"), QString("18"));
-    QCOMPARE(edit("Edit1"), QString());
-    QCOMPARE(edit("Edit2"), QString());
-    QVERIFY(!child<QWidget>("Panel2")->isEnabled());
+    QCOMPARE(caption("fontNamePanel"), QString("宋体"));
+    QCOMPARE(caption("fontSizePanel"), QString("18"));
+    QCOMPARE(edit("leftField"), QString());
+    QCOMPARE(edit("topField"), QString());
+    QVERIFY(!child<QWidget>("customPanel")->isEnabled());
 
-    click("SaveButton");
+    click("saveButton");
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(storedState(), QStringList({"0", "", "宋体", "18", "", ""}));
     QCOMPARE(dialog_->Style.StylePrefix1, QString("<font color=>"));
     QCOMPARE(dialog_->Style.StylePrefix2, QString("{\\fn宋体\\fs18\\pos(,)\\}"));
 }
 
-void TestFontOptionForm::openingCustomWithEmptyStoredColourReportsAndShowsDesignFields()
+void TestStyleDialog::openingCustomWithEmptyStoredColourReportsAndShowsDesignFields()
 {
     WriteDefaultFlag("0");
-    TFontOptionForm& dialog = openDialog();
+    StyleDialog& dialog = openDialog();
     QCOMPARE(reports_->texts.size(), 1);
     reports_->texts.clear();
 
     QVERIFY(dialog.isVisible());
-    QVERIFY(!child<QCheckBox>("CheckBoxDefault")->isChecked());
-    QCOMPARE(caption("PanelColor"), QString());
+    QVERIFY(!child<QCheckBox>("defaultCheckBox")->isChecked());
+    QCOMPARE(caption("colorPanel"), QString());
     QCOMPARE(panelColor(), dialog.palette().color(QPalette::Window));
-    QCOMPARE(caption("PanelName"), QString());
-    QCOMPARE(caption("PanelSize"), QString());
-    QCOMPARE(edit("Edit1"), QString("190"));
-    QCOMPARE(edit("Edit2"), QString("270"));
-    QVERIFY(child<QWidget>("Panel2")->isEnabled());
-    QCOMPARE(entries(child<QComboBox>("FontSizeComboBox")), sizeEntries());
+    QCOMPARE(caption("fontNamePanel"), QString());
+    QCOMPARE(caption("fontSizePanel"), QString());
+    QCOMPARE(edit("leftField"), QString("190"));
+    QCOMPARE(edit("topField"), QString("270"));
+    QVERIFY(child<QWidget>("customPanel")->isEnabled());
+    QCOMPARE(entries(child<QComboBox>("fontSizeList")), sizeEntries());
 }
 
-void TestFontOptionForm::failingStoreWriteLeavesDialogOpen()
+void TestStyleDialog::failingStoreWriteLeavesDialogOpen()
 {
     openDialog();
     const QString store = StyleStore::StorePath();
@@ -539,7 +539,7 @@ void TestFontOptionForm::failingStoreWriteLeavesDialogOpen()
     QVERIFY(QFile::rename(store, aside));
     QVERIFY(QDir().mkdir(store));
 
-    click("SaveButton");
+    click("saveButton");
     QCOMPARE(reports_->texts.size(), 1);
     reports_->texts.clear();
     QVERIFY(dialog_->isVisible());
@@ -549,5 +549,5 @@ void TestFontOptionForm::failingStoreWriteLeavesDialogOpen()
     QCOMPARE(storedState(), QStringList({"1", "", "", "", "", ""}));
 }
 
-QTEST_MAIN(TestFontOptionForm)
-#include "FontOptionFormTest.moc"
+QTEST_MAIN(TestStyleDialog)
+#include "StyleDialogTest.moc"

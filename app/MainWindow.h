@@ -11,50 +11,50 @@ class GlobalHotkeys;
 class MediaPlayer;
 class QLabel;
 class QTimer;
-class TFontOptionForm;
+class StyleDialog;
 enum class Hotkey;
-namespace Ui { class TForm1; }
+namespace Ui { class MainWindow; }
 
 // Makes the player inside the video panel; tests pass a scripted one.
 using PlayerFactory = std::function<std::unique_ptr<MediaPlayer>(QWidget* panel)>;
 
 // The main window: capture loop, committing, existing files, edit mode.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(PlayerFactory makePlayer, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(PlayerFactory makePlayer, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     CaptureState State;
 
-    MediaPlayer* player() const { return WP.get(); }
-    TFontOptionForm* fontOptionForm() const { return FontOptionForm; }
+    MediaPlayer* player() const { return player_.get(); }
+    StyleDialog* styleDialog() const { return styleDialog_; }
     SubtitleDocument& document() { return document_; }
 
     // Capture loop
-    void OpenVideo();
-    void OpenVideoFile(const QString& path);
-    void ResetCapture();
-    void MarkStart();
-    void MarkEnd();
-    void LockMarks();
-    void Tick();
-    QString CurrentTimecode();
+    void openVideo();
+    void openVideoFile(const QString& path);
+    void resetCapture();
+    void markStart();
+    void markEnd();
+    void lockMarks();
+    void tick();
+    QString currentTimecode();
 
     // The document and its file
-    void TempMemoChange();
-    void SaveDocument();
-    void LoadDocument();
+    void documentChanged();
+    void saveDocument();
+    void loadDocument();
 
     // Committing, existing files, edit mode
-    void CommitCue(int key);
-    void OfferExistingFile();
-    void EnterEditMode();
-    void ReviewCaretCue();
-    void ContinueCapture();
+    void commitCue(int key);
+    void offerExistingFile();
+    void enterEditMode();
+    void reviewCaretCue();
+    void continueCapture();
 
-    void HandleHotkey(Hotkey key);
-    void BitBtn1Click();
+    void handleHotkey(Hotkey key);
+    void openStyleDialog();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,10 +63,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate(const PlayerFactory& makePlayer);
-    void FormShow();
-    void FormClose();
-    void FormResize();
+    void createParts(const PlayerFactory& makePlayer);
+    void firstShow();
+    void release();
+    void layoutVideo();
     void connectControls();
     void applyDesignFonts();
     void setLabelText(QLabel* label, const QString& text);
@@ -75,12 +75,12 @@ private:
     QString caretDisplayLine() const;
     QString cueTextLine(const QString& typed) const;
 
-    std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     SubtitleDocument document_;
-    std::unique_ptr<MediaPlayer> WP;
+    std::unique_ptr<MediaPlayer> player_;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
-    QTimer* Timer1 = nullptr;
-    TFontOptionForm* FontOptionForm = nullptr;
+    QTimer* positionTimer_ = nullptr;
+    StyleDialog* styleDialog_ = nullptr;
     QString hotkeyNotice_;
     QString shownStatus_;
     bool shown_ = false;

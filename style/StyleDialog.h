@@ -11,15 +11,15 @@ class QKeyEvent;
 class QLabel;
 class QMouseEvent;
 class SubtitleDocument;
-namespace Ui { class TFontOptionForm; }
+namespace Ui { class StyleDialog; }
 
 // The font settings dialog. The newest object holds the current style.
-class TFontOptionForm : public QDialog {
+class StyleDialog : public QDialog {
     Q_OBJECT
 public:
     // `document` is the main window's document, restyled on saving.
-    TFontOptionForm(SubtitleDocument& document, QWidget* parent);
-    ~TFontOptionForm() override;
+    StyleDialog(SubtitleDocument& document, QWidget* parent);
+    ~StyleDialog() override;
 
     SubtitleStyle Style;
 
@@ -31,13 +31,13 @@ public:
     StyleFields fields() const;
     bool defaultChecked() const;
 
-    void CheckBoxDefaultClick();
-    void PanelColorClick();
-    void PanelNameClick();
-    void FontNameComboBoxChange();
-    void PanelSizeClick();
-    void FontSizeComboBoxChange();
-    void SaveButtonClick();
+    void defaultToggled();
+    void chooseColor();
+    void showFontNames();
+    void fontNameChosen();
+    void showFontSizes();
+    void fontSizeChosen();
+    void save();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,13 +45,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
-    void FormClose();
-    bool Edit1KeyDown(const QKeyEvent& key);
-    bool Edit2KeyDown(const QKeyEvent& key);
-    bool Edit1KeyPress(const QKeyEvent& key) const;
+    void fillOnOpening();
+    void takeFinalStyle();
+    bool leftFieldKeyDown(const QKeyEvent& key);
+    bool topFieldKeyDown(const QKeyEvent& key);
+    bool isPositionKey(const QKeyEvent& key) const;
 
-    void runReported(void (TFontOptionForm::*handler)());
+    void runReported(void (StyleDialog::*handler)());
     bool positionKeyPressed(QObject* edit, const QKeyEvent& key);
     void panelReleased(QObject* panel, const QMouseEvent& release);
     void setDefaultChecked(bool checked);
@@ -61,7 +61,7 @@ private:
     void chooseFromList(QComboBox* list, QLabel* panel);
     void centreOnScreen();
 
-    std::unique_ptr<Ui::TFontOptionForm> ui;
+    std::unique_ptr<Ui::StyleDialog> ui;
     SubtitleDocument& document_;
     QColor lastConfirmedColor_ = Qt::black;
 };

@@ -1,5 +1,5 @@
-#include "FontOptionUnit.h"
-#include "ui_FontOptionUnit.h"
+#include "StyleDialog.h"
+#include "ui_StyleDialog.h"
 
 #include "ErrorReport.h"
 #include "Restyle.h"
@@ -50,9 +50,9 @@ QColor storedColor(const QString& colorText)
 
 }
 
-TFontOptionForm::TFontOptionForm(SubtitleDocument& document, QWidget* parent)
+StyleDialog::StyleDialog(SubtitleDocument& document, QWidget* parent)
     : QDialog(parent)
-    , ui(std::make_unique<Ui::TFontOptionForm>())
+    , ui(std::make_unique<Ui::StyleDialog>())
     , document_(document)
 {
     ui->setupUi(this);
@@ -60,27 +60,27 @@ TFontOptionForm::TFontOptionForm(SubtitleDocument& document, QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     centreOnScreen();
 
-    for (QWidget* panel : {ui->PanelColor, ui->PanelName, ui->PanelSize})
+    for (QWidget* panel : {ui->colorPanel, ui->fontNamePanel, ui->fontSizePanel})
         panel->installEventFilter(this);
-    for (QWidget* edit : {ui->Edit1, ui->Edit2}) {
+    for (QWidget* edit : {ui->leftField, ui->topField}) {
         edit->installEventFilter(this);
         // An input method would commit text past the character filter.
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
 
-    connect(ui->CheckBoxDefault, &QCheckBox::toggled, this,
-            [this] { runReported(&TFontOptionForm::CheckBoxDefaultClick); });
-    connect(ui->SaveButton, &QPushButton::clicked, this,
-            [this] { runReported(&TFontOptionForm::SaveButtonClick); });
-    connect(ui->FontNameComboBox, &QComboBox::activated, this,
-            [this] { runReported(&TFontOptionForm::FontNameComboBoxChange); });
-    connect(ui->FontSizeComboBox, &QComboBox::activated, this,
-            [this] { runReported(&TFontOptionForm::FontSizeComboBoxChange); });
+    connect(ui->defaultCheckBox, &QCheckBox::toggled, this,
+            [this] { runReported(&StyleDialog::defaultToggled); });
+    connect(ui->saveButton, &QPushButton::clicked, this,
+            [this] { runReported(&StyleDialog::save); });
+    connect(ui->fontNameList, &QComboBox::activated, this,
+            [this] { runReported(&StyleDialog::fontNameChosen); });
+    connect(ui->fontSizeList, &QComboBox::activated, this,
+            [this] { runReported(&StyleDialog::fontSizeChosen); });
 }
 
-TFontOptionForm::~TFontOptionForm() = default;
+StyleDialog::~StyleDialog() = default;
 
-void TFontOptionForm::LoadDialogState()
+void StyleDialog::LoadDialogState()
 {
     const QString flag = ReadDefaultFlag();
     if (flag == u"1")
@@ -94,34 +94,34 @@ void TFontOptionForm::LoadDialogState()
         FillCustomFields(true);
 }
 
-void TFontOptionForm::FillDefaultFields()
+void StyleDialog::FillDefaultFields()
 {
     fillPanels(StyleStore::FontColorD, StyleStore::FontNameD, StyleStore::FontSizeD);
-    ui->Edit1->setText(ReadStyleValue(StyleStore::FontPosLD));
-    ui->Edit2->setText(ReadStyleValue(StyleStore::FontPosUD));
-    ui->Panel2->setEnabled(false);
+    ui->leftField->setText(ReadStyleValue(StyleStore::FontPosLD));
+    ui->topField->setText(ReadStyleValue(StyleStore::FontPosUD));
+    ui->customPanel->setEnabled(false);
 }
 
-void TFontOptionForm::FillCustomFields(bool storedPositions)
+void StyleDialog::FillCustomFields(bool storedPositions)
 {
     fillPanels(StyleStore::FontColor, StyleStore::FontName, StyleStore::FontSize);
     if (storedPositions) {
-        ui->Edit1->setText(ReadStyleValue(StyleStore::FontPosL));
-        ui->Edit2->setText(ReadStyleValue(StyleStore::FontPosU));
-        ui->Panel2->setEnabled(true);
+        ui->leftField->setText(ReadStyleValue(StyleStore::FontPosL));
+        ui->topField->setText(ReadStyleValue(StyleStore::FontPosU));
+        ui->customPanel->setEnabled(true);
     } else {
-        ui->Panel2->setEnabled(true);
-        ui->Edit1->setText(DesignLeft);
-        ui->Edit2->setText(DesignTop);
+        ui->customPanel->setEnabled(true);
+        ui->leftField->setText(DesignLeft);
+        ui->topField->setText(DesignTop);
     }
 }
 
-void TFontOptionForm::ComposeStylePrefixes()
+void StyleDialog::ComposeStylePrefixes()
 {
     ::ComposeStylePrefixes(Style, defaultChecked(), fields());
 }
 
-void TFontOptionForm::RestyleDocument()
+void StyleDialog::RestyleDocument()
 {
     if (document_.isEmpty())
         return;
@@ -131,18 +131,18 @@ void TFontOptionForm::RestyleDocument()
         document_.replaceText(text);
 }
 
-StyleFields TFontOptionForm::fields() const
+StyleFields StyleDialog::fields() const
 {
-    return {ui->PanelColor->text(), ui->PanelName->text(), ui->PanelSize->text(),
-            ui->Edit1->text(), ui->Edit2->text()};
+    return {ui->colorPanel->text(), ui->fontNamePanel->text(), ui->fontSizePanel->text(),
+            ui->leftField->text(), ui->topField->text()};
 }
 
-bool TFontOptionForm::defaultChecked() const
+bool StyleDialog::defaultChecked() const
 {
-    return ui->CheckBoxDefault->isChecked();
+    return ui->defaultCheckBox->isChecked();
 }
 
-void TFontOptionForm::CheckBoxDefaultClick()
+void StyleDialog::defaultToggled()
 {
     if (defaultChecked())
         FillDefaultFields();
@@ -150,37 +150,37 @@ void TFontOptionForm::CheckBoxDefaultClick()
         FillCustomFields(false);
 }
 
-void TFontOptionForm::PanelColorClick()
+void StyleDialog::chooseColor()
 {
     const QColor color = QColorDialog::getColor(lastConfirmedColor_, this);
     if (!color.isValid())
         return;
     lastConfirmedColor_ = color;
-    ui->PanelColor->setText(u'#' + ColorToHexText(color));
+    ui->colorPanel->setText(u'#' + ColorToHexText(color));
     setPanelColor(color);
 }
 
-void TFontOptionForm::PanelNameClick()
+void StyleDialog::showFontNames()
 {
-    showList(ui->FontNameComboBox);
+    showList(ui->fontNameList);
 }
 
-void TFontOptionForm::FontNameComboBoxChange()
+void StyleDialog::fontNameChosen()
 {
-    chooseFromList(ui->FontNameComboBox, ui->PanelName);
+    chooseFromList(ui->fontNameList, ui->fontNamePanel);
 }
 
-void TFontOptionForm::PanelSizeClick()
+void StyleDialog::showFontSizes()
 {
-    showList(ui->FontSizeComboBox);
+    showList(ui->fontSizeList);
 }
 
-void TFontOptionForm::FontSizeComboBoxChange()
+void StyleDialog::fontSizeChosen()
 {
-    chooseFromList(ui->FontSizeComboBox, ui->PanelSize);
+    chooseFromList(ui->fontSizeList, ui->fontSizePanel);
 }
 
-void TFontOptionForm::SaveButtonClick()
+void StyleDialog::save()
 {
     ComposeStylePrefixes();
     RestyleDocument();
@@ -190,92 +190,92 @@ void TFontOptionForm::SaveButtonClick()
     accept();
 }
 
-void TFontOptionForm::showEvent(QShowEvent* event)
+void StyleDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // A spontaneous show is the window system restoring the dialog, not an opening.
     if (!event->spontaneous())
-        runReported(&TFontOptionForm::FormShow);
+        runReported(&StyleDialog::fillOnOpening);
 }
 
-// close(), reject() and accept() all end here, so every closing passes FormClose.
-void TFontOptionForm::done(int result)
+// close(), reject() and accept() all end here, so every closing passes takeFinalStyle.
+void StyleDialog::done(int result)
 {
-    runReported(&TFontOptionForm::FormClose);
+    runReported(&StyleDialog::takeFinalStyle);
     QDialog::done(result);
 }
 
-bool TFontOptionForm::eventFilter(QObject* watched, QEvent* event)
+bool StyleDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease)
         panelReleased(watched, static_cast<const QMouseEvent&>(*event));
-    else if (event->type() == QEvent::KeyPress && (watched == ui->Edit1 || watched == ui->Edit2))
+    else if (event->type() == QEvent::KeyPress && (watched == ui->leftField || watched == ui->topField))
         return positionKeyPressed(watched, static_cast<const QKeyEvent&>(*event));
     return QDialog::eventFilter(watched, event);
 }
 
-void TFontOptionForm::FormShow()
+void StyleDialog::fillOnOpening()
 {
-    ui->PanelColor->setFocus();
-    ui->FontSizeComboBox->clear();
+    ui->colorPanel->setFocus();
+    ui->fontSizeList->clear();
 
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
-    ui->FontNameComboBox->clear();
-    ui->FontNameComboBox->addItems(families);
+    ui->fontNameList->clear();
+    ui->fontNameList->addItems(families);
 
     for (int size = 1; size <= 100; ++size)
-        ui->FontSizeComboBox->addItem(QString::number(size));
+        ui->fontSizeList->addItem(QString::number(size));
 
     LoadDialogState();
 }
 
-void TFontOptionForm::FormClose()
+void StyleDialog::takeFinalStyle()
 {
     Style.DefaultFlag = defaultChecked() ? QStringLiteral("1") : QStringLiteral("0");
     ComposeStylePrefixes();
 }
 
-bool TFontOptionForm::Edit1KeyDown(const QKeyEvent& key)
+bool StyleDialog::leftFieldKeyDown(const QKeyEvent& key)
 {
     if (!isEnter(key))
         return false;
-    ui->Edit2->setFocus(Qt::OtherFocusReason);
+    ui->topField->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 // Enter is taken here so that it never reaches the dialog's default-button logic.
-bool TFontOptionForm::Edit2KeyDown(const QKeyEvent& key)
+bool StyleDialog::topFieldKeyDown(const QKeyEvent& key)
 {
     if (!isEnter(key))
         return false;
-    ui->SaveButton->setFocus(Qt::OtherFocusReason);
+    ui->saveButton->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
-bool TFontOptionForm::Edit1KeyPress(const QKeyEvent& key) const
+bool StyleDialog::isPositionKey(const QKeyEvent& key) const
 {
     const QString text = key.text();
     return !typesCharacter(key) || std::all_of(text.begin(), text.end(), positionCharacter);
 }
 
-void TFontOptionForm::runReported(void (TFontOptionForm::*handler)())
+void StyleDialog::runReported(void (StyleDialog::*handler)())
 {
     RunReported(this, [this, handler] { (this->*handler)(); });
 }
 
-bool TFontOptionForm::positionKeyPressed(QObject* edit, const QKeyEvent& key)
+bool StyleDialog::positionKeyPressed(QObject* edit, const QKeyEvent& key)
 {
     bool consumed = false;
     RunReported(this, [&] {
-        consumed = edit == ui->Edit1 ? Edit1KeyDown(key) : Edit2KeyDown(key);
+        consumed = edit == ui->leftField ? leftFieldKeyDown(key) : topFieldKeyDown(key);
         if (!consumed)
-            consumed = !Edit1KeyPress(key);
+            consumed = !isPositionKey(key);
     });
     return consumed;
 }
 
-void TFontOptionForm::panelReleased(QObject* panel, const QMouseEvent& release)
+void StyleDialog::panelReleased(QObject* panel, const QMouseEvent& release)
 {
     auto* widget = qobject_cast<QWidget*>(panel);
     // The filter sees clicks on disabled panels too; in the default style
@@ -283,60 +283,60 @@ void TFontOptionForm::panelReleased(QObject* panel, const QMouseEvent& release)
     if (!widget || !widget->isEnabled() || release.button() != Qt::LeftButton
         || !widget->rect().contains(release.position().toPoint()))
         return;
-    if (panel == ui->PanelColor)
-        runReported(&TFontOptionForm::PanelColorClick);
-    else if (panel == ui->PanelName)
-        runReported(&TFontOptionForm::PanelNameClick);
-    else if (panel == ui->PanelSize)
-        runReported(&TFontOptionForm::PanelSizeClick);
+    if (panel == ui->colorPanel)
+        runReported(&StyleDialog::chooseColor);
+    else if (panel == ui->fontNamePanel)
+        runReported(&StyleDialog::showFontNames);
+    else if (panel == ui->fontSizePanel)
+        runReported(&StyleDialog::showFontSizes);
 }
 
 // Set from code, the check box runs its handler as a click would, but a
 // failure of the handler ends the caller too instead of being reported twice.
-void TFontOptionForm::setDefaultChecked(bool checked)
+void StyleDialog::setDefaultChecked(bool checked)
 {
     if (defaultChecked() == checked)
         return;
     {
-        const QSignalBlocker blocker(ui->CheckBoxDefault);
-        ui->CheckBoxDefault->setChecked(checked);
+        const QSignalBlocker blocker(ui->defaultCheckBox);
+        ui->defaultCheckBox->setChecked(checked);
     }
-    CheckBoxDefaultClick();
+    defaultToggled();
 }
 
 // The first steps of both fillings; a colour text that does not convert ends
 // the filling with only the caption set.
-void TFontOptionForm::fillPanels(const QString& colorName, const QString& fontName,
+void StyleDialog::fillPanels(const QString& colorName, const QString& fontName,
                                  const QString& sizeName)
 {
     const QString colorText = ReadStyleValue(colorName);
-    ui->PanelColor->setText(colorText);
+    ui->colorPanel->setText(colorText);
     setPanelColor(storedColor(colorText));
-    ui->PanelName->setText(ReadStyleValue(fontName));
-    ui->PanelSize->setText(ReadStyleValue(sizeName));
+    ui->fontNamePanel->setText(ReadStyleValue(fontName));
+    ui->fontSizePanel->setText(ReadStyleValue(sizeName));
 }
 
-void TFontOptionForm::setPanelColor(const QColor& color)
+void StyleDialog::setPanelColor(const QColor& color)
 {
-    QPalette palette = ui->PanelColor->palette();
+    QPalette palette = ui->colorPanel->palette();
     palette.setColor(QPalette::Window, color);
-    ui->PanelColor->setPalette(palette);
+    ui->colorPanel->setPalette(palette);
 }
 
-void TFontOptionForm::showList(QComboBox* list)
+void StyleDialog::showList(QComboBox* list)
 {
     list->show();
     list->raise();
     list->showPopup();
 }
 
-void TFontOptionForm::chooseFromList(QComboBox* list, QLabel* panel)
+void StyleDialog::chooseFromList(QComboBox* list, QLabel* panel)
 {
     list->hide();
     panel->setText(list->currentText());
 }
 
-void TFontOptionForm::centreOnScreen()
+void StyleDialog::centreOnScreen()
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (!screen)
