@@ -1,43 +1,43 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "ErrorReport.h"
-#include "StyleDialog.h"
-#include "GlobalHotkeys.h"
-#include "MediaPlayer.h"
-#include "StylePrefixes.h"
-#include "StyleSettingsStore.h"
+#include "capture/CaptureSession.h"
+#include "platform/ErrorReport.h"
+#include "platform/GlobalHotkeys.h"
+#include "player/MediaPlayer.h"
+#include "style/StyleDialog.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextDocumentLayout>
 #include <QScreen>
-#include <QTimer>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
-QPlainTextEdit& SetUpUi(Ui::MainWindow& ui, QWidget* form)
+bool isEnter(int key)
 {
-    ui.setupUi(form);
-    return *ui.documentView;
-}
-
-QFont DesignFont(const QStringList& families, int pixelSize, bool bold = false)
-{
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool isSoftLineBreak(const QKeyEvent& key)
 {
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-        && key.modifiers().testFlag(Qt::ShiftModifier);
+    return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
 }
 
-const QStringList SansSerif{QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif")};
+bool AskToEditExistingFile(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Cuemint"),
+                    QStringLiteral("SRT字幕文件已存在，是否打开编辑？"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 
 } // namespace
 
@@ -46,90 +46,122 @@ MainWindow::MainWindow(PlayerFactory makePlayer, QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::MainWindow>())
-    , document_(SetUpUi(*ui, this))
 {
+    ui->setupUi(this);
     ui->documentView->hide();
-    applyDesignFonts();
-    connectControls();
-    createParts(makePlayer);
-    // The start-up dialog object holds the style until the dialog is first opened.
-    styleDialog_ = new StyleDialog(document_, this);
-}
-
-MainWindow::~MainWindow() = default;
-
-void MainWindow::createParts(const PlayerFactory& makePlayer)
-{
     hotkeys_ = std::make_unique<GlobalHotkeys>(this);
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
     hotkeyNotice_ = hotkeys_->fallbackNotice();
 
-    player_ = makePlayer(ui->videoPanel);
-    player_->setDisplayRect(ui->videoPanel->contentsRect());
-
-    positionTimer_ = new QTimer(this);
-    positionTimer_->setTimerType(Qt::PreciseTimer);
-    positionTimer_->setInterval(1);
-    connect(positionTimer_, &QTimer::timeout, this, [this] { RunReported(this, [this] { tick(); }); });
-    positionTimer_->start();
+    CapturePrompts prompts{
+        [this] { return AskToEditExistingFile(this); },
+        [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Cuemint"), text); },
+        [this](const std::function<void()>& work) { RunReported(this, work); },
+    };
+    session_ = std::make_unique<CaptureSession>(makePlayer(ui->videoPanel), std::move(prompts));
+    session_->player()->setDisplayRect(ui->videoPanel->contentsRect());
+    showDocumentInView();
+    applyDesignFonts();
+    connectControls();
+    connectSession();
+    showState();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void MainWindow::applyDesignFonts()
+// The view goes first: it must not outlive the document it shows.
+MainWindow::~MainWindow()
 {
-    setFont(DesignFont(SansSerif, 11));
-    const QFont controls = DesignFont(SansSerif, 16);
-    for (QWidget* widget : ui->contentFrame->findChildren<QWidget*>())
-        widget->setFont(controls);
-    ui->editButton->setFont(controls);
-    ui->continueButton->setFont(controls);
-    ui->titleLabel->setFont([] {
-        QFont font = DesignFont({QStringLiteral("Monotype Corsiva"), QStringLiteral("URW Chancery L"), QStringLiteral("Serif")}, 24, true);
-        font.setItalic(true);
-        return font;
-    }());
-    // The stand-in fonts run wider than the design's; let the title fit.
-    ui->titleLabel->adjustSize();
-    ui->positionCaption->setFont(DesignFont(SansSerif, 15));
-    ui->positionLabel->setFont(DesignFont(SansSerif, 16, true));
-    ui->styleButton->setFont(font());
-    ui->statusLabel->setFont(font());
-    // Smaller than the design: the stand-in CJK glyphs run wider, and the help must fit.
-    ui->helpText->setFont(DesignFont(SansSerif, 11));
-    ui->documentView->setFont(DesignFont({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")}, 16));
-    ui->taglineLabel->setFont(DesignFont({QStringLiteral("MS Serif"), QStringLiteral("Serif")}, 11));
+    ui->documentView->setDocument(nullptr);
+}
+
+void MainWindow::showDocumentInView()
+{
+    QTextDocument& document = session_->document().textDocument();
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    ui->documentView->setDocument(&document);
+}
+
+void MainWindow::reported(const std::function<void()>& handler)
+{
+    RunReported(this, handler);
 }
 
 void MainWindow::connectControls()
 {
-    const auto reported = [this](void (MainWindow::*handler)()) {
-        return [this, handler] { RunReported(this, [this, handler] { (this->*handler)(); }); };
+    const auto onClick = [this](QPushButton* button, void (CaptureSession::*action)()) {
+        connect(button, &QPushButton::clicked, this, [this, action] { reported([this, action] { (session_.get()->*action)(); }); });
     };
     connect(ui->openButton, &QPushButton::clicked, this, [this] { openVideo(); });
-    connect(ui->styleButton, &QPushButton::clicked, this, reported(&MainWindow::openStyleDialog));
-    connect(ui->startTimeButton, &QPushButton::clicked, this, reported(&MainWindow::markStart));
-    connect(ui->endTimeButton, &QPushButton::clicked, this, reported(&MainWindow::markEnd));
-    connect(ui->editButton, &QPushButton::clicked, this, reported(&MainWindow::enterEditMode));
-    connect(ui->continueButton, &QPushButton::clicked, this, reported(&MainWindow::continueCapture));
-    connect(ui->documentView, &QPlainTextEdit::textChanged, this, reported(&MainWindow::documentChanged));
+    connect(ui->styleButton, &QPushButton::clicked, this, [this] { reported([this] { openStyleDialog(); }); });
+    onClick(ui->startTimeButton, &CaptureSession::markStart);
+    onClick(ui->endTimeButton, &CaptureSession::markEnd);
+    onClick(ui->editButton, &CaptureSession::enterEditMode);
+    onClick(ui->continueButton, &CaptureSession::continueCapture);
     ui->lineEntry->installEventFilter(this);
     ui->documentView->installEventFilter(this);
     ui->documentView->viewport()->installEventFilter(this);
+}
+
+void MainWindow::connectSession()
+{
+    connect(session_.get(), &CaptureSession::viewChanged, this, &MainWindow::showState);
+    connect(session_.get(), &CaptureSession::positionShown, this,
+            [this](const QString& text) { setLabelText(ui->positionLabel, text); });
+    connect(session_.get(), &CaptureSession::statusShown, this, &MainWindow::showStatus);
+    connect(session_.get(), &CaptureSession::focusWanted, this, &MainWindow::moveFocus);
+    connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &QLineEdit::clear);
+}
+
+void MainWindow::showState()
+{
+    const CaptureState& state = session_->state();
+    for (auto [field, text] : {std::pair{ui->startTimeField, &state.startText}, std::pair{ui->endTimeField, &state.endText}}) {
+        if (field->text() != *text)
+            field->setText(*text);
+    }
+    ui->startTimeButton->setEnabled(!state.marksLocked);
+    ui->endTimeButton->setEnabled(!state.marksLocked);
+    ui->helpPanel->setVisible(!state.documentShown);
+    ui->documentView->setVisible(state.documentShown);
+}
+
+void MainWindow::showStatus(const QString& status)
+{
+    setLabelText(ui->statusLabel, status + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
+}
+
+void MainWindow::moveFocus(CaptureFocus target)
+{
+    switch (target) {
+    case CaptureFocus::StartButton:
+        ui->startTimeButton->setFocus();
+        break;
+    case CaptureFocus::LineEntry:
+        ui->lineEntry->setFocus();
+        break;
+    case CaptureFocus::DocumentEnd: {
+        showState();
+        ui->documentView->setFocus();
+        QTextCursor cursor = ui->documentView->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        ui->documentView->setTextCursor(cursor);
+        break;
+    }
+    }
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
     if (watched == ui->lineEntry && type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        RunReported(this, [this, key] { commitCue(key); });
+        commitCue(static_cast<QKeyEvent*>(event)->key());
     } else if (watched == ui->documentView && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
-        // Key down reviews before the memo acts, key up after it has.
+        // Key down reviews before the view acts, key up after it has.
         reviewCaretCue();
         if (type == QEvent::KeyPress && isSoftLineBreak(*static_cast<QKeyEvent*>(event))) {
-            // The memo would put a line separator character into the file;
+            // The view would put a line separator character into the file;
             // a subtitle line break is CR LF.
             ui->documentView->textCursor().insertBlock();
             return true;
@@ -140,86 +172,100 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::showEvent(QShowEvent* event)
+void MainWindow::commitCue(int key)
 {
-    QWidget::showEvent(event);
-    if (shown_)
-        return;
-    shown_ = true;
-    firstShow();
+    if (isEnter(key))
+        reported([this] { session_->commit(ui->lineEntry->text()); });
 }
 
-void MainWindow::firstShow()
+// The display line (a wrapped line counts as several) holding the start of
+// the selection.
+QString MainWindow::caretDisplayLine() const
 {
-    State.CueCounter = 0;
-    State.Loading = false;
-    State.ResumePending = false;
-    RunReported(this, [this] {
-        WriteStyleDefaults();
-        styleDialog_->LoadDialogState();
-        styleDialog_->Style.StylePrefix1 = DefaultPrefix1;
-        styleDialog_->Style.StylePrefix2 = DefaultPrefix2;
-    });
+    const QTextCursor cursor = ui->documentView->textCursor();
+    const QTextBlock block = ui->documentView->document()->findBlock(cursor.selectionStart());
+    const int inBlock = cursor.selectionStart() - block.position();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return block.text();
+    const QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid())
+        return block.text();
+    return block.text().mid(line.textStart(), line.textLength());
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
+void MainWindow::reviewCaretCue()
 {
-    release();
-    QWidget::closeEvent(event);
+    reported([this] { session_->reviewCue(caretDisplayLine()); });
 }
 
-void MainWindow::release()
+void MainWindow::openVideo()
 {
-    // No tick may reach the capture loop once the player is gone.
-    positionTimer_->stop();
-    player_.reset();
-    hotkeys_.reset();
+    const QString path = QFileDialog::getOpenFileName(this);
+    if (!path.isEmpty())
+        openVideoFile(path);
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+void MainWindow::openVideoFile(const QString& path)
 {
-    QWidget::resizeEvent(event);
-    layoutVideo();
-}
-
-void MainWindow::layoutVideo()
-{
-    ui->contentFrame->resize(size());
-    if (player_)
-        player_->setDisplayRect(ui->videoPanel->contentsRect());
+    reported([this, &path] { session_->openVideo(path); });
 }
 
 void MainWindow::handleHotkey(Hotkey key)
 {
+    const bool marking = !session_->state().marksLocked;
     switch (key) {
     case Hotkey::F9:
-        if (ui->startTimeButton->isEnabled()) {
-            RunReported(this, [this] {
-                markStart();
+        if (marking) {
+            reported([this] {
+                session_->markStart();
                 ui->startTimeButton->setFocus();
             });
         }
         break;
     case Hotkey::F10:
-        if (ui->endTimeButton->isEnabled())
-            RunReported(this, [this] { markEnd(); });
+        if (marking)
+            reported([this] { session_->markEnd(); });
         break;
     case Hotkey::F7:
-        RunReported(this, [this] { enterEditMode(); });
+        reported([this] { session_->enterEditMode(); });
         break;
     case Hotkey::F8:
-        RunReported(this, [this] { continueCapture(); });
+        reported([this] { session_->continueCapture(); });
         break;
     }
 }
 
+// Each opening starts from the stored style; whatever the dialog ends with,
+// saved or not, is the style new cues get.
 void MainWindow::openStyleDialog()
 {
-    auto* dialog = new StyleDialog(document_, this);
-    // Nothing uses the dialog it replaces again.
-    delete styleDialog_;
-    styleDialog_ = dialog;
-    dialog->exec();
+    StyleDialog dialog([this](const SubtitleStyle& style) { session_->restyle(style); }, this);
+    dialog.exec();
+    session_->setStyle(dialog.style());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(shown_, true))
+        return;
+    reported([this] { session_->startUp(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    session_->releasePlayer();
+    hotkeys_.reset();
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ui->contentFrame->resize(size());
+    if (MediaPlayer* player = session_->player())
+        player->setDisplayRect(ui->videoPanel->contentsRect());
 }
 
 void MainWindow::setLabelText(QLabel* label, const QString& text)
@@ -228,10 +274,4 @@ void MainWindow::setLabelText(QLabel* label, const QString& text)
         return;
     label->setText(text);
     label->adjustSize();
-}
-
-void MainWindow::setMarkButtonsEnabled(bool enabled)
-{
-    ui->startTimeButton->setEnabled(enabled);
-    ui->endTimeButton->setEnabled(enabled);
 }

@@ -1,58 +1,34 @@
 #pragma once
 
-#include "CaptureState.h"
-#include "SubtitleDocument.h"
-
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class CaptureSession;
 class GlobalHotkeys;
 class MediaPlayer;
 class QLabel;
-class QTimer;
-class StyleDialog;
+enum class CaptureFocus;
 enum class Hotkey;
 namespace Ui { class MainWindow; }
 
 // Makes the player inside the video panel; tests pass a scripted one.
 using PlayerFactory = std::function<std::unique_ptr<MediaPlayer>(QWidget* panel)>;
 
-// The main window: capture loop, committing, existing files, edit mode.
+// The main window: shows the capture session and hands it the user's keys
+// and clicks; the session holds everything else.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(PlayerFactory makePlayer, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    CaptureState State;
+    CaptureSession& session() { return *session_; }
 
-    MediaPlayer* player() const { return player_.get(); }
-    StyleDialog* styleDialog() const { return styleDialog_; }
-    SubtitleDocument& document() { return document_; }
-
-    // Capture loop
     void openVideo();
     void openVideoFile(const QString& path);
-    void resetCapture();
-    void markStart();
-    void markEnd();
-    void lockMarks();
-    void tick();
-    QString currentTimecode();
-
-    // The document and its file
-    void documentChanged();
-    void saveDocument();
-    void loadDocument();
-
-    // Committing, existing files, edit mode
     void commitCue(int key);
-    void offerExistingFile();
-    void enterEditMode();
     void reviewCaretCue();
-    void continueCapture();
-
     void handleHotkey(Hotkey key);
     void openStyleDialog();
 
@@ -63,25 +39,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createParts(const PlayerFactory& makePlayer);
-    void firstShow();
-    void release();
-    void layoutVideo();
-    void connectControls();
+    void showDocumentInView();
     void applyDesignFonts();
+    void connectControls();
+    void connectSession();
+    void reported(const std::function<void()>& handler);
+    void showState();
+    void showStatus(const QString& status);
+    void moveFocus(CaptureFocus target);
     void setLabelText(QLabel* label, const QString& text);
-    void setMarkButtonsEnabled(bool enabled);
-    void paceTimer();
     QString caretDisplayLine() const;
-    QString cueTextLine(const QString& typed) const;
 
     std::unique_ptr<Ui::MainWindow> ui;
-    SubtitleDocument document_;
-    std::unique_ptr<MediaPlayer> player_;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
-    QTimer* positionTimer_ = nullptr;
-    StyleDialog* styleDialog_ = nullptr;
+    std::unique_ptr<CaptureSession> session_;
     QString hotkeyNotice_;
-    QString shownStatus_;
     bool shown_ = false;
 };

@@ -1,5 +1,5 @@
-#include "MpvPlayer.h"
-#include "MainWindow.h"
+#include "player/MpvPlayer.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 // the X server in DISPLAY and real key presses from xdotool.
 #include "../tests/e2e/Desktop.h"
 #include "../tests/e2e/E2eApp.h"
-#include "Timecode.h"
+#include "document/Timecode.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ public:
     {
         if (type == "xcb_generic_event_t"
             && (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_KEY_PRESS)
-            positions.push_back(player_.currentPosition());
+            positions.push_back(player_.position().seconds);
         return false;
     }
 
@@ -73,7 +73,7 @@ int main(int argc, char* argv[])
     if (!app.exposed())
         return 1;
     app.form->openVideoFile(app.clip(QStringLiteral("bench.mp4"), 60.0));
-    if (!WaitFor([&] { return !app.player().currentPositionString().isEmpty(); }))
+    if (!WaitFor([&] { return !app.player().position().text.isEmpty(); }))
         return 1;
     KeyArrivals arrivals(app.player());
     application.installNativeEventFilter(&arrivals);
@@ -81,8 +81,8 @@ int main(int argc, char* argv[])
     std::vector<double> markErrors, overruns, landings;
     Desktop::Key(QStringLiteral("F9"));
     for (int line = 0; line < 8; ++line) {
-        const double start = app.player().currentPosition();
-        WaitFor([&] { return app.player().currentPosition() > start + 1.0; });
+        const double start = app.player().position().seconds;
+        WaitFor([&] { return app.player().position().seconds > start + 1.0; });
         const std::size_t before = arrivals.positions.size();
         Desktop::Key(QStringLiteral("F10"));
         WaitFor([&] { return !app.button("endTimeButton")->isEnabled(); });
@@ -91,9 +91,9 @@ int main(int argc, char* argv[])
 
         // A wrap shows as the position going back; the seek's echo of the
         // target then gives way to the first position the player really has.
-        double previous = app.player().currentPosition();
+        double previous = app.player().position().seconds;
         const auto wrapped = [&] {
-            const double now = app.player().currentPosition();
+            const double now = app.player().position().seconds;
             const bool back = now < previous - 0.1;
             previous = now;
             return back;
@@ -101,11 +101,11 @@ int main(int argc, char* argv[])
         for (int wraps = 0; wraps < 3;) {
             if (!WaitFor(wrapped))
                 break;
-            overruns.push_back((app.form->State.WrapPos - app.form->State.EndPos) * 1000);
-            const double target = app.form->State.StartPos;
-            WaitFor([&] { return app.player().currentPosition() != target; }, 1000);
-            landings.push_back(std::abs(app.player().currentPosition() - target) * 1000);
-            previous = app.player().currentPosition();
+            overruns.push_back((app.form->session().state().wrapPos - app.form->session().state().endPos) * 1000);
+            const double target = app.form->session().state().startPos;
+            WaitFor([&] { return app.player().position().seconds != target; }, 1000);
+            landings.push_back(std::abs(app.player().position().seconds - target) * 1000);
+            previous = app.player().position().seconds;
             ++wraps;
         }
         Desktop::Focus(app.form->winId());

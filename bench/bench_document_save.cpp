@@ -2,14 +2,13 @@
 // text, its bytes (SubtitleDocument::bytes does both) and the safe write. A
 // plain in-place write of the same bytes runs beside it: the cost of safety.
 
-#include "SubtitleDocument.h"
-#include "SubtitleFile.h"
-#include "Timecode.h"
+#include "document/SubtitleDocument.h"
+#include "document/SubtitleFile.h"
+#include "document/Timecode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -72,8 +71,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QPlainTextEdit memo;
-    SubtitleDocument document(memo);
+    SubtitleDocument document;
     FillDocument(document);
     const QString path = dir.filePath("talk.srt");
     const QString plainPath = dir.filePath("plain.srt");

@@ -65,12 +65,12 @@ int main(int argc, char* argv[])
             // Onto the time line of cue i*10, from the number line above it.
             QTextCursor cursor(memo->document()->findBlockByNumber(i * 40 + 36));
             memo->setTextCursor(cursor);
-            const double before = app.player->position;
+            const double before = app.player->seconds;
             QElapsedTimer timer;
             timer.start();
             QTest::keyClick(memo, Qt::Key_Down);
             caret.push_back(timer.nsecsElapsed() / 1e6);
-            if (app.player->position == before)
+            if (app.player->seconds == before)
                 std::printf("caret move %d did not jump\n", i);
         }
         const QString srt = app.videoPath(QStringLiteral("talk.srt"));

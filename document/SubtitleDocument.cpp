@@ -1,12 +1,10 @@
-#include "SubtitleDocument.h"
+#include "document/SubtitleDocument.h"
 
-#include "SubtitleText.h"
+#include "document/SubtitleText.h"
 
-#include <QPlainTextEdit>
-#include <QSignalBlocker>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
 
@@ -34,37 +32,39 @@ void BlockSeparatorsToCrLf(QString& text)
 
 }  // namespace
 
-SubtitleDocument::SubtitleDocument(QPlainTextEdit& memo)
-    : memo_(memo)
+SubtitleDocument::SubtitleDocument()
 {
+    QObject::connect(&document_, &QTextDocument::contentsChanged, [this] {
+        if (!quiet_ && changeListener_)
+            changeListener_();
+    });
 }
 
 // toRawText, not toPlainText: the latter turns non-breaking spaces into
 // spaces, which would change the bytes of a file saved unchanged.
 QString SubtitleDocument::text() const
 {
-    QString text = memo_.document()->toRawText();
+    QString text = document_.toRawText();
     BlockSeparatorsToCrLf(text);
     return text;
 }
 
 bool SubtitleDocument::isEmpty() const
 {
-    return memo_.document()->isEmpty();
+    return document_.isEmpty();
 }
 
 bool SubtitleDocument::endsWithLineBreak() const
 {
-    const QTextDocument& document = *memo_.document();
-    return document.blockCount() > 1 && document.lastBlock().length() == 1;
+    return document_.blockCount() > 1 && document_.lastBlock().length() == 1;
 }
 
+// Outside an edit block of its own the line joins the caller's.
 void SubtitleDocument::appendLine(const QString& line)
 {
     const bool atLineStart = isEmpty() || endsWithLineBreak();
-    QTextCursor cursor(memo_.document());
+    QTextCursor cursor(&document_);
     cursor.movePosition(QTextCursor::End);
-    // One edit block: the memo reports one change, so one save follows.
     cursor.beginEditBlock();
     if (atLineStart) {
         cursor.insertText(line);
@@ -79,6 +79,10 @@ void SubtitleDocument::appendLine(const QString& line)
 void SubtitleDocument::appendCue(int number, const QString& start, const QString& end,
                                  const std::function<QString()>& textLine)
 {
+    // One edit block: one change, so the file is saved once, with the whole cue.
+    QTextCursor block(&document_);
+    block.beginEditBlock();
+    const auto endBlock = qScopeGuard([&block] { block.endEditBlock(); });
     appendLine(QString::number(number));
     appendLine(TimeLine(start, end));
     appendLine(textLine());
@@ -87,16 +91,27 @@ void SubtitleDocument::appendCue(int number, const QString& start, const QString
 
 void SubtitleDocument::replaceText(const QString& text)
 {
-    memo_.setPlainText(text);
-    QTextCursor caret = memo_.textCursor();
-    caret.movePosition(QTextCursor::End);
-    memo_.setTextCursor(caret);
+    QTextCursor cursor(&document_);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+void SubtitleDocument::load(const QByteArray& bytes)
+{
+    const DecodedText decoded = DecodeSubtitleBytes(bytes);
+    encoding_ = decoded.encoding;
+    const QString normalised = NormaliseLineBreaks(decoded.text);
+    if (normalised != text())
+        replaceText(normalised);
 }
 
 void SubtitleDocument::clearWithoutChange()
 {
-    const QSignalBlocker blocker(&memo_);
-    memo_.clear();
+    quiet_ = true;
+    document_.clear();
+    quiet_ = false;
     // The next video's file is a new one, and new files are UTF-8.
     encoding_ = TextEncoding::Utf8;
 }

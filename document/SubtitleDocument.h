@@ -1,38 +1,49 @@
 #pragma once
 
-#include "SubtitleFile.h"
+#include "document/SubtitleFile.h"
 
 #include <QString>
+#include <QTextDocument>
 #include <functional>
 
-class QPlainTextEdit;
-
-// The subtitle document: the text of the memo that shows it. The memo keeps
-// lines as blocks; text() gives them joined by CR LF. Every change made here
-// is one change of the memo (one textChanged), which the window saves.
+// The subtitle document: the only copy of the subtitles in memory. A view
+// shows and edits textDocument(); each change made here or in the view (one
+// typed character, one appended cue) reaches the change listener once.
 class SubtitleDocument {
 public:
-    explicit SubtitleDocument(QPlainTextEdit& memo);
+    SubtitleDocument();
+    SubtitleDocument(const SubtitleDocument&) = delete;
+    SubtitleDocument& operator=(const SubtitleDocument&) = delete;
 
+    void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
+
+    QTextDocument& textDocument() { return document_; }
+    const QTextDocument& textDocument() const { return document_; }
+
+    // The lines joined by CR LF.
     QString text() const;
     bool isEmpty() const;
     bool endsWithLineBreak() const;
 
     // After a CR LF (or into the empty text): line + CR LF; otherwise
-    // CR LF + line.
+    // CR LF + line. One change.
     void appendLine(const QString& line);
 
-    // Number line, time line, text line, empty line: four changes. The text
-    // line is asked for after the time line is in; if that throws, the cue
-    // ends there and the failure passes on.
+    // Number line, time line, text line and empty line as one change. The
+    // text line is asked for after the time line is in; if that throws, the
+    // cue ends there (still one change) and the failure passes on.
     void appendCue(int number, const QString& start, const QString& end,
                    const std::function<QString()>& textLine);
 
-    // The whole text in one change; the caret ends at the end of the text.
+    // The whole text in one change, kept in the undo history.
     void replaceText(const QString& text);
 
-    // Emptying that is not a change: no textChanged, so nothing is saved.
-    // The encoding goes back to UTF-8, as for any new file.
+    // A file's bytes decoded (its encoding kept for saving) with every line
+    // break made CR LF; no change when the text is already the document's.
+    void load(const QByteArray& bytes);
+
+    // Emptying that is not a change: nothing is saved. The encoding goes
+    // back to UTF-8, as for any new file.
     void clearWithoutChange();
 
     TextEncoding encoding() const { return encoding_; }
@@ -42,6 +53,8 @@ public:
     QByteArray bytes();
 
 private:
-    QPlainTextEdit& memo_;
+    QTextDocument document_;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    std::function<void()> changeListener_;
+    bool quiet_ = false;
 };

@@ -1,4 +1,4 @@
-#include "SubtitleFile.h"
+#include "document/SubtitleFile.h"
 
 #include <QDir>
 #include <QFile>

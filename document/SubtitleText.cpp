@@ -1,6 +1,6 @@
-#include "SubtitleText.h"
+#include "document/SubtitleText.h"
 
-#include "Timecode.h"
+#include "document/Timecode.h"
 
 #include <algorithm>
 

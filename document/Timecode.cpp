@@ -1,4 +1,4 @@
-#include "Timecode.h"
+#include "document/Timecode.h"
 
 #include <array>
 #include <charconv>

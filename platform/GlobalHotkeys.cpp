@@ -1,6 +1,6 @@
-#include "GlobalHotkeys.h"
+#include "platform/GlobalHotkeys.h"
 
-#include "X11HotkeyGrabber.h"
+#include "platform/X11HotkeyGrabber.h"
 
 #include <QKeySequence>
 #include <QShortcut>

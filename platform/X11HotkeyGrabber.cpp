@@ -1,4 +1,4 @@
-#include "X11HotkeyGrabber.h"
+#include "platform/X11HotkeyGrabber.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <functional>
 
 // The position text and the seconds taken from one reading of the player.
 struct PositionReading {
@@ -9,11 +10,22 @@ struct PositionReading {
     double seconds = 0.0;
 };
 
-inline constexpr int PlayStatePlaying = 3;
+enum class PlayState {
+    Ready,          // no media, or media that failed to open
+    Transitioning,  // opening
+    Stopped,        // paused at 0 by stop()
+    Paused,
+    Playing,
+    MediaEnded,
+};
 
 // What the capture workflow needs of the embedded player.
 class MediaPlayer {
 public:
+    // Called on the GUI thread whenever the position, the play state or the
+    // status may have changed; nothing needs to poll the player.
+    using ReportListener = std::function<void()>;
+
     virtual ~MediaPlayer() = default;
 
     virtual void open(const QString& path) = 0;   // starts playing once loaded (automatic start)
@@ -21,16 +33,15 @@ public:
     virtual void pause() = 0;                     // pauses, never toggles
     virtual void stop() = 0;                      // paused at 0, the media stays open
 
-    // Seconds from the start; 0 with no media. Right after a seek it reports
-    // the seek's target.
-    virtual double currentPosition() const = 0;
+    // Seconds from the start (0 with no media) and their text, from one
+    // reading. Right after a seek it reports the seek's target.
+    virtual PositionReading position() const = 0;
     // Exact seek; a playing player plays on. Asked before the media has
     // loaded, it takes effect once it has.
-    virtual void setCurrentPosition(double seconds) = 0;
-    virtual QString currentPositionString() const = 0;
-    virtual PositionReading readPosition() const = 0;
+    virtual void seek(double seconds) = 0;
 
-    virtual int playState() const = 0;            // PlayStatePlaying while playing
+    virtual PlayState playState() const = 0;
     virtual QString status() const = 0;           // short, for the status line
     virtual void setDisplayRect(const QRect& rect) = 0;
+    virtual void setReportListener(ReportListener listener) = 0;
 };

@@ -1,4 +1,4 @@
-#include "MpvHandle.h"
+#include "player/MpvHandle.h"
 
 #include <QMetaObject>
 #include <clocale>
@@ -60,13 +60,14 @@ void MpvHandle::drainEvents()
     }
 }
 
-std::optional<std::int64_t> MpvHandle::loadFile(const QByteArray& path)
+MpvHandle::Loading MpvHandle::loadFile(const QByteArray& path)
 {
     const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
     mpv_node result;
-    if (mpv_command_ret(mpv_, args, &result) < 0)
-        return std::nullopt;
-    std::optional<std::int64_t> entryId;
+    if (const int error = mpv_command_ret(mpv_, args, &result); error < 0)
+        return {std::nullopt, QString::fromUtf8(mpv_error_string(error))};
+    Loading loading;
+    std::optional<std::int64_t>& entryId = loading.entryId;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list* map = result.u.list;
         for (int i = 0; i < map->num; ++i) {
@@ -75,30 +76,30 @@ std::optional<std::int64_t> MpvHandle::loadFile(const QByteArray& path)
         }
     }
     mpv_free_node_contents(&result);
-    return entryId;
+    return loading;
 }
 
 void MpvHandle::commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId)
 {
     std::vector<const char*> command(args);
     command.push_back(nullptr);
-    mpv_command_async(mpv_, replyId, command.data());
+    throwOnError(mpv_command_async(mpv_, replyId, command.data()), std::string("The video player refused ") + *args.begin());
 }
 
 void MpvHandle::setFlagAsync(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
-    mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
+    throwOnError(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag), std::string("The video player refused ") + name);
 }
 
 void MpvHandle::setInt64(const char* name, std::int64_t value)
 {
-    mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value);
+    throwOnError(mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value), std::string("The video player refused ") + name);
 }
 
 void MpvHandle::observe(const char* name, mpv_format format)
 {
-    mpv_observe_property(mpv_, 0, name, format);
+    throwOnError(mpv_observe_property(mpv_, 0, name, format), std::string("The video player cannot report ") + name);
 }
 
 std::optional<double> MpvHandle::getDouble(const char* name) const

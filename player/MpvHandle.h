@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QString>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -21,8 +22,13 @@ public:
     MpvHandle(const Options& options, EventHandler onEvent);
     ~MpvHandle() override;
 
-    // The playlist entry id of the file, or nothing when mpv refused it.
-    std::optional<std::int64_t> loadFile(const QByteArray& path);
+    struct Loading {
+        std::optional<std::int64_t> entryId;  // nothing when mpv refused the file
+        QString error;                        // mpv's reason then
+    };
+    Loading loadFile(const QByteArray& path);
+    // These throw when mpv refuses the request at once; the replies of the
+    // asynchronous ones come back as events.
     void commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId);
     void setFlagAsync(const char* name, bool value);
     void setInt64(const char* name, std::int64_t value);

@@ -1,31 +1,20 @@
-#include "MpvPlayer.h"
+#include "player/MpvPlayer.h"
 
-#include "MpvHandle.h"
-#include "PlayerControls.h"
-#include "PositionText.h"
+#include "player/MpvHandle.h"
+#include "player/PlayerControls.h"
+#include "player/PositionText.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
 
 namespace {
 
-// Play states as the classic media player numbers them.
-enum PlayState {
-    PlayStateStopped = 1,
-    PlayStatePaused = 2,
-    PlayStateMediaEnded = 8,
-    PlayStateTransitioning = 9,
-    PlayStateReady = 10,
-};
-
 constexpr int Volume = 50;
-constexpr int ControlsRefreshMs = 250;  // the bar needs no more than a few updates a second
 
 enum class Media { None, Opening, Loaded, Failed };
 
@@ -59,17 +48,19 @@ struct MpvPlayer::Private {
     std::unique_ptr<MpvHandle> mpv;
     QWidget* video = nullptr;
     PlayerControls* controls = nullptr;
-    QTimer controlsRefresh;
     bool windowGiven = false;
+    ReportListener reportListener;
 
     Media media = Media::None;
     QString fileName;
+    QString failure;              // mpv's reason when the media failed
     std::int64_t entryId = -1;    // the playlist entry last opened
     std::int64_t startedId = -1;  // the entry mpv started last
     bool paused = false;
     bool stopped = false;
     bool endReached = false;
     double timePos = 0.0;
+    double duration = 0.0;
 
     std::optional<double> pendingSeek;  // asked before the media had loaded
     // Reported as the position until mpv has finished the seek, so that a
@@ -83,12 +74,13 @@ struct MpvPlayer::Private {
     void setPosition(double seconds);
     void seek(double seconds);
     PositionReading readPosition() const;
-    int playState() const;
+    PlayState playState() const;
     QString status() const;
     void setMedia(Media value);
     void refreshControls();
     void refreshTimePos();
     void handleEvent(const mpv_event& event);
+    bool changesWhatIsReported(const mpv_event& event);
     void fileLoaded();
     void fileEnded(const mpv_event_end_file& end);
     void propertyChanged(const mpv_event_property& property);
@@ -122,12 +114,11 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     layout->addWidget(d->video, 1);
     layout->addWidget(d->controls);
 
-    d->controlsRefresh.setInterval(ControlsRefreshMs);
-    connect(&d->controlsRefresh, &QTimer::timeout, this, [this] { d->refreshControls(); });
-
     d->mpv = std::make_unique<MpvHandle>(playerOptions(extraOptions),
                                          [this](const mpv_event& event) { d->handleEvent(event); });
     d->mpv->observe("eof-reached", MPV_FORMAT_FLAG);
+    d->mpv->observe("pause", MPV_FORMAT_FLAG);
+    d->mpv->observe("duration", MPV_FORMAT_DOUBLE);
     // Readings come from here: asking mpv each time would take its lock and
     // wake its core thousands of times a second.
     d->mpv->observe("time-pos", MPV_FORMAT_DOUBLE);
@@ -159,27 +150,17 @@ void MpvPlayer::stop()
     d->setPosition(0.0);
 }
 
-double MpvPlayer::currentPosition() const
-{
-    return d->readPosition().seconds;
-}
-
-void MpvPlayer::setCurrentPosition(double seconds)
-{
-    d->setPosition(seconds);
-}
-
-QString MpvPlayer::currentPositionString() const
-{
-    return d->readPosition().text;
-}
-
-PositionReading MpvPlayer::readPosition() const
+PositionReading MpvPlayer::position() const
 {
     return d->readPosition();
 }
 
-int MpvPlayer::playState() const
+void MpvPlayer::seek(double seconds)
+{
+    d->setPosition(seconds);
+}
+
+PlayState MpvPlayer::playState() const
 {
     return d->playState();
 }
@@ -194,6 +175,11 @@ void MpvPlayer::setDisplayRect(const QRect& rect)
     setGeometry(rect);
 }
 
+void MpvPlayer::setReportListener(ReportListener listener)
+{
+    d->reportListener = std::move(listener);
+}
+
 void MpvPlayer::Private::open(const QString& path)
 {
     // The window is handed over late: until now the widget may still move
@@ -204,14 +190,17 @@ void MpvPlayer::Private::open(const QString& path)
     }
     setMedia(Media::Opening);
     fileName = QFileInfo(path).fileName();
+    failure.clear();
     pendingSeek.reset();
     seekTarget.reset();
     stopped = false;
     setPaused(false);
-    const auto loadedId = mpv->loadFile(QFile::encodeName(path));
-    entryId = loadedId.value_or(-1);
-    if (!loadedId)
+    const auto loaded = mpv->loadFile(QFile::encodeName(path));
+    entryId = loaded.entryId.value_or(-1);
+    if (!loaded.entryId) {
+        failure = loaded.error;
         setMedia(Media::Failed);
+    }
 }
 
 void MpvPlayer::Private::setPaused(bool value)
@@ -246,94 +235,114 @@ PositionReading MpvPlayer::Private::readPosition() const
     return {PositionText(seconds), seconds};
 }
 
-int MpvPlayer::Private::playState() const
+PlayState MpvPlayer::Private::playState() const
 {
     switch (media) {
     case Media::None:
     case Media::Failed:
-        return PlayStateReady;
+        return PlayState::Ready;
     case Media::Opening:
-        return PlayStateTransitioning;
+        return PlayState::Transitioning;
     case Media::Loaded:
         break;
     }
     // A seek away from the end is as good as done: mpv plays on from there.
     if (endReached && !seekTarget)
-        return PlayStateMediaEnded;
+        return PlayState::MediaEnded;
     if (paused)
-        return stopped ? PlayStateStopped : PlayStatePaused;
-    return PlayStatePlaying;
+        return stopped ? PlayState::Stopped : PlayState::Paused;
+    return PlayState::Playing;
 }
 
 QString MpvPlayer::Private::status() const
 {
     switch (playState()) {
-    case PlayStateTransitioning:
+    case PlayState::Transitioning:
         return QStringLiteral("正在打开…");
-    case PlayStateMediaEnded:
+    case PlayState::MediaEnded:
         return QStringLiteral("播放结束");
-    case PlayStateStopped:
+    case PlayState::Stopped:
         return QStringLiteral("已停止");
-    case PlayStatePaused:
+    case PlayState::Paused:
         return QStringLiteral("已暂停");
-    case PlayStatePlaying:
+    case PlayState::Playing:
         return QStringLiteral("正在播放");
-    default:
-        return media == Media::Failed ? QStringLiteral("无法播放文件：%1").arg(fileName) : QStringLiteral("就绪");
+    case PlayState::Ready:
+        break;
     }
+    if (media != Media::Failed)
+        return QStringLiteral("就绪");
+    if (failure.isEmpty())
+        return QStringLiteral("无法播放文件：%1").arg(fileName);
+    return QStringLiteral("无法播放文件：%1（%2）").arg(fileName, failure);
 }
 
 void MpvPlayer::Private::setMedia(Media value)
 {
     media = value;
-    if (media == Media::Loaded) {
-        controlsRefresh.start();
+    if (media == Media::Loaded)
         refreshControls();
-    } else {
-        controlsRefresh.stop();
+    else
         controls->showNoMedia();
-    }
 }
 
 void MpvPlayer::Private::refreshControls()
 {
-    const double duration = mpv->getDouble("duration").value_or(0.0);
-    controls->showState(readPosition().seconds, duration, playState() == PlayStatePlaying);
+    if (media == Media::Loaded)
+        controls->showState(readPosition().seconds, duration, playState() == PlayState::Playing);
 }
 
 void MpvPlayer::Private::handleEvent(const mpv_event& event)
 {
+    if (!changesWhatIsReported(event))
+        return;
+    refreshControls();
+    if (reportListener)
+        reportListener();
+}
+
+// Handles the event; true when the position, state or status may have changed.
+bool MpvPlayer::Private::changesWhatIsReported(const mpv_event& event)
+{
     switch (event.event_id) {
     case MPV_EVENT_START_FILE:
         startedId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
-        break;
+        return false;
     case MPV_EVENT_FILE_LOADED:
-        if (media == Media::Opening && startedId == entryId)
-            fileLoaded();
-        break;
+        if (media != Media::Opening || startedId != entryId)
+            return false;
+        fileLoaded();
+        return true;
     case MPV_EVENT_END_FILE:
         fileEnded(*static_cast<const mpv_event_end_file*>(event.data));
-        break;
+        return true;
     case MPV_EVENT_COMMAND_REPLY:
         // Other commands reply with 0, which is also seekId before any seek.
         if (seekTarget && event.reply_userdata == seekId) {
             seekAccepted = true;
             if (event.error < 0)
                 seekTarget.reset();
+            return event.error < 0;
         }
-        break;
+        if (event.error < 0)
+            qWarning("mpv refused a command: %s", mpv_error_string(event.error));
+        return false;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.error < 0)
+            qWarning("mpv refused a setting: %s", mpv_error_string(event.error));
+        return false;
     case MPV_EVENT_PLAYBACK_RESTART:
-        if (seekAccepted) {
-            refreshTimePos();
-            seekTarget.reset();
-            seekAccepted = false;
-        }
-        break;
+        if (!seekAccepted)
+            return false;
+        refreshTimePos();
+        seekTarget.reset();
+        seekAccepted = false;
+        return true;
     case MPV_EVENT_PROPERTY_CHANGE:
         propertyChanged(*static_cast<const mpv_event_property*>(event.data));
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 
@@ -345,8 +354,11 @@ void MpvPlayer::Private::refreshTimePos()
 
 void MpvPlayer::Private::propertyChanged(const mpv_event_property& property)
 {
+    const auto flag = [&] { return property.format == MPV_FORMAT_FLAG && *static_cast<const int*>(property.data); };
     if (qstrcmp(property.name, "eof-reached") == 0)
-        endReached = property.format == MPV_FORMAT_FLAG && *static_cast<const int*>(property.data);
+        endReached = flag();
+    else if (qstrcmp(property.name, "duration") == 0)
+        duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(property.data) : 0.0;
     else if (qstrcmp(property.name, "time-pos") == 0)
         timePos = property.format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(property.data) : 0.0;
 }
@@ -368,6 +380,8 @@ void MpvPlayer::Private::fileEnded(const mpv_event_end_file& end)
     // With keep-open the only ends left are errors and redirects, and a
     // folder or playlist would go on to play its entries unasked.
     mpv->commandAsync({"stop"}, 0);
+    if (end.reason == MPV_END_FILE_REASON_ERROR && end.error < 0)
+        failure = QString::fromUtf8(mpv_error_string(end.error));
     pendingSeek.reset();
     seekTarget.reset();
     setMedia(Media::Failed);

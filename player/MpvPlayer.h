@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MediaPlayer.h"
+#include "player/MediaPlayer.h"
 
 #include <QList>
 #include <QPair>
@@ -22,13 +22,12 @@ public:
     void play() override;
     void pause() override;
     void stop() override;
-    double currentPosition() const override;
-    void setCurrentPosition(double seconds) override;
-    QString currentPositionString() const override;
-    PositionReading readPosition() const override;
-    int playState() const override;
+    PositionReading position() const override;
+    void seek(double seconds) override;
+    PlayState playState() const override;
     QString status() const override;
     void setDisplayRect(const QRect& rect) override;
+    void setReportListener(ReportListener listener) override;
 
 private:
     struct Private;

@@ -1,6 +1,6 @@
-#include "PlayerControls.h"
+#include "player/PlayerControls.h"
 
-#include "PositionText.h"
+#include "player/PositionText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

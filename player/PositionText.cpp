@@ -1,6 +1,6 @@
-#include "PositionText.h"
+#include "player/PositionText.h"
 
-#include "Timecode.h"
+#include "document/Timecode.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
-#include "Restyle.h"
+#include "style/Restyle.h"
 
-#include "StylePrefixes.h"
+#include "document/SubtitleDocument.h"
+#include "style/StylePrefixes.h"
 
 #include <optional>
 
@@ -99,4 +100,15 @@ QStringList RestyleText(const QString& text, const QString& storedFlag,
     if (old->isDefault && !defaultChecked)
         return {restyled, QString(restyled).remove(BoldClosing)};
     return {restyled};
+}
+
+void RestyleDocument(SubtitleDocument& document, const SubtitleStyle& style,
+                     const std::function<QString()>& storedFlag)
+{
+    if (document.isEmpty())
+        return;
+    const QStringList texts = RestyleText(document.text(), storedFlag(), style.DefaultFlag == u"1",
+                                          style.StylePrefix1 + style.StylePrefix2);
+    if (!texts.isEmpty())
+        document.replaceText(texts.last());
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The texts a document goes through when the style saved in the dialog
 // replaces the one in force: one text per change of the document, none when
@@ -16,3 +17,11 @@
 // default style to a custom one.
 QStringList RestyleText(const QString& text, const QString& storedFlag,
                         bool defaultChecked, const QString& newPair);
+
+class SubtitleDocument;
+struct SubtitleStyle;
+
+// The document rewritten into `style` as one change (the last of the texts
+// above); `storedFlag` is read only when the document is not empty.
+void RestyleDocument(SubtitleDocument& document, const SubtitleStyle& style,
+                     const std::function<QString()>& storedFlag);

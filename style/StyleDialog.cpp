@@ -1,10 +1,8 @@
-#include "StyleDialog.h"
+#include "style/StyleDialog.h"
 #include "ui_StyleDialog.h"
 
-#include "ErrorReport.h"
-#include "Restyle.h"
-#include "StyleSettingsStore.h"
-#include "SubtitleDocument.h"
+#include "platform/ErrorReport.h"
+#include "style/StyleSettingsStore.h"
 
 #include <QColorDialog>
 #include <QFontDatabase>
@@ -50,10 +48,10 @@ QColor storedColor(const QString& colorText)
 
 }
 
-StyleDialog::StyleDialog(SubtitleDocument& document, QWidget* parent)
+StyleDialog::StyleDialog(Restyler restyle, QWidget* parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::StyleDialog>())
-    , document_(document)
+    , restyle_(std::move(restyle))
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -118,17 +116,8 @@ void StyleDialog::FillCustomFields(bool storedPositions)
 
 void StyleDialog::ComposeStylePrefixes()
 {
-    ::ComposeStylePrefixes(Style, defaultChecked(), fields());
-}
-
-void StyleDialog::RestyleDocument()
-{
-    if (document_.isEmpty())
-        return;
-    const QString flag = ReadDefaultFlag();
-    const QString newPair = Style.StylePrefix1 + Style.StylePrefix2;
-    for (const QString& text : RestyleText(document_.text(), flag, defaultChecked(), newPair))
-        document_.replaceText(text);
+    ::ComposeStylePrefixes(style_, defaultChecked(), fields());
+    style_.DefaultFlag = defaultChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 StyleFields StyleDialog::fields() const
@@ -183,9 +172,8 @@ void StyleDialog::fontSizeChosen()
 void StyleDialog::save()
 {
     ComposeStylePrefixes();
-    RestyleDocument();
-    Style.DefaultFlag = defaultChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    WriteDefaultFlag(Style.DefaultFlag);
+    restyle_(style_);
+    WriteDefaultFlag(style_.DefaultFlag);
     WriteCustomStyle(fields());
     accept();
 }
@@ -232,7 +220,6 @@ void StyleDialog::fillOnOpening()
 
 void StyleDialog::takeFinalStyle()
 {
-    Style.DefaultFlag = defaultChecked() ? QStringLiteral("1") : QStringLiteral("0");
     ComposeStylePrefixes();
 }
 

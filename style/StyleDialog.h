@@ -1,33 +1,36 @@
 #pragma once
 
-#include "StylePrefixes.h"
+#include "style/StylePrefixes.h"
 
 #include <QColor>
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QMouseEvent;
-class SubtitleDocument;
 namespace Ui { class StyleDialog; }
 
-// The font settings dialog. The newest object holds the current style.
+// The style dialog: edits the stored style and hands back the style it
+// ends with, saved or not.
 class StyleDialog : public QDialog {
     Q_OBJECT
 public:
-    // `document` is the main window's document, restyled on saving.
-    StyleDialog(SubtitleDocument& document, QWidget* parent);
+    // Called on saving with the new style, before it is stored, so that the
+    // document can be rewritten from the style stored so far.
+    using Restyler = std::function<void(const SubtitleStyle&)>;
+
+    StyleDialog(Restyler restyle, QWidget* parent);
     ~StyleDialog() override;
 
-    SubtitleStyle Style;
+    const SubtitleStyle& style() const { return style_; }
 
     void LoadDialogState();
     void FillDefaultFields();
     void FillCustomFields(bool storedPositions);
     void ComposeStylePrefixes();
-    void RestyleDocument();
     StyleFields fields() const;
     bool defaultChecked() const;
 
@@ -62,6 +65,7 @@ private:
     void centreOnScreen();
 
     std::unique_ptr<Ui::StyleDialog> ui;
-    SubtitleDocument& document_;
+    Restyler restyle_;
+    SubtitleStyle style_;
     QColor lastConfirmedColor_ = Qt::black;
 };

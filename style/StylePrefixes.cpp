@@ -1,6 +1,6 @@
-#include "StylePrefixes.h"
+#include "style/StylePrefixes.h"
 
-#include "SubtitleText.h"
+#include "document/SubtitleText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "StyleSettingsStore.h"
+#include "style/StyleSettingsStore.h"
 
-#include "SubtitleText.h"
+#include "document/SubtitleText.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StyleFields.h"
+#include "style/StyleFields.h"
 
 #include <QColor>
 #include <QString>

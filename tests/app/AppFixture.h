@@ -1,7 +1,9 @@
 #pragma once
 
-#include "ScriptedPlayer.h"
-#include "MainWindow.h"
+#include "support/ScriptedPlayer.h"
+#include "app/MainWindow.h"
+#include "capture/CaptureSession.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -36,6 +38,7 @@ public:
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
+    CaptureSession& session() const { return form->session(); }
     QPlainTextEdit* memo() const { return control<QPlainTextEdit>("documentView"); }
 
     QString videoPath(const QString& name) const { return videos.filePath(name); }
@@ -49,11 +52,6 @@ public:
         form->openVideoFile(videoPath(name));
     }
 
-    static QByteArray bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 
     QTemporaryDir config;
     QTemporaryDir videos;

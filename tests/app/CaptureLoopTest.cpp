@@ -1,6 +1,6 @@
 #include "AppFixture.h"
-#include "GlobalHotkeys.h"
-#include "Timecode.h"
+#include "platform/GlobalHotkeys.h"
+#include "document/Timecode.h"
 
 #include <QtTest>
 
@@ -38,8 +38,8 @@ void CaptureLoopTest::openingResetsTheFields()
     QVERIFY(app.button("endTimeButton")->isEnabled());
     QCOMPARE(app.player->calls.mid(0, 2),
              (QStringList{QStringLiteral("open ") + app.videoPath(QStringLiteral("talk.mp4")), QStringLiteral("stop")}));
-    QCOMPARE(app.form->State.VideoBaseName, QStringLiteral("talk"));
-    QCOMPARE(app.form->State.SubtitlePath, app.videoPath(QStringLiteral("talk.srt")));
+    QCOMPARE(app.form->session().state().videoBaseName, QStringLiteral("talk"));
+    QCOMPARE(app.form->session().state().subtitlePath, app.videoPath(QStringLiteral("talk.srt")));
 }
 
 void CaptureLoopTest::firstStartBranch_data()
@@ -54,10 +54,10 @@ void CaptureLoopTest::firstStartBranch()
     QFETCH(double, position);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.player->position = position;
-    app.form->markStart();
+    app.player->seconds = position;
+    app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
-    QCOMPARE(app.form->State.StartPos, position + 0.00101);
+    QCOMPARE(app.form->session().state().startPos, position + 0.00101);
     QVERIFY(app.player->playing);
 }
 
@@ -65,26 +65,26 @@ void CaptureLoopTest::secondStartRetakesThroughThePosition()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->markStart();
-    app.player->position = 5.25;
-    app.form->markStart();
+    app.form->session().markStart();
+    app.player->seconds = 5.25;
+    app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:05:250"));
-    QCOMPARE(app.form->State.StartPos, 5.25);
+    QCOMPARE(app.form->session().state().startPos, 5.25);
 }
 
 void CaptureLoopTest::noPositionTextBecomesNoTimeText()
 {
     AppFixture app;
     // No media: the start mark shows the no-position text until the next reading.
-    app.form->markStart();
+    app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), NoPositionText);
-    app.form->tick();
+    app.form->session().followPlayer();
     QCOMPARE(app.edit("startTimeField")->text(), NoTimeText);
 
-    app.edit("startTimeField")->setText(NoPositionText);
+    app.session().state().startText = (NoPositionText);
     app.player->hasMedia = true;
-    app.player->position = 3.0;
-    app.form->markStart();
+    app.player->seconds = 3.0;
+    app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
 }
 
@@ -92,12 +92,12 @@ void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.player->position = 1.0;
-    app.form->markStart();
-    app.player->position = 2.5;
-    app.form->markEnd();
+    app.player->seconds = 1.0;
+    app.form->session().markStart();
+    app.player->seconds = 2.5;
+    app.form->session().markEnd();
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:02:500"));
-    QCOMPARE(app.form->State.EndPos, 2.5);
+    QCOMPARE(app.form->session().state().endPos, 2.5);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(!app.button("endTimeButton")->isEnabled());
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
@@ -115,32 +115,32 @@ void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping()
     QFETCH(double, end);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->markStart();
-    app.player->position = 3.0;
-    app.form->markStart();
-    app.player->position = end;
-    app.form->markEnd();
+    app.form->session().markStart();
+    app.player->seconds = 3.0;
+    app.form->session().markStart();
+    app.player->seconds = end;
+    app.form->session().markEnd();
     QVERIFY(!app.button("endTimeButton")->isEnabled());
-    app.player->position = 9.0;
-    app.form->tick();
-    QCOMPARE(app.player->position, 9.0);
-    QVERIFY(app.form->State.WrapTimecode.isEmpty());
+    app.player->seconds = 9.0;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 9.0);
+    QVERIFY(app.form->session().state().wrapTimecode.isEmpty());
 }
 
 void CaptureLoopTest::wrapRecordsAndSeeksBack()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->markStart();
-    app.player->position = 1.0;
-    app.form->markStart();
-    app.player->position = 2.0;
-    app.form->markEnd();
-    app.player->position = 2.04;
-    app.form->tick();
-    QCOMPARE(app.form->State.WrapTimecode, QStringLiteral("00:00:02:040"));
-    QCOMPARE(app.form->State.WrapPos, 2.04);
-    QCOMPARE(app.player->position, 1.0);
+    app.form->session().markStart();
+    app.player->seconds = 1.0;
+    app.form->session().markStart();
+    app.player->seconds = 2.0;
+    app.form->session().markEnd();
+    app.player->seconds = 2.04;
+    app.form->session().followPlayer();
+    QCOMPARE(app.form->session().state().wrapTimecode, QStringLiteral("00:00:02:040"));
+    QCOMPARE(app.form->session().state().wrapPos, 2.04);
+    QCOMPARE(app.player->seconds, 1.0);
     QVERIFY(app.player->playing);
 }
 
@@ -148,59 +148,59 @@ void CaptureLoopTest::positionEqualToEndDoesNotWrap()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->State.StartPos = 1.0;
-    app.form->State.EndPos = 2.0;
-    app.player->position = 2.0;
-    app.form->tick();
-    QCOMPARE(app.player->position, 2.0);
+    app.form->session().state().startPos = 1.0;
+    app.form->session().state().endPos = 2.0;
+    app.player->seconds = 2.0;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 2.0);
 }
 
 void CaptureLoopTest::startOfExactlyZeroNeverLoops()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.edit("startTimeField")->setText(QStringLiteral("00:00:09:000"));
-    app.player->position = 0.0;
-    app.form->markStart();   // retaken through the position, not the first-start branch
-    QCOMPARE(app.form->State.StartPos, 0.0);
-    app.player->position = 2.0;
-    app.form->markEnd();
-    app.player->position = 5.0;
-    app.form->tick();
-    QCOMPARE(app.player->position, 5.0);
+    app.session().state().startText = (QStringLiteral("00:00:09:000"));
+    app.player->seconds = 0.0;
+    app.form->session().markStart();   // retaken through the position, not the first-start branch
+    QCOMPARE(app.form->session().state().startPos, 0.0);
+    app.player->seconds = 2.0;
+    app.form->session().markEnd();
+    app.player->seconds = 5.0;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 5.0);
 }
 
 void CaptureLoopTest::marksSurviveOpeningASecondVideo()
 {
     AppFixture app;
     app.open(QStringLiteral("first.mp4"));
-    app.form->State.StartPos = 1.0;
-    app.form->State.EndPos = 2.0;
+    app.form->session().state().startPos = 1.0;
+    app.form->session().state().endPos = 2.0;
     app.open(QStringLiteral("second.mp4"));
-    QCOMPARE(app.form->State.StartPos, 1.0);
-    QCOMPARE(app.form->State.EndPos, 2.0);
-    app.player->position = 2.5;
-    app.form->tick();
-    QCOMPARE(app.player->position, 1.0);
-    QCOMPARE(app.form->State.WrapPos, 2.5);
+    QCOMPARE(app.form->session().state().startPos, 1.0);
+    QCOMPARE(app.form->session().state().endPos, 2.0);
+    app.player->seconds = 2.5;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 1.0);
+    QCOMPARE(app.form->session().state().wrapPos, 2.5);
 }
 
 void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.player->position = 1.0;
+    app.player->seconds = 1.0;
     app.form->handleHotkey(Hotkey::F9);
     QCOMPARE(app.form->focusWidget(), app.button("startTimeButton"));
-    app.player->position = 2.0;
+    app.player->seconds = 2.0;
     app.form->handleHotkey(Hotkey::F10);
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 
-    app.player->position = 3.0;
+    app.player->seconds = 3.0;
     app.form->handleHotkey(Hotkey::F9);
     app.form->handleHotkey(Hotkey::F10);
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
-    QCOMPARE(app.form->State.EndPos, 2.0);
+    QCOMPARE(app.form->session().state().endPos, 2.0);
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
@@ -222,8 +222,8 @@ void CaptureLoopTest::tickShowsTwelveCharacterTimecodesOnly()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->positionTextOverride = positionText;
-    app.player->position = position;
-    app.form->tick();
+    app.player->seconds = position;
+    app.form->session().followPlayer();
     QCOMPARE(app.control<QLabel>("positionLabel")->text(), label);
 }
 
@@ -231,7 +231,7 @@ void CaptureLoopTest::tickShowsTheStatus()
 {
     AppFixture app;
     app.player->statusText = QStringLiteral("正在播放");
-    app.form->tick();
+    app.form->session().followPlayer();
     QVERIFY(app.control<QLabel>("statusLabel")->text().startsWith(QStringLiteral("正在播放") + QString(21, QLatin1Char(' '))));
 }
 
@@ -239,8 +239,8 @@ void CaptureLoopTest::closingReleasesThePlayer()
 {
     AppFixture app;
     app.form->close();
-    QVERIFY(!app.form->player());
-    app.form->tick();
+    QVERIFY(!app.form->session().player());
+    app.form->session().followPlayer();
 }
 
 QTEST_MAIN(CaptureLoopTest)

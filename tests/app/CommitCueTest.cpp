@@ -1,7 +1,7 @@
 #include "AppFixture.h"
-#include "MessageBoxCatcher.h"
-#include "StyleSettingsStore.h"
-#include "Timecode.h"
+#include "support/MessageBoxCatcher.h"
+#include "style/StyleSettingsStore.h"
+#include "document/Timecode.h"
 
 #include <QtTest>
 
@@ -10,12 +10,12 @@ namespace {
 // Marks a line from `start` to `end` and lets playback run past the end once.
 void MarkLine(AppFixture& app, double start, double end, double wrap)
 {
-    app.player->position = start;
-    app.form->markStart();
-    app.player->position = end;
-    app.form->markEnd();
-    app.player->position = wrap;
-    app.form->tick();
+    app.player->seconds = start;
+    app.form->session().markStart();
+    app.player->seconds = end;
+    app.form->session().markEnd();
+    app.player->seconds = wrap;
+    app.form->session().followPlayer();
 }
 
 void TypeAndCommit(AppFixture& app, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -49,17 +49,17 @@ void CommitCueTest::commitsTwoCuesIntoTheFile()
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app, 0.5, 2.5, 2.54);
     TypeAndCommit(app, QStringLiteral("Hello"));
-    app.player->position = 4.0;
-    app.form->markEnd();
-    app.player->position = 4.02;
-    app.form->tick();
+    app.player->seconds = 4.0;
+    app.form->session().markEnd();
+    app.player->seconds = 4.02;
+    app.form->session().followPlayer();
     TypeAndCommit(app, QStringLiteral("World"));
 
     const QByteArray expected = QStringLiteral(
         "1\r\n00:00:00:001 --> 00:00:02:500\r\n%1Hello</b>\r\n\r\n"
         "2\r\n00:00:02:540 --> 00:00:04:000\r\n%1World</b>\r\n\r\n").arg(Bold).toUtf8();
-    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))), expected);
-    QCOMPARE(app.form->document().text().toUtf8(), expected);
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))), expected);
+    QCOMPARE(app.form->session().document().text().toUtf8(), expected);
 }
 
 void CommitCueTest::commitMovesOnToTheNextLine()
@@ -73,11 +73,11 @@ void CommitCueTest::commitMovesOnToTheNextLine()
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     QVERIFY(app.button("startTimeButton")->isEnabled());
     QVERIFY(app.button("endTimeButton")->isEnabled());
-    QCOMPARE(app.form->State.StartPos, 5.5);
-    QCOMPARE(app.player->position, 5.5);
-    QCOMPARE(app.form->State.ResumePos, 5.5);
-    QCOMPARE(app.form->State.SavedStartText, QStringLiteral("00:00:05:500"));
-    QCOMPARE(app.form->State.SavedEndText, NoTimeText);
+    QCOMPARE(app.form->session().state().startPos, 5.5);
+    QCOMPARE(app.player->seconds, 5.5);
+    QCOMPARE(app.form->session().state().resumePos, 5.5);
+    QCOMPARE(app.form->session().state().savedStartText, QStringLiteral("00:00:05:500"));
+    QCOMPARE(app.form->session().state().savedEndText, NoTimeText);
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
@@ -101,11 +101,11 @@ void CommitCueTest::noCommitUnlessMarkedAndTyped()
     if (marked)
         MarkLine(app, 1.0, 2.0, 2.1);
     else
-        app.form->markStart();
+        app.form->session().markStart();
     app.edit("lineEntry")->setText(typed);
     app.form->commitCue(key);
-    QVERIFY(app.form->document().isEmpty());
-    QCOMPARE(app.form->State.CueCounter, 0);
+    QVERIFY(app.form->session().document().isEmpty());
+    QCOMPARE(app.form->session().state().cueCounter, 0);
     QVERIFY(!QFile::exists(app.videoPath(QStringLiteral("talk.srt"))));
 }
 
@@ -115,7 +115,7 @@ void CommitCueTest::shiftEnterCommitsBlanksAsTyped()
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app, 1.0, 2.0, 2.1);
     TypeAndCommit(app, QStringLiteral("  "), Qt::ShiftModifier);
-    QVERIFY(app.form->document().text().contains(Bold + QStringLiteral("  </b>\r\n")));
+    QVERIFY(app.form->session().document().text().contains(Bold + QStringLiteral("  </b>\r\n")));
 }
 
 void CommitCueTest::customFlagDropsTheClosingBold()
@@ -125,7 +125,7 @@ void CommitCueTest::customFlagDropsTheClosingBold()
     WriteDefaultFlag(QStringLiteral("0"));
     MarkLine(app, 1.0, 2.0, 2.1);
     TypeAndCommit(app, QStringLiteral("x"));
-    QVERIFY(app.form->document().text().endsWith(Bold + QStringLiteral("x\r\n\r\n")));
+    QVERIFY(app.form->session().document().text().endsWith(Bold + QStringLiteral("x\r\n\r\n")));
 }
 
 void CommitCueTest::openingAVideoRestartsNumbersAndKeepsTheOldFile()
@@ -134,13 +134,13 @@ void CommitCueTest::openingAVideoRestartsNumbersAndKeepsTheOldFile()
     app.open(QStringLiteral("one.mp4"));
     MarkLine(app, 1.0, 2.0, 2.1);
     TypeAndCommit(app, QStringLiteral("a"));
-    const QByteArray first = AppFixture::bytes(app.videoPath(QStringLiteral("one.srt")));
+    const QByteArray first = ReadBytes(app.videoPath(QStringLiteral("one.srt")));
     app.open(QStringLiteral("two.mp4"));
-    QVERIFY(app.form->document().isEmpty());
-    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("one.srt"))), first);
+    QVERIFY(app.form->session().document().isEmpty());
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("one.srt"))), first);
     MarkLine(app, 3.0, 4.0, 4.1);
     TypeAndCommit(app, QStringLiteral("b"));
-    QVERIFY(app.form->document().text().startsWith(QStringLiteral("1\r\n")));
+    QVERIFY(app.form->session().document().text().startsWith(QStringLiteral("1\r\n")));
 }
 
 void CommitCueTest::failedSavesKeepEveryTypedLine()
@@ -151,27 +151,29 @@ void CommitCueTest::failedSavesKeepEveryTypedLine()
     MessageBoxCatcher catcher;
     MarkLine(app, 1.0, 2.0, 2.1);
     TypeAndCommit(app, QStringLiteral("kept"));
+    // One Enter is one save, so one failure and one box.
     QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
+    QCOMPARE(catcher.texts.size(), 1);
     QVERIFY(catcher.texts.first().contains(QStringLiteral("talk.srt")));
     QVERIFY(!QFile::exists(app.videoPath(QStringLiteral("talk.srt"))));
-    QVERIFY(app.form->document().text().contains(QStringLiteral("kept</b>")));
+    QVERIFY(app.form->session().document().text().contains(QStringLiteral("kept</b>")));
 
     // Once the folder allows it, the next save brings the file up to date.
     QFile::setPermissions(app.videos.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     MarkLine(app, 3.0, 4.0, 4.1);
     TypeAndCommit(app, QStringLiteral("next"));
-    QCOMPARE(QString::fromUtf8(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt")))),
-             app.form->document().text());
+    QCOMPARE(QString::fromUtf8(ReadBytes(app.videoPath(QStringLiteral("talk.srt")))),
+             app.form->session().document().text());
 }
 
 void CommitCueTest::typingBeforeAnyVideoIsReportedAndKept()
 {
     AppFixture app;
     MessageBoxCatcher catcher;
-    app.form->enterEditMode();
+    app.form->session().enterEditMode();
     QTest::keyClicks(app.memo(), QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
-    QCOMPARE(app.form->document().text(), QStringLiteral("a"));
+    QCOMPARE(app.form->session().document().text(), QStringLiteral("a"));
 }
 
 QTEST_MAIN(CommitCueTest)

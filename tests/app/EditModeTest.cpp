@@ -1,6 +1,6 @@
 #include "AppFixture.h"
-#include "GlobalHotkeys.h"
-#include "Timecode.h"
+#include "platform/GlobalHotkeys.h"
+#include "document/Timecode.h"
 
 #include <QTextBlock>
 #include <QtTest>
@@ -18,8 +18,8 @@ void PutCaret(QPlainTextEdit* memo, int position)
 void EditDocument(AppFixture& app, const QString& text)
 {
     app.open(QStringLiteral("talk.mp4"));
-    app.form->enterEditMode();
-    app.form->document().replaceText(text);
+    app.form->session().enterEditMode();
+    app.form->session().document().replaceText(text);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void EditModeTest::enteringShowsTheDocumentAtItsEnd()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->playing = true;
-    app.form->document().appendLine(QStringLiteral("1"));
+    app.form->session().document().appendLine(QStringLiteral("1"));
     app.form->handleHotkey(Hotkey::F7);
     QVERIFY(app.memo()->isVisible());
     QVERIFY(!app.control("helpPanel")->isVisible());
@@ -92,20 +92,20 @@ void EditModeTest::review()
 
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n") + line);
-    app.form->State.StartPos = 100.0;
-    app.form->State.EndPos = 200.0;
-    app.edit("startTimeField")->setText(QStringLiteral("E1"));
-    app.edit("endTimeField")->setText(QStringLiteral("E2"));
-    app.player->position = 50.0;
+    app.form->session().state().startPos = 100.0;
+    app.form->session().state().endPos = 200.0;
+    app.session().state().startText = (QStringLiteral("E1"));
+    app.session().state().endText = (QStringLiteral("E2"));
+    app.player->seconds = 50.0;
     app.player->playing = false;
 
     PutCaret(app.memo(), 2);
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), edit1);
     QCOMPARE(app.edit("endTimeField")->text(), edit2);
-    QCOMPARE(app.form->State.StartPos, startPos);
-    QCOMPARE(app.form->State.EndPos, endPos);
-    QCOMPARE(app.player->position, position);
+    QCOMPARE(app.form->session().state().startPos, startPos);
+    QCOMPARE(app.form->session().state().endPos, endPos);
+    QCOMPARE(app.player->seconds, position);
     QCOMPARE(app.player->playing, playing);
 }
 
@@ -118,12 +118,12 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
     QTest::mouseClick(app.memo()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
     // A click takes the keyboard back to the document.
     QCOMPARE(app.form->focusWidget(), app.memo());
-    QCOMPARE(app.form->State.StartPos, 5.0);
-    QCOMPARE(app.form->State.EndPos, 7.5);
+    QCOMPARE(app.form->session().state().startPos, 5.0);
+    QCOMPARE(app.form->session().state().endPos, 7.5);
     QVERIFY(app.player->playing);
-    app.player->position = 7.6;
-    app.form->tick();
-    QCOMPARE(app.player->position, 5.0);
+    app.player->seconds = 7.6;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 5.0);
 }
 
 void EditModeTest::typingInATimeLineRetakesIt()
@@ -135,9 +135,9 @@ void EditModeTest::typingInATimeLineRetakesIt()
     QTest::keyClick(app.memo(), Qt::Key_Delete);
     QTest::keyClick(app.memo(), Qt::Key_6);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:06:000"));
-    QCOMPARE(app.form->State.StartPos, 6.0);
-    QCOMPARE(app.player->position, 6.0);
-    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))),
+    QCOMPARE(app.form->session().state().startPos, 6.0);
+    QCOMPARE(app.player->seconds, 6.0);
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))),
              QByteArray("1\r\n00:00:06:000 --> 00:00:07:500\r\n"));
 }
 
@@ -147,7 +147,7 @@ void EditModeTest::shiftEnterBreaksTheLineAsEnterDoes()
     EditDocument(app, QStringLiteral("ab"));
     PutCaret(app.memo(), 1);
     QTest::keyClick(app.memo(), Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(AppFixture::bytes(app.videoPath(QStringLiteral("talk.srt"))), QByteArray("a\r\nb"));
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))), QByteArray("a\r\nb"));
 }
 
 void EditModeTest::wrappedTextCountsAsDisplayLines()
@@ -155,7 +155,7 @@ void EditModeTest::wrappedTextCountsAsDisplayLines()
     AppFixture app;
     const QString longText = QString(QStringLiteral("word ")).repeated(40) + QStringLiteral("00:00:09:000-->00:00:10:000");
     EditDocument(app, QStringLiteral("1\r\n") + longText);
-    app.edit("startTimeField")->setText(QStringLiteral("E1"));
+    app.session().state().startText = (QStringLiteral("E1"));
     const QTextBlock block = app.memo()->document()->findBlockByNumber(1);
     QTRY_VERIFY_WITH_TIMEOUT(block.layout()->lineCount() > 1, 5000);
 
@@ -195,17 +195,17 @@ void EditModeTest::continueRestoresTheCapture()
     QFETCH(bool, fromEditMode);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->State.ResumePos = 12.5;
-    app.form->State.SavedStartText = QStringLiteral("00:00:12:500");
-    app.form->State.SavedEndText = NoTimeText;
-    app.form->State.EndPos = 20.0;
+    app.form->session().state().resumePos = 12.5;
+    app.form->session().state().savedStartText = QStringLiteral("00:00:12:500");
+    app.form->session().state().savedEndText = NoTimeText;
+    app.form->session().state().endPos = 20.0;
     if (fromEditMode)
-        app.form->enterEditMode();
+        app.form->session().enterEditMode();
     app.player->playing = true;
     app.form->handleHotkey(Hotkey::F8);
-    QCOMPARE(app.player->position, 12.5);
-    QCOMPARE(app.form->State.StartPos, 12.5);
-    QCOMPARE(app.form->State.EndPos, 20.0);
+    QCOMPARE(app.player->seconds, 12.5);
+    QCOMPARE(app.form->session().state().startPos, 12.5);
+    QCOMPARE(app.form->session().state().endPos, 20.0);
     QVERIFY(!app.player->playing);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:12:500"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
@@ -220,12 +220,12 @@ void EditModeTest::continueBeforeAnythingWasCommitted()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.player->position = 3.0;
-    app.form->tick();
-    app.form->continueCapture();
+    app.player->seconds = 3.0;
+    app.form->session().followPlayer();
+    app.form->session().continueCapture();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:03:000"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
-    QCOMPARE(app.player->position, 0.0);
+    QCOMPARE(app.player->seconds, 0.0);
 }
 
 void EditModeTest::commitInEditModeKeepsTheDocumentShown()
@@ -236,7 +236,7 @@ void EditModeTest::commitInEditModeKeepsTheDocumentShown()
     app.form->reviewCaretCue();
     QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("B"));
     QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
-    QVERIFY(app.form->document().text().endsWith(
+    QVERIFY(app.form->session().document().text().endsWith(
         QStringLiteral("A\r\n\r\n1\r\n00:00:05:000 --> 00:00:07:500\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
     QVERIFY(app.memo()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());

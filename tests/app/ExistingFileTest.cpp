@@ -1,6 +1,6 @@
 #include "AppFixture.h"
-#include "MessageBoxCatcher.h"
-#include "Timecode.h"
+#include "support/MessageBoxCatcher.h"
+#include "document/Timecode.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -49,7 +49,7 @@ void ExistingFileTest::noFileAsksNothing()
     MessageBoxCatcher catcher;
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(catcher.texts.isEmpty());
-    QCOMPARE(app.form->State.SubtitlePath, app.videoPath(QStringLiteral("talk.srt")));
+    QCOMPARE(app.form->session().state().subtitlePath, app.videoPath(QStringLiteral("talk.srt")));
 }
 
 void ExistingFileTest::yesLoadsWithoutRewriting_data()
@@ -78,21 +78,21 @@ void ExistingFileTest::yesLoadsWithoutRewriting()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("SRT字幕文件已存在，是否打开编辑？")});
-    QCOMPARE(app.form->document().text().toUtf8(), file);
+    QCOMPARE(app.form->session().document().text().toUtf8(), file);
     QVERIFY(app.memo()->isVisible());
     QCOMPARE(app.form->focusWidget(), app.memo());
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QCOMPARE(app.edit("startTimeField")->text(), start);
     QCOMPARE(app.edit("endTimeField")->text(), end);
     QCOMPARE(app.control<QLabel>("positionLabel")->text(), end);
-    QCOMPARE(app.form->State.SavedStartText, end);
-    QCOMPARE(app.form->State.ResumePos, resume);
-    QVERIFY(!app.form->State.Loading);
+    QCOMPARE(app.form->session().state().savedStartText, end);
+    QCOMPARE(app.form->session().state().resumePos, resume);
+    QVERIFY(!app.form->session().state().loading);
     QCOMPARE(QFileInfo(srt).lastModified(), modified);
-    QCOMPARE(AppFixture::bytes(srt), file);
+    QCOMPARE(ReadBytes(srt), file);
 
     QTest::keyClick(app.memo(), Qt::Key_X);
-    QCOMPARE(AppFixture::bytes(srt), file + "x");
+    QCOMPARE(ReadBytes(srt), file + "x");
 }
 
 void ExistingFileTest::yesResumesPlaybackOnTheNextTicks()
@@ -100,23 +100,23 @@ void ExistingFileTest::yesResumesPlaybackOnTheNextTicks()
     AppFixture app;
     WriteFile(app.videoPath(QStringLiteral("talk.srt")), TwoCues);
     MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.player->playStateOverride = PlayState::Transitioning;
     app.open(QStringLiteral("talk.mp4"));
-    QVERIFY(app.form->State.ResumePending);
-    QVERIFY(!app.player->playing);
-
-    // Until the player reports playing, every reading moves it back.
-    app.player->playStateOverride = 9;
-    app.form->tick();
-    QCOMPARE(app.player->position, 64.5);
-    app.player->position = 1.0;
+    // Asked at once, and on every report until the player reports playing.
+    QVERIFY(app.form->session().state().resumePending);
+    QCOMPARE(app.player->seconds, 64.5);
+    app.player->seconds = 1.0;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 64.5);
+    app.player->seconds = 1.0;
     app.player->playStateOverride.reset();
-    app.form->tick();
-    QCOMPARE(app.player->position, 64.5);
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 64.5);
     QVERIFY(app.player->playing);
-    QVERIFY(!app.form->State.ResumePending);
-    app.player->position = 70.0;
-    app.form->tick();
-    QCOMPARE(app.player->position, 70.0);
+    QVERIFY(!app.form->session().state().resumePending);
+    app.player->seconds = 70.0;
+    app.form->session().followPlayer();
+    QCOMPARE(app.player->seconds, 70.0);
 }
 
 void ExistingFileTest::yesThenContinueAppendsCueOne()
@@ -126,16 +126,16 @@ void ExistingFileTest::yesThenContinueAppendsCueOne()
     WriteFile(srt, TwoCues);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    app.form->tick();
-    QVERIFY(!app.form->State.ResumePending);
-    app.form->continueCapture();
+    app.form->session().followPlayer();
+    QVERIFY(!app.form->session().state().resumePending);
+    app.form->session().continueCapture();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:01:04:500"));
-    QCOMPARE(app.player->position, 64.5);
-    app.player->position = 66.0;
-    app.form->markEnd();
+    QCOMPARE(app.player->seconds, 64.5);
+    app.player->seconds = 66.0;
+    app.form->session().markEnd();
     QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("C"));
     QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
-    QCOMPARE(AppFixture::bytes(srt),
+    QCOMPARE(ReadBytes(srt),
              TwoCues + QStringLiteral("1\r\n00:01:04:500 --> 00:01:06:000\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>C</b>\r\n\r\n").toUtf8());
 }
 
@@ -147,10 +147,10 @@ void ExistingFileTest::lineBreaksAreMadeUniformInTheDocumentOnly()
     WriteFile(srt, mixed);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    QCOMPARE(app.form->document().text(), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"));
-    QCOMPARE(AppFixture::bytes(srt), mixed);
+    QCOMPARE(app.form->session().document().text(), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"));
+    QCOMPARE(ReadBytes(srt), mixed);
     QTest::keyClick(app.memo(), Qt::Key_X);
-    QCOMPARE(AppFixture::bytes(srt), QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\nx"));
+    QCOMPARE(ReadBytes(srt), QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\nx"));
 }
 
 void ExistingFileTest::legacyEncodingIsKept()
@@ -162,9 +162,9 @@ void ExistingFileTest::legacyEncodingIsKept()
     WriteFile(srt, file);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    QVERIFY(app.form->document().text().contains(QStringLiteral("你好")));
+    QVERIFY(app.form->session().document().text().contains(QStringLiteral("你好")));
     app.memo()->insertPlainText(QStringLiteral("世界"));
-    QCOMPARE(AppFixture::bytes(srt), file + QByteArray(gb18030.encode(QStringLiteral("世界"))));
+    QCOMPARE(ReadBytes(srt), file + QByteArray(gb18030.encode(QStringLiteral("世界"))));
 }
 
 void ExistingFileTest::noMovesTheFileToItsBackup_data()
@@ -186,8 +186,8 @@ void ExistingFileTest::noMovesTheFileToItsBackup()
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(catcher.texts.size(), 1);
     QVERIFY(!QFile::exists(srt));
-    QCOMPARE(AppFixture::bytes(srt + QStringLiteral(".bak")), TwoCues);
-    QVERIFY(app.form->document().isEmpty());
+    QCOMPARE(ReadBytes(srt + QStringLiteral(".bak")), TwoCues);
+    QVERIFY(app.form->session().document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
 }
@@ -204,14 +204,14 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
     QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 5000);
     QVERIFY(catcher.texts.last().contains(QStringLiteral("talk.srt")));
 
-    app.form->markStart();
-    app.player->position = 2.0;
-    app.form->markEnd();
+    app.form->session().markStart();
+    app.player->seconds = 2.0;
+    app.form->session().markEnd();
     QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("new"));
     QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 2, 5000);
-    QCOMPARE(AppFixture::bytes(srt), TwoCues);
-    QVERIFY(app.form->document().text().contains(QStringLiteral("new</b>")));
+    QCOMPARE(ReadBytes(srt), TwoCues);
+    QVERIFY(app.form->session().document().text().contains(QStringLiteral("new</b>")));
 }
 
 void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
@@ -222,10 +222,12 @@ void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     catcher.beforeAnswer = [&] { QFile::remove(srt); };
     app.open(QStringLiteral("talk.mp4"));
-    QCOMPARE(catcher.texts.size(), 1);
-    QVERIFY(!app.form->State.Loading);
-    QVERIFY(!app.form->State.ResumePending);
-    QVERIFY(app.form->document().isEmpty());
+    // The question, then the failed read, reported like any other failure.
+    QCOMPARE(catcher.texts.size(), 2);
+    QVERIFY(catcher.texts.last().contains(QStringLiteral("does not exist")));
+    QVERIFY(!app.form->session().state().loading);
+    QVERIFY(!app.form->session().state().resumePending);
+    QVERIFY(app.form->session().document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
 }
@@ -246,8 +248,8 @@ void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
     app.memo()->setTextCursor(QTextCursor(app.memo()->document()->findBlockByNumber(4)));
     QTest::keyClick(app.memo(), Qt::Key_Down);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:01:02:003"));
-    QCOMPARE(app.player->position, 62.003);
-    QCOMPARE(AppFixture::bytes(srt).size(), big.size());
+    QCOMPARE(app.player->seconds, 62.003);
+    QCOMPARE(ReadBytes(srt).size(), big.size());
 }
 
 void ExistingFileTest::fileWithoutUsableLastTime_data()
@@ -265,16 +267,17 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     QFETCH(QByteArray, file);
     QFETCH(QString, end);
     AppFixture app;
-    app.form->State.ResumePos = 7.0;
+    app.form->session().state().resumePos = 7.0;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
     WriteFile(srt, file);
     MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.player->playStateOverride = PlayState::Transitioning;
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(app.memo()->isVisible());
-    QVERIFY(app.form->State.ResumePending);
+    QVERIFY(app.form->session().state().resumePending);
     QCOMPARE(app.edit("endTimeField")->text(), end);
-    QCOMPARE(app.form->State.ResumePos, end == NoTimeText ? 0.0 : 7.0);
-    QCOMPARE(AppFixture::bytes(srt), file);
+    QCOMPARE(app.form->session().state().resumePos, end == NoTimeText ? 0.0 : 7.0);
+    QCOMPARE(ReadBytes(srt), file);
 }
 
 QTEST_MAIN(ExistingFileTest)

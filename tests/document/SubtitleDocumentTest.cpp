@@ -1,9 +1,7 @@
-#include "SubtitleDocument.h"
-#include "SubtitleText.h"
-#include "TestFiles.h"
+#include "document/SubtitleDocument.h"
+#include "document/SubtitleText.h"
+#include "support/TestFiles.h"
 
-#include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,29 +47,23 @@ private:
     void load(const QByteArray& bytes);
 
     QTemporaryDir dir_;
-    std::unique_ptr<QPlainTextEdit> memo_;
     std::unique_ptr<SubtitleDocument> document_;
-    std::unique_ptr<QSignalSpy> changes_;
+    int changes_ = 0;
 };
 
 void TestSubtitleDocument::init()
 {
-    document_.reset();
-    memo_ = std::make_unique<QPlainTextEdit>();
-    document_ = std::make_unique<SubtitleDocument>(*memo_);
-    changes_ = std::make_unique<QSignalSpy>(memo_.get(), &QPlainTextEdit::textChanged);
+    document_ = std::make_unique<SubtitleDocument>();
+    changes_ = 0;
+    document_->setChangeListener([this] { ++changes_; });
 }
 
 void TestSubtitleDocument::load(const QByteArray& bytes)
 {
     const QString path = dir_.filePath("load.srt");
     WriteBytes(path, bytes);
-    const DecodedText decoded = DecodeSubtitleBytes(ReadSubtitleFile(path));
-    document_->setEncoding(decoded.encoding);
-    const QString text = NormaliseLineBreaks(decoded.text);
-    if (text != document_->text())
-        document_->replaceText(text);
-    changes_->clear();
+    document_->load(ReadSubtitleFile(path));
+    changes_ = 0;
 }
 
 void TestSubtitleDocument::appendLine_data()
@@ -97,11 +89,11 @@ void TestSubtitleDocument::appendLine()
     document_->replaceText(before);
     QCOMPARE(document_->text(), before);
     QCOMPARE(document_->endsWithLineBreak(), before.endsWith("\r\n"));
-    changes_->clear();
+    changes_ = 0;
 
     document_->appendLine(line);
 
-    QCOMPARE(changes_->count(), 1);
+    QCOMPARE(changes_, 1);
     QCOMPARE(document_->text(), after);
     QCOMPARE(document_->endsWithLineBreak(), after.endsWith("\r\n"));
 }
@@ -129,11 +121,11 @@ void TestSubtitleDocument::appendCue()
     QFETCH(QString, end);
     QFETCH(QString, after);
     document_->replaceText(before);
-    changes_->clear();
+    changes_ = 0;
 
     document_->appendCue(1, start, end, [] { return ConstantLine("T"); });
 
-    QCOMPARE(changes_->count(), 4);
+    QCOMPARE(changes_, 1);
     QCOMPARE(document_->text(), after);
     QCOMPARE(document_->bytes(), after.toUtf8());
 }
@@ -143,27 +135,26 @@ void TestSubtitleDocument::failingTextLineEndsTheCue()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              document_->appendCue(1, "00:00:01:000", "00:00:02:500",
                                                   []() -> QString { throw std::runtime_error("no style"); }));
-    QCOMPARE(changes_->count(), 2);
+    QCOMPARE(changes_, 1);
     QCOMPARE(document_->text(), QString("1\r\n00:00:01:000 --> 00:00:02:500\r\n"));
 }
 
 void TestSubtitleDocument::replaceTextIsOneChange()
 {
     document_->replaceText(FirstCue);
-    QCOMPARE(changes_->count(), 1);
+    QCOMPARE(changes_, 1);
     QCOMPARE(document_->text(), FirstCue);
-    QVERIFY(memo_->textCursor().atEnd());
 }
 
 void TestSubtitleDocument::clearWithoutChangeIsNoChange()
 {
     document_->replaceText(FirstCue);
     document_->setEncoding(TextEncoding::Latin1);
-    changes_->clear();
+    changes_ = 0;
 
     document_->clearWithoutChange();
 
-    QCOMPARE(changes_->count(), 0);
+    QCOMPARE(changes_, 0);
     QVERIFY(document_->isEmpty());
     QCOMPARE(document_->text(), QString());
     QCOMPARE(document_->encoding(), TextEncoding::Utf8);

@@ -1,5 +1,5 @@
-#include "SubtitleFile.h"
-#include "TestFiles.h"
+#include "document/SubtitleFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

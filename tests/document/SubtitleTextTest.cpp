@@ -1,5 +1,5 @@
-#include "SubtitleText.h"
-#include "Timecode.h"
+#include "document/SubtitleText.h"
+#include "document/Timecode.h"
 
 #include <QTest>
 

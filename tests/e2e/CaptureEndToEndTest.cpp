@@ -1,7 +1,7 @@
 #include "Desktop.h"
 #include "E2eApp.h"
-#include "StylePrefixes.h"
-#include "Timecode.h"
+#include "style/StylePrefixes.h"
+#include "document/Timecode.h"
 
 
 namespace {
@@ -42,8 +42,8 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
     Desktop::Focus(app.form->winId());
     Desktop::Script answer(Desktop::TypeIntoWindow(QStringLiteral("Open"), clip));
     Desktop::Key(QStringLiteral("alt+o"));
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
-    QCOMPARE(app.form->State.SubtitlePath, app.videos.filePath(QStringLiteral("talk.srt")));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
+    QCOMPARE(app.form->session().state().subtitlePath, app.videos.filePath(QStringLiteral("talk.srt")));
 
     Desktop::OtherProgram other;
     QVERIFY(other.isRunning());
@@ -51,20 +51,20 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
 
     Desktop::Key(QStringLiteral("F9"));
     QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), FirstStartText, Deadline);
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > 1.5, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 1.5, Deadline);
 
     Desktop::Key(QStringLiteral("F10"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     const QString end = app.edit("endTimeField")->text();
     QCOMPARE(end.size(), 12);
-    QCOMPARE(ParseTimecode(end).value_or(-1), app.form->State.EndPos);
-    QVERIFY(app.form->State.EndPos > 1.5);
+    QCOMPARE(ParseTimecode(end).value_or(-1), app.form->session().state().endPos);
+    QVERIFY(app.form->session().state().endPos > 1.5);
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 
     // Playback runs past the end and comes back to the start.
-    QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos > app.form->State.EndPos, Deadline);
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() < app.form->State.EndPos, Deadline);
-    QVERIFY(app.player().currentPosition() >= app.form->State.StartPos - 0.05);
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > app.form->session().state().endPos, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds < app.form->session().state().endPos, Deadline);
+    QVERIFY(app.player().position().seconds >= app.form->session().state().startPos - 0.05);
 }
 
 void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
@@ -74,7 +74,7 @@ void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
     const QString clip = app.clip(QStringLiteral("talk.mp4"));
     QVERIFY(!clip.isEmpty());
     app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
 
     QByteArray expected;
     Desktop::Key(QStringLiteral("F9"));
@@ -82,7 +82,7 @@ void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
         QPair<QString, QString> times;
         app.captureLine(text, times);
         expected += CueBlock(expected.isEmpty() ? 1 : 2, times.first, times.second, text);
-        QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
+        QCOMPARE(ReadBytes(app.form->session().state().subtitlePath), expected);
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Desktop.h"
-#include "MpvPlayer.h"
-#include "TestClip.h"
-#include "MainWindow.h"
+#include "player/MpvPlayer.h"
+#include "support/TestClip.h"
+#include "app/MainWindow.h"
+#include "capture/CaptureSession.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -40,8 +42,9 @@ public:
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
+    CaptureSession& session() const { return form->session(); }
     QPlainTextEdit* memo() const { return control<QPlainTextEdit>("documentView"); }
-    MediaPlayer& player() const { return *form->player(); }
+    MediaPlayer& player() const { return *form->session().player(); }
 
     QString clip(const QString& name, double seconds = 20.0)
     {
@@ -54,12 +57,12 @@ public:
     void captureLine(const QString& text, QPair<QString, QString>& times)
     {
         constexpr int deadline = 15000;
-        const double after = player().currentPosition() + 1.0;
-        QTRY_VERIFY_WITH_TIMEOUT(player().currentPosition() > after, deadline);
+        const double after = player().position().seconds + 1.0;
+        QTRY_VERIFY_WITH_TIMEOUT(player().position().seconds > after, deadline);
         Desktop::Key(QStringLiteral("F10"));
         QTRY_VERIFY_WITH_TIMEOUT(!button("endTimeButton")->isEnabled(), deadline);
         // Before this segment's first wrap, WrapPos is at most its start.
-        QTRY_VERIFY2_WITH_TIMEOUT(form->State.WrapPos > form->State.EndPos, qPrintable(loopState()), deadline);
+        QTRY_VERIFY2_WITH_TIMEOUT(form->session().state().wrapPos > form->session().state().endPos, qPrintable(loopState()), deadline);
         times = {edit("startTimeField")->text(), edit("endTimeField")->text()};
         Desktop::Focus(form->winId());
         Desktop::Type(text);
@@ -70,15 +73,10 @@ public:
     QString loopState() const
     {
         return QStringLiteral("start %1 end %2 wrap %3 position %4 state %5")
-            .arg(form->State.StartPos).arg(form->State.EndPos).arg(form->State.WrapPos)
-            .arg(player().currentPosition()).arg(player().playState());
+            .arg(form->session().state().startPos).arg(form->session().state().endPos).arg(form->session().state().wrapPos)
+            .arg(player().position().seconds).arg(int(player().playState()));
     }
 
-    static QByteArray bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 
     QTemporaryDir config;
     QTemporaryDir videos;

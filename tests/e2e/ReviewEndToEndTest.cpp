@@ -1,7 +1,7 @@
 #include "Desktop.h"
 #include "E2eApp.h"
-#include "StylePrefixes.h"
-#include "Timecode.h"
+#include "style/StylePrefixes.h"
+#include "document/Timecode.h"
 
 #include <QTextBlock>
 
@@ -42,18 +42,18 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     QVERIFY(app.memo()->isVisible());
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:04:500"));
     // Playback resumes at the end of the last cue.
-    QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), 3, Deadline);
-    QVERIFY(!app.form->State.ResumePending);
-    QVERIFY(app.player().currentPosition() >= 4.5);
-    QCOMPARE(E2eApp::bytes(srt), TwoCues);
+    QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
+    QVERIFY(!app.form->session().state().resumePending);
+    QVERIFY(app.player().position().seconds >= 4.5);
+    QCOMPARE(ReadBytes(srt), TwoCues);
 
     // A click on the first cue's time line loops that cue.
     const QTextBlock timeLine = app.memo()->document()->findBlockByNumber(1);
     Desktop::Click(app.memo()->viewport(), app.memo()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
     QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), QStringLiteral("00:00:01:000"), Deadline);
-    QCOMPARE(app.form->State.EndPos, 2.0);
-    QTRY_VERIFY_WITH_TIMEOUT(app.form->State.WrapPos > 2.0, Deadline);
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() < 2.0, Deadline);
+    QCOMPARE(app.form->session().state().endPos, 2.0);
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > 2.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds < 2.0, Deadline);
 
     // F8 goes back to where capture stopped; F9, F10, a typed line and Enter add a cue.
     Desktop::Key(QStringLiteral("F8"));
@@ -61,7 +61,7 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:04:500"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     Desktop::Key(QStringLiteral("F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().currentPosition() > 5.5, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 5.5, Deadline);
     Desktop::Key(QStringLiteral("F10"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     const QByteArray cue = QStringLiteral("1\r\n%1 --> %2\r\n%3%4C</b>\r\n\r\n")
@@ -71,7 +71,7 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     Desktop::Type(QStringLiteral("C"));
     Desktop::Key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
-    QCOMPARE(E2eApp::bytes(srt), TwoCues + cue);
+    QCOMPARE(ReadBytes(srt), TwoCues + cue);
 }
 
 QTEST_MAIN(ReviewEndToEndTest)

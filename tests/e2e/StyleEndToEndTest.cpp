@@ -1,8 +1,8 @@
 #include "Desktop.h"
 #include "E2eApp.h"
-#include "StyleDialog.h"
-#include "StylePrefixes.h"
-#include "StyleSettingsStore.h"
+#include "style/StyleDialog.h"
+#include "style/StylePrefixes.h"
+#include "style/StyleSettingsStore.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -40,7 +40,7 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
     const QString clip = app.clip(QStringLiteral("talk.mp4"));
     QVERIFY(!clip.isEmpty());
     app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().currentPositionString().isEmpty(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
     Desktop::Key(QStringLiteral("F9"));
     QPair<QString, QString> first;
     app.captureLine(QStringLiteral("One"), first);
@@ -66,17 +66,17 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
     });
     Desktop::Focus(app.form->winId());
     Desktop::Key(QStringLiteral("alt+f"));
-    QTRY_VERIFY_WITH_TIMEOUT(saved && !app.form->styleDialog()->isVisible(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(saved && !QApplication::activeModalWidget(), Deadline);
     QCOMPARE(ReadDefaultFlag(), QStringLiteral("0"));
 
     const QString custom = QStringLiteral("<font color=#FF0000>{\\fnArial\\fs24\\pos(200,300)\\}");
     QByteArray expected = QStringLiteral("1\r\n%1 --> %2\r\n%3One\r\n\r\n").arg(first.first, first.second, custom).toUtf8();
-    QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
+    QCOMPARE(ReadBytes(app.form->session().state().subtitlePath), expected);
 
     QPair<QString, QString> second;
     app.captureLine(QStringLiteral("Two"), second);
     expected += QStringLiteral("2\r\n%1 --> %2\r\n%3Two\r\n\r\n").arg(second.first, second.second, custom).toUtf8();
-    QCOMPARE(E2eApp::bytes(app.form->State.SubtitlePath), expected);
+    QCOMPARE(ReadBytes(app.form->session().state().subtitlePath), expected);
 }
 
 QTEST_MAIN(StyleEndToEndTest)

@@ -1,5 +1,5 @@
-#include "ErrorReport.h"
-#include "MessageBoxCatcher.h"
+#include "platform/ErrorReport.h"
+#include "support/MessageBoxCatcher.h"
 
 #include <QEvent>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "MpvPlayer.h"
-#include "PositionText.h"
-#include "TestClip.h"
+#include "player/MpvPlayer.h"
+#include "player/PositionText.h"
+#include "support/TestClip.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -19,9 +19,6 @@
 namespace {
 
 constexpr int Deadline = 15000;
-constexpr int PlayStatePaused = 2;
-constexpr int PlayStateStopped = 1;
-constexpr int PlayStateMediaEnded = 8;
 
 std::unique_ptr<MpvPlayer> makePlayer(QWidget* parent = nullptr)
 {
@@ -38,7 +35,7 @@ public:
 
     bool heldFor(int ms)
     {
-        const double position = player_.currentPosition();
+        const double position = player_.position().seconds;
         if (!since_.isValid() || position != last_) {
             last_ = position;
             since_.start();
@@ -70,7 +67,7 @@ public:
     bool neverWentBack() const { return std::is_sorted(readings_.begin(), readings_.end()); }
 
 private:
-    void sample() { readings_ << player_.currentPosition(); }
+    void sample() { readings_ << player_.position().seconds; }
 
     const MediaPlayer& player_;
     QList<double> readings_;
@@ -126,22 +123,22 @@ void TestMpvPlayer::initTestCase()
 bool TestMpvPlayer::openAndPlay(MpvPlayer& player, const QString& path)
 {
     player.open(path);
-    return QTest::qWaitFor([&] { return player.playState() == PlayStatePlaying; }, Deadline);
+    return QTest::qWaitFor([&] { return player.playState() == PlayState::Playing; }, Deadline);
 }
 
 void TestMpvPlayer::noMedia()
 {
     const auto player = makePlayer();
-    QCOMPARE(player->currentPositionString(), QString());
-    QCOMPARE(player->currentPosition(), 0.0);
-    QVERIFY(player->playState() != PlayStatePlaying);
+    QCOMPARE(player->position().text, QString());
+    QCOMPARE(player->position().seconds, 0.0);
+    QVERIFY(player->playState() != PlayState::Playing);
     QCOMPARE(player->status(), QStringLiteral("就绪"));
 
     player->play();
-    player->setCurrentPosition(5.0);
-    QCOMPARE(player->readPosition().text, QString());
-    QCOMPARE(player->readPosition().seconds, 0.0);
-    QVERIFY(player->playState() != PlayStatePlaying);
+    player->seek(5.0);
+    QCOMPARE(player->position().text, QString());
+    QCOMPARE(player->position().seconds, 0.0);
+    QVERIFY(player->playState() != PlayState::Playing);
 }
 
 void TestMpvPlayer::openStartsPlaying()
@@ -149,13 +146,13 @@ void TestMpvPlayer::openStartsPlaying()
     const auto player = makePlayer();
     player->open(clip_);
     QCOMPARE(player->status(), QStringLiteral("正在打开…"));
-    QCOMPARE(player->currentPositionString(), QString());
-    QVERIFY(player->playState() != PlayStatePlaying);
+    QCOMPARE(player->position().text, QString());
+    QVERIFY(player->playState() != PlayState::Playing);
 
-    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStatePlaying, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Playing, Deadline);
     QCOMPARE(player->status(), QStringLiteral("正在播放"));
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.3, Deadline);
-    const PositionReading reading = player->readPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 0.3, Deadline);
+    const PositionReading reading = player->position();
     QCOMPARE(reading.text, PositionText(reading.seconds));
 }
 
@@ -163,20 +160,20 @@ void TestMpvPlayer::pauseHoldsThePosition()
 {
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, clip_));
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.3, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 0.3, Deadline);
 
     player->pause();
-    QCOMPARE(player->playState(), PlayStatePaused);
+    QCOMPARE(player->playState(), PlayState::Paused);
     QCOMPARE(player->status(), QStringLiteral("已暂停"));
     StillPosition still(*player);
     QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
     player->pause();
-    QCOMPARE(player->playState(), PlayStatePaused);
+    QCOMPARE(player->playState(), PlayState::Paused);
 
-    const double pausedAt = player->currentPosition();
+    const double pausedAt = player->position().seconds;
     player->play();
-    QCOMPARE(player->playState(), PlayStatePlaying);
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > pausedAt + 0.2, Deadline);
+    QCOMPARE(player->playState(), PlayState::Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > pausedAt + 0.2, Deadline);
 }
 
 void TestMpvPlayer::stopRightAfterOpen()
@@ -185,30 +182,30 @@ void TestMpvPlayer::stopRightAfterOpen()
     player->open(clip_);
     player->stop();
 
-    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStateStopped, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Stopped, Deadline);
     QCOMPARE(player->status(), QStringLiteral("已停止"));
     StillPosition still(*player);
     QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
-    QCOMPARE(player->currentPosition(), 0.0);
-    QCOMPARE(player->currentPositionString(), QStringLiteral("00:00"));
+    QCOMPARE(player->position().seconds, 0.0);
+    QCOMPARE(player->position().text, QStringLiteral("00:00"));
 
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.2, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 0.2, Deadline);
 }
 
 void TestMpvPlayer::stopWhilePlaying()
 {
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, clip_));
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 1.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 1.0, Deadline);
 
     player->stop();
-    QCOMPARE(player->playState(), PlayStateStopped);
-    QCOMPARE(player->currentPosition(), 0.0);
+    QCOMPARE(player->playState(), PlayState::Stopped);
+    QCOMPARE(player->position().seconds, 0.0);
     StillPosition still(*player);
     QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
-    QCOMPARE(player->currentPosition(), 0.0);
-    QCOMPARE(player->currentPositionString(), QStringLiteral("00:00"));
+    QCOMPARE(player->position().seconds, 0.0);
+    QCOMPARE(player->position().text, QStringLiteral("00:00"));
 }
 
 void TestMpvPlayer::seekReportsTheTargetAtOnce_data()
@@ -226,20 +223,20 @@ void TestMpvPlayer::seekReportsTheTargetAtOnce()
     QFETCH(double, target);
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, clip_));
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > playFrom, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > playFrom, Deadline);
 
-    player->setCurrentPosition(target);
-    QCOMPARE(player->currentPosition(), target);
-    QCOMPARE(player->readPosition().seconds, target);
-    QCOMPARE(player->currentPositionString(), PositionText(target));
-    QCOMPARE(player->playState(), PlayStatePlaying);
+    player->seek(target);
+    QCOMPARE(player->position().seconds, target);
+    QCOMPARE(player->position().seconds, target);
+    QCOMPARE(player->position().text, PositionText(target));
+    QCOMPARE(player->playState(), PlayState::Playing);
 
     // Plays on from the target, never showing the time from before the jump.
     PositionTrail trail(*player);
     QTRY_VERIFY_WITH_TIMEOUT(trail.last() > target + 0.3, Deadline);
     QVERIFY(trail.first() >= target);
     QVERIFY(trail.neverWentBack());
-    QCOMPARE(player->playState(), PlayStatePlaying);
+    QCOMPARE(player->playState(), PlayState::Playing);
 }
 
 void TestMpvPlayer::seekWhilePaused()
@@ -248,23 +245,23 @@ void TestMpvPlayer::seekWhilePaused()
     QVERIFY(openAndPlay(*player, clip_));
     player->pause();
 
-    player->setCurrentPosition(4.0);
-    QCOMPARE(player->currentPosition(), 4.0);
+    player->seek(4.0);
+    QCOMPARE(player->position().seconds, 4.0);
     StillPosition still(*player);
     QTRY_VERIFY_WITH_TIMEOUT(still.heldFor(700), Deadline);
-    QVERIFY(qAbs(player->currentPosition() - 4.0) < 0.05);
-    QCOMPARE(player->playState(), PlayStatePaused);
+    QVERIFY(qAbs(player->position().seconds - 4.0) < 0.05);
+    QCOMPARE(player->playState(), PlayState::Paused);
 }
 
 void TestMpvPlayer::seekBeforeLoading()
 {
     const auto player = makePlayer();
     player->open(clip_);
-    player->setCurrentPosition(4.0);
+    player->seek(4.0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStatePlaying, Deadline);
-    QVERIFY(player->currentPosition() >= 4.0);
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 4.3, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Playing, Deadline);
+    QVERIFY(player->position().seconds >= 4.0);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 4.3, Deadline);
 }
 
 void TestMpvPlayer::positionTextForms_data()
@@ -284,14 +281,14 @@ void TestMpvPlayer::positionTextForms()
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, hourClip_));
 
-    player->setCurrentPosition(target);
-    QCOMPARE(player->currentPositionString(), text);
-    const PositionReading reading = player->readPosition();
+    player->seek(target);
+    QCOMPARE(player->position().text, text);
+    const PositionReading reading = player->position();
     QCOMPARE(reading.text, text);
     QCOMPARE(reading.seconds, target);
 
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() >= target + 1.0, Deadline);
-    const PositionReading later = player->readPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds >= target + 1.0, Deadline);
+    const PositionReading later = player->position();
     QCOMPARE(later.text, PositionText(later.seconds));
 }
 
@@ -300,33 +297,33 @@ void TestMpvPlayer::endOfMediaStaysOpen()
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, shortClip_));
 
-    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStateMediaEnded, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::MediaEnded, Deadline);
     QCOMPARE(player->status(), QStringLiteral("播放结束"));
-    QCOMPARE(player->currentPositionString(), QStringLiteral("00:01"));
-    QVERIFY(player->currentPosition() > 1.0);
+    QCOMPARE(player->position().text, QStringLiteral("00:01"));
+    QVERIFY(player->position().seconds > 1.0);
 
     // A jump back from the end plays on, as the segment loop needs.
-    player->setCurrentPosition(0.25);
-    QCOMPARE(player->currentPosition(), 0.25);
-    QCOMPARE(player->playState(), PlayStatePlaying);
+    player->seek(0.25);
+    QCOMPARE(player->position().seconds, 0.25);
+    QCOMPARE(player->playState(), PlayState::Playing);
     PositionTrail trail(*player);
     QTRY_VERIFY_WITH_TIMEOUT(trail.last() > 0.5, Deadline);
     QVERIFY(trail.neverWentBack());
-    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStateMediaEnded, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::MediaEnded, Deadline);
 }
 
 void TestMpvPlayer::openReplacesThePlayingFile()
 {
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, clip_));
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentPosition() > 0.5, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 0.5, Deadline);
 
     player->open(hourClip_);
-    player->setCurrentPosition(3601.0);
+    player->seek(3601.0);
     QCOMPARE(player->status(), QStringLiteral("正在打开…"));
-    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayStatePlaying, Deadline);
-    QVERIFY(player->currentPosition() >= 3601.0);
-    QTRY_COMPARE_WITH_TIMEOUT(player->currentPositionString().size(), 8, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Playing, Deadline);
+    QVERIFY(player->position().seconds >= 3601.0);
+    QTRY_COMPARE_WITH_TIMEOUT(player->position().text.size(), 8, Deadline);
 }
 
 void TestMpvPlayer::unplayableFile_data()
@@ -362,15 +359,15 @@ void TestMpvPlayer::unplayableFile()
     player->open(path);
     const QString fileName = QFileInfo(path).fileName();
     QTRY_VERIFY_WITH_TIMEOUT(player->status().contains(fileName), Deadline);
-    QVERIFY(player->playState() != PlayStatePlaying);
-    QCOMPARE(player->currentPosition(), 0.0);
-    QCOMPARE(player->currentPositionString(), QString());
+    QVERIFY(player->playState() != PlayState::Playing);
+    QCOMPARE(player->position().seconds, 0.0);
+    QCOMPARE(player->position().text, QString());
 
     player->stop();
     player->play();
-    player->setCurrentPosition(2.0);
-    QCOMPARE(player->currentPosition(), 0.0);
-    QVERIFY(player->playState() != PlayStatePlaying);
+    player->seek(2.0);
+    QCOMPARE(player->position().seconds, 0.0);
+    QVERIFY(player->playState() != PlayState::Playing);
 
     QVERIFY(openAndPlay(*player, clip_));
     QCOMPARE(player->status(), QStringLiteral("正在播放"));
@@ -392,12 +389,12 @@ void TestMpvPlayer::contextMenuCommands()
     QVERIFY(command(QStringLiteral("停止")));
 
     command(QStringLiteral("暂停"))->trigger();
-    QCOMPARE(player->playState(), PlayStatePaused);
+    QCOMPARE(player->playState(), PlayState::Paused);
     command(QStringLiteral("播放"))->trigger();
-    QCOMPARE(player->playState(), PlayStatePlaying);
+    QCOMPARE(player->playState(), PlayState::Playing);
     command(QStringLiteral("停止"))->trigger();
-    QCOMPARE(player->playState(), PlayStateStopped);
-    QCOMPARE(player->currentPosition(), 0.0);
+    QCOMPARE(player->playState(), PlayState::Stopped);
+    QCOMPARE(player->position().seconds, 0.0);
 }
 
 void TestMpvPlayer::ownControlsShownButNotEnabled()

@@ -1,4 +1,4 @@
-#include "PositionText.h"
+#include "player/PositionText.h"
 
 #include <QTest>
 

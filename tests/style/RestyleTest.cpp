@@ -1,6 +1,6 @@
-#include "Restyle.h"
+#include "style/Restyle.h"
 
-#include "StylePrefixes.h"
+#include "style/StylePrefixes.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "StylePrefixes.h"
+#include "style/StylePrefixes.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "StyleSettingsStore.h"
+#include "style/StyleSettingsStore.h"
 
 #include <QDir>
 #include <QFile>

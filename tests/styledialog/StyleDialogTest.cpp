@@ -1,7 +1,8 @@
-#include "StyleDialog.h"
-#include "MessageBoxCatcher.h"
-#include "StyleSettingsStore.h"
-#include "SubtitleDocument.h"
+#include "style/StyleDialog.h"
+#include "support/MessageBoxCatcher.h"
+#include "style/Restyle.h"
+#include "style/StyleSettingsStore.h"
+#include "document/SubtitleDocument.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -134,7 +135,6 @@ private:
     void chooseEntry(QComboBox* list, int row);
 
     QTemporaryDir configHome_;
-    std::unique_ptr<QPlainTextEdit> memo_;
     std::unique_ptr<SubtitleDocument> document_;
     std::unique_ptr<StyleDialog> dialog_;
     std::unique_ptr<MessageBoxCatcher> reports_;
@@ -151,8 +151,7 @@ void TestStyleDialog::init()
 {
     QFile::remove(StyleStore::StorePath());
     WriteStyleDefaults();
-    memo_ = std::make_unique<QPlainTextEdit>();
-    document_ = std::make_unique<SubtitleDocument>(*memo_);
+    document_ = std::make_unique<SubtitleDocument>();
     reports_ = std::make_unique<MessageBoxCatcher>();
 }
 
@@ -164,7 +163,8 @@ void TestStyleDialog::cleanup()
 
 StyleDialog& TestStyleDialog::openDialog()
 {
-    dialog_ = std::make_unique<StyleDialog>(*document_, nullptr);
+    dialog_ = std::make_unique<StyleDialog>(
+        [this](const SubtitleStyle& style) { RestyleDocument(*document_, style, ReadDefaultFlag); }, nullptr);
     dialog_->show();
     return *dialog_;
 }
@@ -358,8 +358,8 @@ void TestStyleDialog::enterMovesFocusWithoutSaving()
 
     QVERIFY(dialog.isVisible());
     QCOMPARE(storedState(), stored);
-    QVERIFY(dialog.Style.StylePrefix1.isEmpty());
-    QVERIFY(dialog.Style.StylePrefix2.isEmpty());
+    QVERIFY(dialog.style().StylePrefix1.isEmpty());
+    QVERIFY(dialog.style().StylePrefix2.isEmpty());
 }
 
 void TestStyleDialog::panelListShowsUntilEntryChosen_data()
@@ -422,17 +422,17 @@ void TestStyleDialog::savingCustomStyleStoresAndRestyles()
     child<QLabel>("fontNamePanel")->setText(" Arial ");
     child<QLineEdit>("leftField")->setText(" 200 ");
 
-    QSignalSpy changes(memo_.get(), &QPlainTextEdit::textChanged);
+    QSignalSpy changes(&document_->textDocument(), &QTextDocument::contentsChanged);
     click("saveButton");
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     QCOMPARE(storedState(), QStringList({"0", "#FF0000", " Arial ", "20", "200", "270"}));
-    QCOMPARE(dialog_->Style.StylePrefix1, QString("<font color=#FF0000>"));
-    QCOMPARE(dialog_->Style.StylePrefix2, QString("{\\fnArial\\fs20\\pos(200,270)\\}"));
-    QCOMPARE(dialog_->Style.DefaultFlag, QString("0"));
+    QCOMPARE(dialog_->style().StylePrefix1, QString("<font color=#FF0000>"));
+    QCOMPARE(dialog_->style().StylePrefix2, QString("{\\fnArial\\fs20\\pos(200,270)\\}"));
+    QCOMPARE(dialog_->style().DefaultFlag, QString("0"));
     QCOMPARE(document_->text(),
              twoCues("<font color=#FF0000>{\\fnArial\\fs20\\pos(200,270)\\}", QString()));
-    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.count(), 1);
 
     // The same style saved again finds nothing to change.
     openDialog();
@@ -451,8 +451,8 @@ void TestStyleDialog::savingDefaultStyleStoresShownDefaultsAsCustomSet()
     QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
     click("saveButton");
     QCOMPARE(storedState(), QStringList({"1", "#FFFFFF", "宋体", "18", "", ""}));
-    QCOMPARE(dialog_->Style.StylePrefix1 + dialog_->Style.StylePrefix2, DefaultPair);
-    QCOMPARE(dialog_->Style.DefaultFlag, QString("1"));
+    QCOMPARE(dialog_->style().StylePrefix1 + dialog_->style().StylePrefix2, DefaultPair);
+    QCOMPARE(dialog_->style().DefaultFlag, QString("1"));
     QCOMPARE(document_->text(), twoCues(DefaultPair, QString()));
 }
 
@@ -484,9 +484,9 @@ void TestStyleDialog::closingWithoutSavingStoresNothing()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(storedState(), stored);
     QCOMPARE(document_->text(), cues);
-    QCOMPARE(dialog.Style.DefaultFlag, QString("0"));
-    QCOMPARE(dialog.Style.StylePrefix1, QString("<font color=#FF0000>"));
-    QCOMPARE(dialog.Style.StylePrefix2, QString("{\\fnArial\\fs30\\pos(190,100)\\}"));
+    QCOMPARE(dialog.style().DefaultFlag, QString("0"));
+    QCOMPARE(dialog.style().StylePrefix1, QString("<font color=#FF0000>"));
+    QCOMPARE(dialog.style().StylePrefix2, QString("{\\fnArial\\fs30\\pos(190,100)\\}"));
 }
 
 void TestStyleDialog::uncheckingWithEmptyStoredColourReportsAndKeepsDefaults()
@@ -508,8 +508,8 @@ void TestStyleDialog::uncheckingWithEmptyStoredColourReportsAndKeepsDefaults()
     click("saveButton");
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(storedState(), QStringList({"0", "", "宋体", "18", "", ""}));
-    QCOMPARE(dialog_->Style.StylePrefix1, QString("<font color=>"));
-    QCOMPARE(dialog_->Style.StylePrefix2, QString("{\\fn宋体\\fs18\\pos(,)\\}"));
+    QCOMPARE(dialog_->style().StylePrefix1, QString("<font color=>"));
+    QCOMPARE(dialog_->style().StylePrefix2, QString("{\\fn宋体\\fs18\\pos(,)\\}"));
 }
 
 void TestStyleDialog::openingCustomWithEmptyStoredColourReportsAndShowsDesignFields()

@@ -1,52 +1,59 @@
 #pragma once
 
-#include "MediaPlayer.h"
-#include "PositionText.h"
+#include "player/MediaPlayer.h"
+#include "player/PositionText.h"
 
 #include <QStringList>
 #include <optional>
 
 // A player whose position the test sets by hand; it remembers what it was told.
+// Nothing reports by itself: a test calls report() where a real player would.
 class ScriptedPlayer : public MediaPlayer {
 public:
-    double position = 0.0;
+    double seconds = 0.0;   // the position
     bool hasMedia = false;
     bool playing = false;
     std::optional<QString> positionTextOverride;
-    std::optional<int> playStateOverride;
+    std::optional<PlayState> playStateOverride;
     QString statusText = QStringLiteral("就绪");
     QStringList calls;
     QRect displayRect;
+    ReportListener listener;
+
+    void report() const
+    {
+        if (listener)
+            listener();
+    }
 
     void open(const QString& path) override
     {
         calls << QStringLiteral("open ") + path;
         hasMedia = true;
         playing = true;
-        position = 0.0;
+        seconds = 0.0;
     }
     void play() override { calls << QStringLiteral("play"); playing = true; }
     void pause() override { calls << QStringLiteral("pause"); playing = false; }
-    void stop() override { calls << QStringLiteral("stop"); playing = false; position = 0.0; }
-    double currentPosition() const override { return position; }
-    void setCurrentPosition(double seconds) override
-    {
-        calls << QStringLiteral("seek %1").arg(seconds);
-        position = seconds;
-    }
-    QString currentPositionString() const override
+    void stop() override { calls << QStringLiteral("stop"); playing = false; seconds = 0.0; }
+    PositionReading position() const override
     {
         if (positionTextOverride)
-            return *positionTextOverride;
-        return hasMedia ? PositionText(position) : QString();
+            return {*positionTextOverride, seconds};
+        return {hasMedia ? PositionText(seconds) : QString(), seconds};
     }
-    PositionReading readPosition() const override { return {currentPositionString(), position}; }
-    int playState() const override
+    void seek(double target) override
+    {
+        calls << QStringLiteral("seek %1").arg(target);
+        seconds = target;
+    }
+    PlayState playState() const override
     {
         if (playStateOverride)
             return *playStateOverride;
-        return hasMedia && playing ? PlayStatePlaying : 2;
+        return hasMedia && playing ? PlayState::Playing : PlayState::Paused;
     }
     QString status() const override { return statusText; }
     void setDisplayRect(const QRect& rect) override { displayRect = rect; }
+    void setReportListener(ReportListener reportListener) override { listener = std::move(reportListener); }
 };

@@ -6,7 +6,7 @@
 
 #include <exception>
 
-// Small file helpers shared by the document tests.
+// Small file helpers shared by the tests.
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -15,10 +15,12 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
         qFatal("cannot write the fixture %s", qPrintable(path));
 }
 
+// "<missing>" when the file cannot be read, so that no expected content
+// matches a file that is not there.
 inline QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The text of what `action` threw, or an empty text when it did not throw.

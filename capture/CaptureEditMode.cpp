@@ -1,0 +1,56 @@
+#include "capture/CaptureSession.h"
+
+#include "document/SubtitleText.h"
+#include "document/Timecode.h"
+#include "player/MediaPlayer.h"
+
+#include <QScopeGuard>
+
+void CaptureSession::enterEditMode()
+{
+    const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    state_.documentShown = true;
+    emit viewChanged();
+    emit focusWanted(CaptureFocus::DocumentEnd);
+    state_.marksLocked = true;
+    player_->pause();
+}
+
+void CaptureSession::reviewCue(const QString& caretLine)
+{
+    if (!player_)
+        return;
+    const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    if (const auto cue = ParseCueLine(caretLine)) {
+        state_.startText = cue->start;
+        // A half-typed time line is normal while editing: nothing to replay.
+        const auto start = ParseTimecode(cue->start);
+        if (!start)
+            return;
+        state_.startPos = *start;
+        player_->seek(state_.startPos);
+        state_.endText = cue->end;
+        const auto end = ParseTimecode(cue->end);
+        if (!end)
+            return;
+        state_.endPos = *end;
+    }
+    const double position = player_->position().seconds;
+    if (state_.startPos < position || state_.endPos > position)
+        player_->play();
+    else
+        player_->pause();
+}
+
+void CaptureSession::continueCapture()
+{
+    const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    player_->seek(state_.resumePos);
+    state_.startPos = state_.resumePos;
+    player_->pause();
+    state_.startText = state_.savedStartText.isEmpty() ? state_.positionText : state_.savedStartText;
+    state_.endText = state_.savedEndText.isEmpty() ? NoTimeText : state_.savedEndText;
+    state_.marksLocked = false;
+    emit focusWanted(CaptureFocus::LineEntry);
+    state_.documentShown = false;
+}

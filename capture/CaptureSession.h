@@ -1,0 +1,89 @@
+#pragma once
+
+#include "capture/CaptureState.h"
+#include "document/SubtitleDocument.h"
+#include "style/StylePrefixes.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class MediaPlayer;
+
+// What the session asks of whoever shows it.
+struct CapturePrompts {
+    // Whether to edit the subtitle file found beside a video (true) or move it aside.
+    std::function<bool()> editExistingFile;
+    std::function<void(const QString&)> warn;
+    // Runs work the session starts by itself (player reports, document
+    // changes) and reports its failure the way the application reports errors.
+    std::function<void(const std::function<void()>&)> runReported;
+};
+
+// Where the keyboard focus belongs after an action.
+enum class CaptureFocus { StartButton, LineEntry, DocumentEnd };
+
+// The capture workflow without widgets: marks, the segment loop, committing
+// cues, an existing file on opening, edit mode and continuing, the document,
+// its file and the current style. Actions throw on failure; what they did
+// before the failure stays done.
+class CaptureSession : public QObject {
+    Q_OBJECT
+public:
+    CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts);
+    ~CaptureSession() override;
+
+    MediaPlayer* player() const { return player_.get(); }
+    SubtitleDocument& document() { return document_; }
+    CaptureState& state() { return state_; }
+    const CaptureState& state() const { return state_; }
+    const SubtitleStyle& style() const { return style_; }
+    void setStyle(const SubtitleStyle& style) { style_ = style; }
+
+    // Start-up: counter and flags cleared, the stored style back to default.
+    void startUp();
+    void openVideo(const QString& path);
+    void markStart();
+    void markEnd();
+    // Appends the typed line as the next cue and saves once; false when no
+    // line is marked or nothing was typed.
+    bool commit(const QString& typed);
+    void enterEditMode();
+    // Replays the cue whose time line is `caretLine`, or plays or pauses by
+    // where the player stands.
+    void reviewCue(const QString& caretLine);
+    void continueCapture();
+    // The document rewritten into `style` and saved once (the style dialog's save).
+    void restyle(const SubtitleStyle& style);
+    // On every report of the player: the displays, the resume and the loop.
+    void followPlayer();
+    void releasePlayer();
+
+    QString currentTimecode();
+
+signals:
+    void viewChanged();                       // times, lock or edit mode changed
+    void positionShown(const QString& text);
+    void statusShown(const QString& status);
+    void focusWanted(CaptureFocus target);
+    void lineCommitted();                     // the typed line is in the document
+
+private:
+    void resetCapture();
+    void lockMarks();
+    void offerExistingFile();
+    void loadDocument();
+    void showPosition(const QString& text);
+    void documentChanged();
+    void changeThenSave(const std::function<void()>& change);
+    void save();
+
+    std::unique_ptr<MediaPlayer> player_;
+    CapturePrompts prompts_;
+    SubtitleDocument document_;
+    CaptureState state_;
+    SubtitleStyle style_;
+    QString shownStatus_;
+    bool batching_ = false;
+    bool changedInBatch_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Everything a capture session knows: marks, loop, resumption, counter,
+// paths, and the texts the window shows of them.
+struct CaptureState {
+    double startPos = 0.0;
+    double endPos = 0.0;
+    QString wrapTimecode;         // where playback last ran past the end mark
+    double wrapPos = 0.0;
+    double resumePos = 0.0;       // where continuing after edit mode starts
+    bool resumePending = false;   // a loaded file's resume waits for playback to start
+    int cueCounter = 0;
+    QString savedStartText;
+    QString savedEndText;
+    bool loading = false;         // a file is being loaded: its changes are not saved
+    QString subtitlePath;
+    QString videoBaseName;
+    QString videoDir;
+    QString lastPositionString;
+    // Set when an existing file at subtitlePath could be neither moved nor
+    // copied to its backup: saving there would destroy it.
+    bool subtitlePathProtected = false;
+
+    QString startText;            // the start time field
+    QString endText;              // the end time field
+    QString positionText;         // the position display
+    bool marksLocked = false;     // a line is marked (or edit mode): F9/F10 rest, Enter commits
+    bool documentShown = false;   // edit mode: the whole document is shown for editing
+};

@@ -1,0 +1,149 @@
+#include "capture/CaptureSession.h"
+#include "document/Timecode.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TestFiles.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+#include <memory>
+
+// The capture workflow without any window: a scripted player that reports
+// only when the test says so, real files, the real settings store.
+class CaptureSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void aLineIsMarkedLoopedAndCommittedOnReports();
+    void oneEnterIsOneSave();
+    void oneTypedCharacterInEditModeIsOneSave();
+    void theCommittedCueIsSavedBeforeThePlayerFails();
+
+private:
+    void open()
+    {
+        QFile video(videos_.filePath(QStringLiteral("talk.mp4")));
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        session_->openVideo(video.fileName());
+    }
+    void markLine(double start, double end)
+    {
+        player_->seconds = start;
+        session_->markStart();
+        session_->markStart();
+        player_->seconds = end;
+        session_->markEnd();
+    }
+    QString srt() const { return videos_.filePath(QStringLiteral("talk.srt")); }
+
+    QTemporaryDir config_;
+    QTemporaryDir videos_;
+    ScriptedPlayer* player_ = nullptr;
+    std::unique_ptr<CaptureSession> session_;
+    QStringList reported_;
+};
+
+void CaptureSessionTest::init()
+{
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    QFile::remove(srt());
+    reported_.clear();
+    auto player = std::make_unique<ScriptedPlayer>();
+    player_ = player.get();
+    CapturePrompts prompts{
+        [] { return true; },
+        [this](const QString& text) { reported_ << text; },
+        [this](const std::function<void()>& work) {
+            try {
+                work();
+            } catch (const std::exception& failure) {
+                reported_ << QString::fromUtf8(failure.what());
+            }
+        },
+    };
+    session_ = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
+    session_->startUp();
+}
+
+void CaptureSessionTest::aLineIsMarkedLoopedAndCommittedOnReports()
+{
+    open();
+    markLine(1.0, 2.0);
+    QVERIFY(session_->state().marksLocked);
+
+    // Nothing polls: the loop runs when the player reports a new position.
+    player_->seconds = 2.04;
+    QCOMPARE(session_->state().wrapPos, 0.0);
+    player_->report();
+    QCOMPARE(session_->state().wrapPos, 2.04);
+    QCOMPARE(player_->seconds, 1.0);
+    QCOMPARE(session_->state().positionText, QStringLiteral("00:00:02:040"));
+
+    QVERIFY(session_->commit(QStringLiteral("Hello")));
+    QCOMPARE(ReadBytes(srt()), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\n%1Hello</b>\r\n\r\n")
+                                   .arg(DefaultPair).toUtf8());
+    QCOMPARE(session_->state().startText, QStringLiteral("00:00:02:040"));
+    QCOMPARE(session_->state().endText, NoTimeText);
+    QVERIFY(!session_->state().marksLocked);
+    QVERIFY(!session_->commit(QStringLiteral("not marked")));
+    QVERIFY(reported_.isEmpty());
+}
+
+void CaptureSessionTest::oneEnterIsOneSave()
+{
+    open();
+    markLine(1.0, 2.0);
+    session_->commit(QStringLiteral("Hello"));
+
+    // With the file read-only the one save fails once, and the cue stays in the document.
+    QFile::setPermissions(srt(), QFileDevice::ReadOwner);
+    markLine(3.0, 4.0);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, session_->commit(QStringLiteral("kept")));
+    QVERIFY(reported_.isEmpty());
+    QVERIFY(session_->document().text().contains(QStringLiteral("kept</b>")));
+}
+
+void CaptureSessionTest::oneTypedCharacterInEditModeIsOneSave()
+{
+    open();
+    markLine(1.0, 2.0);
+    session_->commit(QStringLiteral("Hello"));
+    session_->enterEditMode();
+    QFile::setPermissions(srt(), QFileDevice::ReadOwner);
+    QTextCursor caret(&session_->document().textDocument());
+    caret.movePosition(QTextCursor::End);
+    caret.insertText(QStringLiteral("x"));
+    QCOMPARE(reported_.size(), 1);
+    QVERIFY(reported_.first().contains(QStringLiteral("talk.srt")));
+}
+
+// A player that fails on the jump to the next line must not cost the line.
+void CaptureSessionTest::theCommittedCueIsSavedBeforeThePlayerFails()
+{
+    class FailingSeek : public ScriptedPlayer {
+    public:
+        bool fail = false;
+        void seek(double target) override
+        {
+            if (fail)
+                throw std::runtime_error("seek failed");
+            ScriptedPlayer::seek(target);
+        }
+    };
+    auto player = std::make_unique<FailingSeek>();
+    FailingSeek* failing = player.get();
+    player_ = failing;
+    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
+        [] { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    session_->startUp();
+    open();
+    markLine(1.0, 2.0);
+    failing->fail = true;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, session_->commit(QStringLiteral("Hello")));
+    QVERIFY(ReadBytes(srt()).contains("Hello</b>\r\n\r\n"));
+}
+
+QTEST_MAIN(CaptureSessionTest)
+#include "CaptureSessionTest.moc"
