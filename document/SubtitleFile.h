@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TextEncoding.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,22 +17,6 @@ SubtitlePaths SubtitlePathFor(const QString& videoPath);
 
 // True when a file (not a folder) of that name exists.
 bool SubtitleFileExists(const QString& path);
-
-// The encoding a file was read in, so that it is written back the same way.
-enum class TextEncoding { Utf8, Utf8WithBom, Gb18030, Latin1 };
-
-struct DecodedText {
-    QString text;
-    TextEncoding encoding = TextEncoding::Utf8;
-};
-
-// UTF-8 when valid (a leading BOM remembered), else GB18030 when the bytes
-// round-trip through it, else Latin-1, which maps every byte.
-DecodedText DecodeSubtitleBytes(const QByteArray& bytes);
-
-// The text in the given encoding; where that encoding cannot hold every
-// character, UTF-8 instead, and `encoding` is changed to say so.
-QByteArray EncodeSubtitleText(const QString& text, TextEncoding& encoding);
 
 // Whole-file read; throws std::runtime_error naming the file and the reason.
 QByteArray ReadSubtitleFile(const QString& path);

@@ -1,4 +1,4 @@
-#include "SubtitleFile.h"
+#include "document/SubtitleFile.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -8,19 +8,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
-Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(BackupOutcome)
 
 namespace {
-
-QByteArray AllBytesButLineBreaks()
-{
-    QByteArray bytes;
-    for (int b = 0; b < 256; ++b)
-        if (b != '\r' && b != '\n')
-            bytes += char(b);
-    return bytes + "\r\n" + QByteArray(3, '\0') + "\xff\xfe\r\n";
-}
 
 const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFile::Permissions ReadOnlyFolder = ReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -35,10 +25,6 @@ private slots:
     void subtitlePathFor_data();
     void subtitlePathFor();
     void existsOnlyForFiles();
-    void decodeAndEncodeBack_data();
-    void decodeAndEncodeBack();
-    void encode_data();
-    void encode();
     void readFailuresNameTheFile();
     void writeReplacesTheWholeFile();
     void writeRespectsReadOnly_data();
@@ -102,73 +88,6 @@ void TestSubtitleFile::existsOnlyForFiles()
     QVERIFY(!SubtitleFileExists(dir_.filePath("folder.srt")));
     QVERIFY(!SubtitleFileExists(dir_.filePath("missing.srt")));
     QVERIFY(!SubtitleFileExists(QString()));
-}
-
-void TestSubtitleFile::decodeAndEncodeBack_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TextEncoding>("encoding");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe5\xad\x97\r\n") << TextEncoding::Utf8
-                           << QStringLiteral("café 字\r\n");
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf" "a\xc2\xa0\r\n")
-                                    << TextEncoding::Utf8WithBom << QStringLiteral("a\u00a0\r\n");
-    QTest::newRow("BOM twice keeps the second") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a")
-                                                << TextEncoding::Utf8WithBom << QStringLiteral("\ufeffa");
-    QTest::newRow("GB18030") << QByteArray("\xc4\xe3\xba\xc3\xa3\xac\xca\xc0\xbd\xe7\r\n")
-                             << TextEncoding::Gb18030 << QStringLiteral("你好，世界\r\n");
-    QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << TextEncoding::Latin1
-                             << QStringLiteral("café\r\n");
-    QTest::newRow("truncated UTF-8") << QByteArray("ab\xe5") << TextEncoding::Latin1
-                                     << QStringLiteral("ab\u00e5");
-    QTest::newRow("binary") << AllBytesButLineBreaks() << TextEncoding::Latin1
-                            << QString::fromLatin1(AllBytesButLineBreaks());
-    QTest::newRow("empty") << QByteArray() << TextEncoding::Utf8 << QString();
-}
-
-void TestSubtitleFile::decodeAndEncodeBack()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(TextEncoding, encoding);
-    QFETCH(QString, text);
-    const DecodedText decoded = DecodeSubtitleBytes(bytes);
-    QCOMPARE(decoded.encoding, encoding);
-    QCOMPARE(decoded.text, text);
-    TextEncoding written = decoded.encoding;
-    QCOMPARE(EncodeSubtitleText(decoded.text, written), bytes);
-    QCOMPARE(written, encoding);
-}
-
-void TestSubtitleFile::encode_data()
-{
-    QTest::addColumn<TextEncoding>("encoding");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TextEncoding>("encodingAfter");
-
-    QTest::newRow("Chinese into Latin-1") << TextEncoding::Latin1 << QStringLiteral("café 字")
-                                          << QByteArray("caf\xc3\xa9 \xe5\xad\x97") << TextEncoding::Utf8;
-    QTest::newRow("Latin-1 that fits") << TextEncoding::Latin1 << QStringLiteral("café")
-                                       << QByteArray("caf\xe9") << TextEncoding::Latin1;
-    QTest::newRow("GB18030 holds Chinese") << TextEncoding::Gb18030 << QStringLiteral("字€")
-                                           << QByteArray("\xd7\xd6\xa2\xe3") << TextEncoding::Gb18030;
-    QTest::newRow("outside the BMP") << TextEncoding::Utf8 << QStringLiteral("x\U0001F600")
-                                     << QByteArray("x\xf0\x9f\x98\x80") << TextEncoding::Utf8;
-    QTest::newRow("stray surrogates") << TextEncoding::Utf8 << QString(QChar(0xdc00)) + QChar(0xd800) + "b"
-                                      << QByteArray("\xef\xbf\xbd\xef\xbf\xbd" "b") << TextEncoding::Utf8;
-    QTest::newRow("BOM kept") << TextEncoding::Utf8WithBom << QStringLiteral("字")
-                              << QByteArray("\xef\xbb\xbf\xe5\xad\x97") << TextEncoding::Utf8WithBom;
-}
-
-void TestSubtitleFile::encode()
-{
-    QFETCH(TextEncoding, encoding);
-    QFETCH(QString, text);
-    QFETCH(QByteArray, bytes);
-    QFETCH(TextEncoding, encodingAfter);
-    QCOMPARE(EncodeSubtitleText(text, encoding), bytes);
-    QCOMPARE(encoding, encodingAfter);
 }
 
 void TestSubtitleFile::readFailuresNameTheFile()
