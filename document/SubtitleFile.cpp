@@ -33,6 +33,18 @@ bool HasWriteBit(const QFileInfo& info)
     return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
 }
 
+// A write cut short (full disk, size limit) says why only on the next try.
+bool WriteAll(QFileDevice& file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return file.flush();
+}
+
 QString WriteFailure(const QFileDevice& file)
 {
     return file.error() != QFileDevice::NoError ? file.errorString()
@@ -44,7 +56,7 @@ void WriteInPlace(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         Fail("save", path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!WriteAll(file, bytes))
         Fail("save", path, WriteFailure(file));
 }
 
@@ -54,12 +66,13 @@ void WriteAndReplace(const QString& path, const QByteArray& bytes)
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         Fail("save", path, file.errorString());
-    // A short write (full disk, size limit) may report no error, and commit()
-    // overlooks a failing flush, so both are checked before the new file may
-    // replace the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // Checked before the new file may replace the old one, as commit()
+    // overlooks a failing flush; the reason is taken before cancelWriting()
+    // puts its own ("canceled by application") in its place.
+    if (!WriteAll(file, bytes)) {
+        const QString reason = WriteFailure(file);
         file.cancelWriting();
-        Fail("save", path, WriteFailure(file));
+        Fail("save", path, reason);
     }
     if (!file.commit())
         Fail("save", path, file.errorString());

@@ -6,7 +6,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(BackupOutcome)
 
@@ -15,6 +18,33 @@ namespace {
 const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFile::Permissions ReadOnlyFolder = ReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 const QFile::Permissions Writable = ReadOnlyFolder | QFile::WriteOwner;
+
+// A file system of a few pages, mounted while it lives; needs root.
+class TinyDisk {
+public:
+    explicit TinyDisk(int kilobytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
+        mounted_ = folder_.isValid()
+                   && ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs",
+                              MS_NOSUID | MS_NODEV, options.constData())
+                          == 0;
+    }
+    ~TinyDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    bool isMounted() const { return mounted_; }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+};
 
 }  // namespace
 
@@ -32,6 +62,8 @@ private slots:
     void writeWithoutPathFails();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
     void backUp_data();
     void backUp();
 
@@ -187,6 +219,42 @@ void TestSubtitleFile::failedWriteKeepsTheOldFile()
     QVERIFY2(thrown.contains(path), qPrintable(thrown));
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(dir_.path()).entryList({"limited*"}, QDir::Files | QDir::Hidden), QStringList{"limited.srt"});
+}
+
+// The reason shown is the disk's, and the failed write takes no room from the
+// next save.
+void TestSubtitleFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("beside the file") << false;
+    QTest::newRow("in place") << true;
+}
+
+void TestSubtitleFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, inPlace);
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    const TinyDisk disk(64);
+    if (!disk.isMounted())
+        QSKIP("cannot mount a small file system here");
+    const QString path = disk.path() + "/talk.srt";
+    const QByteArray old = "1\r\n00:00:01:000 --> 00:00:02:000\r\nold\r\n\r\n";
+    WriteBytes(path, old);
+    if (inPlace)
+        QVERIFY(QFile::setPermissions(disk.path(), ReadOnlyFolder));
+
+    const QString thrown = ErrorOf([&] { WriteSubtitleFile(path, old + QByteArray(128 * 1024, 'x')); });
+    QVERIFY2(thrown.contains(path) && thrown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(thrown));
+    if (!inPlace)
+        QCOMPARE(ReadBytes(path), old);
+
+    const QByteArray fits = old + QByteArray(40 * 1024, 'y');
+    const QString next = ErrorOf([&] { WriteSubtitleFile(path, fits); });
+    QVERIFY2(next.isEmpty(), qPrintable(next));
+    QCOMPARE(ReadBytes(path), fits);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
 }
 
 void TestSubtitleFile::backUp_data()
