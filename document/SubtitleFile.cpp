@@ -51,10 +51,12 @@ QString WriteFailure(const QFileDevice& file)
                                                  : QStringLiteral("not all of it could be written");
 }
 
+// Without O_CREAT (ExistingOnly): where protected_regular is set, a sticky
+// folder refuses it for a file of another user even when the file exists.
 void WriteInPlace(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
         Fail("save", path, file.errorString());
     if (!WriteAll(file, bytes))
         Fail("save", path, WriteFailure(file));
@@ -74,8 +76,15 @@ void WriteAndReplace(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         Fail("save", path, reason);
     }
-    if (!file.commit())
-        Fail("save", path, file.errorString());
+    if (file.commit())
+        return;
+    // A sticky folder (mode 1777) lets only a file's owner replace it, though
+    // anyone may write into it.
+    if (file.error() == QFileDevice::RenameError && QFileInfo(path).isFile()) {
+        WriteInPlace(path, bytes);
+        return;
+    }
+    Fail("save", path, file.errorString());
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ QByteArray ReadSubtitleFile(const QString& path);
 
 // Whole-file write that never leaves the file half written: a temporary file
 // in the same folder renamed over it, a direct write only where the folder
-// allows no new file. Throws std::runtime_error naming the file and the
-// reason (e.g. "No space left on device").
+// allows no new file or no replacing of this one. Throws std::runtime_error
+// naming the file and the reason (e.g. "No space left on device").
 void WriteSubtitleFile(const QString& path, const QByteArray& bytes);
 
 enum class BackupOutcome {

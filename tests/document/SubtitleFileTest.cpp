@@ -7,8 +7,12 @@
 
 #include <csignal>
 #include <cstring>
+#include <grp.h>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(BackupOutcome)
@@ -46,6 +50,36 @@ private:
     bool mounted_ = false;
 };
 
+// What `action` threw when run by another user (in a child process, as root
+// may replace any file); nothing when this process cannot become that user.
+template <typename Action>
+std::optional<QString> ErrorOfUser(uid_t user, Action action)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe to a child");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        const QByteArray error = ErrorOf(action).toUtf8();
+        ::_exit(::write(channel[1], error.constData(), error.size()) == error.size() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray error;
+    char chunk[512];
+    for (ssize_t size; (size = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+        error.append(chunk, size);
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return QStringLiteral("the child process ended abnormally");
+    if (WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0 ? QString::fromUtf8(error) : QStringLiteral("no answer from the child");
+}
+
 }  // namespace
 
 class TestSubtitleFile : public QObject {
@@ -64,6 +98,7 @@ private slots:
     void failedWriteKeepsTheOldFile();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void refusedReplaceWritesInPlace();
     void backUp_data();
     void backUp();
 
@@ -255,6 +290,35 @@ void TestSubtitleFile::fullDiskKeepsTheOldFile()
     QVERIFY2(next.isEmpty(), qPrintable(next));
     QCOMPARE(ReadBytes(path), fits);
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
+}
+
+// In a sticky folder (mode 1777) only a file's owner may replace it, though
+// anyone may write into a world-writable file there.
+void TestSubtitleFile::refusedReplaceWritesInPlace()
+{
+    constexpr uid_t Owner = 65534;
+    constexpr uid_t Saver = 65533;
+    if (::geteuid() != 0)
+        QSKIP("acting as two other users needs root");
+    const QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), Writable | QFile::ReadGroup | QFile::ReadOther));
+    const QString folder = base.filePath("shared");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+    const QString path = folder + "/talk.srt";
+    WriteBytes(path, "1\r\nold\r\n");
+    if (::chown(QFile::encodeName(path).constData(), Owner, Owner) != 0)
+        QSKIP("cannot give a file to another user here");
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+
+    const QByteArray bytes = "1\r\nnew and longer\r\n";
+    const auto thrown = ErrorOfUser(Saver, [&] { WriteSubtitleFile(path, bytes); });
+    if (!thrown)
+        QSKIP("cannot act as another user here");
+    QVERIFY2(thrown->isEmpty(), qPrintable(*thrown));
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(QFileInfo(path).ownerId(), Owner);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
 }
 
 void TestSubtitleFile::backUp_data()
