@@ -196,7 +196,9 @@ std::optional<TextEncoding> TextEncoding::Legacy(QByteArrayView codecName)
     const QStringDecoder decoder(name.constData());
     if (!decoder.isValid())
         return std::nullopt;
-    const QByteArray qtName = decoder.name() ? QByteArray(decoder.name()) : name;
+    QByteArray qtName(decoder.name());  // empty for some codecs ICU knows by no standard name
+    if (qtName.isEmpty())
+        qtName = name;
     if (qtName.compare(Gb18030Name, Qt::CaseInsensitive) == 0)
         return Gb18030;
     if (qtName.toUpper().startsWith("UTF") || qtName.toUpper().contains("UCS"))
