@@ -4,17 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
-#include <algorithm>
-#include <optional>
 #include <stdexcept>
 
 namespace {
-
-const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
-constexpr char Gb18030Name[] = "GB18030";
 
 bool IsPathSeparator(QChar c)
 {
@@ -40,75 +33,16 @@ bool HasWriteBit(const QFileInfo& info)
     return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
 }
 
-std::optional<QString> DecodeStrictly(QStringDecoder decoder, QByteArrayView bytes)
+// A write cut short (full disk, size limit) says why only on the next try.
+bool WriteAll(QFileDevice& file, QByteArrayView bytes)
 {
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-std::optional<QString> DecodeUtf8(QByteArrayView bytes)
-{
-    return DecodeStrictly(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                                   | QStringDecoder::Flag::ConvertInitialBom),
-                          bytes);
-}
-
-std::optional<QByteArray> EncodeGb18030(const QString& text)
-{
-    QStringEncoder encoder(Gb18030Name, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
-}
-
-// Only when the bytes come back unchanged, so saving cannot alter the file.
-std::optional<QString> DecodeGb18030(const QByteArray& bytes)
-{
-    auto text = DecodeStrictly(QStringDecoder(Gb18030Name, QStringDecoder::Flag::Stateless), bytes);
-    if (!text || EncodeGb18030(*text) != bytes)
-        return std::nullopt;
-    return text;
-}
-
-// At most what the encoder writes: 4 bytes for a surrogate pair, 3 for a
-// stray surrogate (written as U+FFFD).
-qsizetype Utf8SizeBound(QStringView text)
-{
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            size += 1;
-        } else if (c < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            size += 4;
-            ++i;
-        } else {
-            size += 3;
-        }
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
     }
-    return size;
-}
-
-// Sized to fit, where toUtf8() takes three bytes a character: fresh memory
-// that large is what makes saving a long document slow.
-QByteArray EncodeUtf8(const QString& text, QByteArrayView prefix = {})
-{
-    QByteArray bytes(prefix.size() + Utf8SizeBound(text), Qt::Uninitialized);
-    std::copy(prefix.begin(), prefix.end(), bytes.data());
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const char* end = encoder.appendToBuffer(bytes.data() + prefix.size(), text);
-    bytes.truncate(end - bytes.constData());
-    return bytes;
-}
-
-bool FitsLatin1(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return file.flush();
 }
 
 QString WriteFailure(const QFileDevice& file)
@@ -117,12 +51,14 @@ QString WriteFailure(const QFileDevice& file)
                                                  : QStringLiteral("not all of it could be written");
 }
 
+// Without O_CREAT (ExistingOnly): where protected_regular is set, a sticky
+// folder refuses it for a file of another user even when the file exists.
 void WriteInPlace(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
         Fail("save", path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!WriteAll(file, bytes))
         Fail("save", path, WriteFailure(file));
 }
 
@@ -132,15 +68,23 @@ void WriteAndReplace(const QString& path, const QByteArray& bytes)
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         Fail("save", path, file.errorString());
-    // A short write (full disk, size limit) may report no error, and commit()
-    // overlooks a failing flush, so both are checked before the new file may
-    // replace the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // Checked before the new file may replace the old one, as commit()
+    // overlooks a failing flush; the reason is taken before cancelWriting()
+    // puts its own ("canceled by application") in its place.
+    if (!WriteAll(file, bytes)) {
+        const QString reason = WriteFailure(file);
         file.cancelWriting();
-        Fail("save", path, WriteFailure(file));
+        Fail("save", path, reason);
     }
-    if (!file.commit())
-        Fail("save", path, file.errorString());
+    if (file.commit())
+        return;
+    // A sticky folder (mode 1777) lets only a file's owner replace it, though
+    // anyone may write into it.
+    if (file.error() == QFileDevice::RenameError && QFileInfo(path).isFile()) {
+        WriteInPlace(path, bytes);
+        return;
+    }
+    Fail("save", path, file.errorString());
 }
 
 }  // namespace
@@ -162,40 +106,6 @@ SubtitlePaths SubtitlePathFor(const QString& videoPath)
 bool SubtitleFileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-DecodedText DecodeSubtitleBytes(const QByteArray& bytes)
-{
-    if (bytes.startsWith(Utf8Bom)) {
-        if (auto text = DecodeUtf8(QByteArrayView(bytes).sliced(Utf8Bom.size())))
-            return {*text, TextEncoding::Utf8WithBom};
-    } else if (auto text = DecodeUtf8(bytes)) {
-        return {*text, TextEncoding::Utf8};
-    }
-    if (auto text = DecodeGb18030(bytes))
-        return {*text, TextEncoding::Gb18030};
-    return {QString::fromLatin1(bytes), TextEncoding::Latin1};
-}
-
-QByteArray EncodeSubtitleText(const QString& text, TextEncoding& encoding)
-{
-    switch (encoding) {
-    case TextEncoding::Utf8:
-        return EncodeUtf8(text);
-    case TextEncoding::Utf8WithBom:
-        return EncodeUtf8(text, Utf8Bom);
-    case TextEncoding::Gb18030:
-        if (auto bytes = EncodeGb18030(text))
-            return *bytes;
-        break;
-    case TextEncoding::Latin1:
-        if (FitsLatin1(text))
-            return text.toLatin1();
-        break;
-    }
-    // A character the file's own encoding cannot hold must not be lost.
-    encoding = TextEncoding::Utf8;
-    return EncodeUtf8(text);
 }
 
 QByteArray ReadSubtitleFile(const QString& path)

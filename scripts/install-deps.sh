@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libmpv-dev libxcb1-dev libx11-dev
   fonts-wqy-microhei
+  libuchardet-dev
   xvfb xdotool x11-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )

@@ -219,7 +219,7 @@ void TestSubtitleDocument::unchangedFileSavesSameBytes_data()
                              << TextEncoding::Gb18030;
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf" "1\r\nA\xc2\xa0" "B\r\n")
                                     << TextEncoding::Utf8WithBom;
-    QTest::newRow("Latin-1 no-break space") << QByteArray("caf\xe9\r\n\xa0!\r\n") << TextEncoding::Latin1;
+    QTest::newRow("Latin-1 no-break space") << QByteArray("caf\xe9 cr\xe8me\r\n\xa0!\r\n") << TextEncoding::Latin1;
 }
 
 void TestSubtitleDocument::unchangedFileSavesSameBytes()

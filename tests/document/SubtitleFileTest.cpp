@@ -6,25 +6,79 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <grp.h>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(BackupOutcome)
 
 namespace {
 
-QByteArray AllBytesButLineBreaks()
-{
-    QByteArray bytes;
-    for (int b = 0; b < 256; ++b)
-        if (b != '\r' && b != '\n')
-            bytes += char(b);
-    return bytes + "\r\n" + QByteArray(3, '\0') + "\xff\xfe\r\n";
-}
-
 const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFile::Permissions ReadOnlyFolder = ReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 const QFile::Permissions Writable = ReadOnlyFolder | QFile::WriteOwner;
+
+// A file system of a few pages, mounted while it lives; needs root.
+class TinyDisk {
+public:
+    explicit TinyDisk(int kilobytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
+        mounted_ = folder_.isValid()
+                   && ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs",
+                              MS_NOSUID | MS_NODEV, options.constData())
+                          == 0;
+    }
+    ~TinyDisk()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+
+    bool isMounted() const { return mounted_; }
+    QString path() const { return folder_.path(); }
+
+private:
+    QTemporaryDir folder_;
+    bool mounted_ = false;
+};
+
+// What `action` threw when run by another user (in a child process, as root
+// may replace any file); nothing when this process cannot become that user.
+template <typename Action>
+std::optional<QString> ErrorOfUser(uid_t user, Action action)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe to a child");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        const QByteArray error = ErrorOf(action).toUtf8();
+        ::_exit(::write(channel[1], error.constData(), error.size()) == error.size() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray error;
+    char chunk[512];
+    for (ssize_t size; (size = ::read(channel[0], chunk, sizeof chunk)) > 0;)
+        error.append(chunk, size);
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return QStringLiteral("the child process ended abnormally");
+    if (WEXITSTATUS(status) == 2)
+        return std::nullopt;
+    return WEXITSTATUS(status) == 0 ? QString::fromUtf8(error) : QStringLiteral("no answer from the child");
+}
 
 }  // namespace
 
@@ -35,10 +89,6 @@ private slots:
     void subtitlePathFor_data();
     void subtitlePathFor();
     void existsOnlyForFiles();
-    void decodeAndEncodeBack_data();
-    void decodeAndEncodeBack();
-    void encode_data();
-    void encode();
     void readFailuresNameTheFile();
     void writeReplacesTheWholeFile();
     void writeRespectsReadOnly_data();
@@ -46,6 +96,9 @@ private slots:
     void writeWithoutPathFails();
     void failedWriteKeepsTheOldFile_data();
     void failedWriteKeepsTheOldFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void refusedReplaceWritesInPlace();
     void backUp_data();
     void backUp();
 
@@ -102,73 +155,6 @@ void TestSubtitleFile::existsOnlyForFiles()
     QVERIFY(!SubtitleFileExists(dir_.filePath("folder.srt")));
     QVERIFY(!SubtitleFileExists(dir_.filePath("missing.srt")));
     QVERIFY(!SubtitleFileExists(QString()));
-}
-
-void TestSubtitleFile::decodeAndEncodeBack_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TextEncoding>("encoding");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe5\xad\x97\r\n") << TextEncoding::Utf8
-                           << QStringLiteral("café 字\r\n");
-    QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf" "a\xc2\xa0\r\n")
-                                    << TextEncoding::Utf8WithBom << QStringLiteral("a\u00a0\r\n");
-    QTest::newRow("BOM twice keeps the second") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a")
-                                                << TextEncoding::Utf8WithBom << QStringLiteral("\ufeffa");
-    QTest::newRow("GB18030") << QByteArray("\xc4\xe3\xba\xc3\xa3\xac\xca\xc0\xbd\xe7\r\n")
-                             << TextEncoding::Gb18030 << QStringLiteral("你好，世界\r\n");
-    QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << TextEncoding::Latin1
-                             << QStringLiteral("café\r\n");
-    QTest::newRow("truncated UTF-8") << QByteArray("ab\xe5") << TextEncoding::Latin1
-                                     << QStringLiteral("ab\u00e5");
-    QTest::newRow("binary") << AllBytesButLineBreaks() << TextEncoding::Latin1
-                            << QString::fromLatin1(AllBytesButLineBreaks());
-    QTest::newRow("empty") << QByteArray() << TextEncoding::Utf8 << QString();
-}
-
-void TestSubtitleFile::decodeAndEncodeBack()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(TextEncoding, encoding);
-    QFETCH(QString, text);
-    const DecodedText decoded = DecodeSubtitleBytes(bytes);
-    QCOMPARE(decoded.encoding, encoding);
-    QCOMPARE(decoded.text, text);
-    TextEncoding written = decoded.encoding;
-    QCOMPARE(EncodeSubtitleText(decoded.text, written), bytes);
-    QCOMPARE(written, encoding);
-}
-
-void TestSubtitleFile::encode_data()
-{
-    QTest::addColumn<TextEncoding>("encoding");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<TextEncoding>("encodingAfter");
-
-    QTest::newRow("Chinese into Latin-1") << TextEncoding::Latin1 << QStringLiteral("café 字")
-                                          << QByteArray("caf\xc3\xa9 \xe5\xad\x97") << TextEncoding::Utf8;
-    QTest::newRow("Latin-1 that fits") << TextEncoding::Latin1 << QStringLiteral("café")
-                                       << QByteArray("caf\xe9") << TextEncoding::Latin1;
-    QTest::newRow("GB18030 holds Chinese") << TextEncoding::Gb18030 << QStringLiteral("字€")
-                                           << QByteArray("\xd7\xd6\xa2\xe3") << TextEncoding::Gb18030;
-    QTest::newRow("outside the BMP") << TextEncoding::Utf8 << QStringLiteral("x\U0001F600")
-                                     << QByteArray("x\xf0\x9f\x98\x80") << TextEncoding::Utf8;
-    QTest::newRow("stray surrogates") << TextEncoding::Utf8 << QString(QChar(0xdc00)) + QChar(0xd800) + "b"
-                                      << QByteArray("\xef\xbf\xbd\xef\xbf\xbd" "b") << TextEncoding::Utf8;
-    QTest::newRow("BOM kept") << TextEncoding::Utf8WithBom << QStringLiteral("字")
-                              << QByteArray("\xef\xbb\xbf\xe5\xad\x97") << TextEncoding::Utf8WithBom;
-}
-
-void TestSubtitleFile::encode()
-{
-    QFETCH(TextEncoding, encoding);
-    QFETCH(QString, text);
-    QFETCH(QByteArray, bytes);
-    QFETCH(TextEncoding, encodingAfter);
-    QCOMPARE(EncodeSubtitleText(text, encoding), bytes);
-    QCOMPARE(encoding, encodingAfter);
 }
 
 void TestSubtitleFile::readFailuresNameTheFile()
@@ -268,6 +254,71 @@ void TestSubtitleFile::failedWriteKeepsTheOldFile()
     QVERIFY2(thrown.contains(path), qPrintable(thrown));
     QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(dir_.path()).entryList({"limited*"}, QDir::Files | QDir::Hidden), QStringList{"limited.srt"});
+}
+
+// The reason shown is the disk's, and the failed write takes no room from the
+// next save.
+void TestSubtitleFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("beside the file") << false;
+    QTest::newRow("in place") << true;
+}
+
+void TestSubtitleFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, inPlace);
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    const TinyDisk disk(64);
+    if (!disk.isMounted())
+        QSKIP("cannot mount a small file system here");
+    const QString path = disk.path() + "/talk.srt";
+    const QByteArray old = "1\r\n00:00:01:000 --> 00:00:02:000\r\nold\r\n\r\n";
+    WriteBytes(path, old);
+    if (inPlace)
+        QVERIFY(QFile::setPermissions(disk.path(), ReadOnlyFolder));
+
+    const QString thrown = ErrorOf([&] { WriteSubtitleFile(path, old + QByteArray(128 * 1024, 'x')); });
+    QVERIFY2(thrown.contains(path) && thrown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+             qPrintable(thrown));
+    if (!inPlace)
+        QCOMPARE(ReadBytes(path), old);
+
+    const QByteArray fits = old + QByteArray(40 * 1024, 'y');
+    const QString next = ErrorOf([&] { WriteSubtitleFile(path, fits); });
+    QVERIFY2(next.isEmpty(), qPrintable(next));
+    QCOMPARE(ReadBytes(path), fits);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
+}
+
+// In a sticky folder (mode 1777) only a file's owner may replace it, though
+// anyone may write into a world-writable file there.
+void TestSubtitleFile::refusedReplaceWritesInPlace()
+{
+    constexpr uid_t Owner = 65534;
+    constexpr uid_t Saver = 65533;
+    if (::geteuid() != 0)
+        QSKIP("acting as two other users needs root");
+    const QTemporaryDir base;
+    QVERIFY(QFile::setPermissions(base.path(), Writable | QFile::ReadGroup | QFile::ReadOther));
+    const QString folder = base.filePath("shared");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+    const QString path = folder + "/talk.srt";
+    WriteBytes(path, "1\r\nold\r\n");
+    if (::chown(QFile::encodeName(path).constData(), Owner, Owner) != 0)
+        QSKIP("cannot give a file to another user here");
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+
+    const QByteArray bytes = "1\r\nnew and longer\r\n";
+    const auto thrown = ErrorOfUser(Saver, [&] { WriteSubtitleFile(path, bytes); });
+    if (!thrown)
+        QSKIP("cannot act as another user here");
+    QVERIFY2(thrown->isEmpty(), qPrintable(*thrown));
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(QFileInfo(path).ownerId(), Owner);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
 }
 
 void TestSubtitleFile::backUp_data()
