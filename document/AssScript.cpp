@@ -138,16 +138,15 @@ qsizetype LineEnd(QStringView text, qsizetype from)
     return from;
 }
 
-// One scan of the text, writing the event text as it goes.
+// One scan of the text, appending the event text to out as it goes.
 class EventTextWriter {
 public:
-    explicit EventTextWriter(QStringView text) : text_(text) { out_.reserve(text.size() + 16); }
+    EventTextWriter(QStringView text, QString& out) : text_(text), out_(out) {}
 
-    QString write()
+    void write()
     {
         while (i_ < text_.size())
             step();
-        return out_;
     }
 
 private:
@@ -203,44 +202,78 @@ private:
 
     QStringView text_;
     qsizetype i_ = 0;
-    QString out_;
+    QString& out_;
     FontStack fonts_;
 };
+
+// QString::arg reads its pattern on every call; this runs twice per cue.
+QString& AppendTwoDigits(QString& text, long long value)
+{
+    return text.append(QChar(char16_t(u'0' + value / 10)))
+        .append(QChar(char16_t(u'0' + value % 10)));
+}
+
+void AppendAssTime(QString& out, double seconds)
+{
+    const long long milliseconds = std::max(0LL, std::llround(seconds * 1000));
+    const long long centiseconds = (milliseconds + 9) / 10;
+    const long long wholeSeconds = centiseconds / 100;
+    out += QString::number(wholeSeconds / 3600);
+    AppendTwoDigits(out.append(u':'), wholeSeconds / 60 % 60);
+    AppendTwoDigits(out.append(u':'), wholeSeconds % 60);
+    AppendTwoDigits(out.append(u'.'), centiseconds % 100);
+}
+
+// Written straight into the script: a script of 2,000 cues is made on every
+// change of the document.
+void AppendDialogue(QString& out, const SrtCue& cue)
+{
+    out += QStringLiteral("Dialogue: 0,");
+    AppendAssTime(out, cue.start);
+    out += u',';
+    AppendAssTime(out, cue.end);
+    out += QStringLiteral(",Default,,0,0,0,,");
+    EventTextWriter(cue.text, out).write();
+    out += u'\n';
+}
 
 }  // namespace
 
 QString AssTime(double seconds)
 {
-    const long long milliseconds = std::max(0LL, std::llround(seconds * 1000));
-    const long long centiseconds = (milliseconds + 9) / 10;
-    const long long wholeSeconds = centiseconds / 100;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(wholeSeconds / 3600)
-        .arg(wholeSeconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(wholeSeconds % 60, 2, 10, QLatin1Char('0'))
-        .arg(centiseconds % 100, 2, 10, QLatin1Char('0'));
+    QString text;
+    AppendAssTime(text, seconds);
+    return text;
 }
 
 QString AssEventText(QStringView cueText)
 {
-    return EventTextWriter(cueText).write();
+    QString text;
+    text.reserve(cueText.size() + 16);
+    EventTextWriter(cueText, text).write();
+    return text;
 }
 
 QString AssDialogue(const SrtCue& cue)
 {
-    return QStringLiteral("Dialogue: 0,") + AssTime(cue.start) + u',' + AssTime(cue.end)
-           + QStringLiteral(",Default,,0,0,0,,") + AssEventText(cue.text) + u'\n';
+    QString line;
+    AppendDialogue(line, cue);
+    return line;
 }
 
 QString AssScript(const QString& documentText)
 {
     QString script = ScriptHead;
+    script.reserve(ScriptHead.size() + documentText.size() * 5 / 4);
     for (const SrtCue& cue : ReadCues(documentText))
-        script += AssDialogue(cue);
+        AppendDialogue(script, cue);
     return script;
 }
 
 QString AssScriptWithCue(const QString& script, const SrtCue& cue)
 {
-    return script + AssDialogue(cue);
+    QString extended = script;
+    AppendDialogue(extended, cue);
+    return extended;
 }
+
