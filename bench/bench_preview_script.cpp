@@ -2,9 +2,9 @@
 // edit mode would make it, and the one-cue addition a typed character in
 // capture mode needs on top of a script already made.
 
-#include "AssScript.h"
-#include "SubtitleText.h"
-#include "Timecode.h"
+#include "document/AssScript.h"
+#include "document/SubtitleText.h"
+#include "document/Timecode.h"
 
 #include <QElapsedTimer>
 

@@ -1,4 +1,4 @@
-#include "AssScript.h"
+#include "document/AssScript.h"
 
 #include <QRegularExpression>
 

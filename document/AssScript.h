@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CueBlocks.h"
+#include "document/CueBlocks.h"
 
 #include <QString>
 #include <QStringView>

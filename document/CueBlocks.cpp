@@ -1,7 +1,7 @@
-#include "CueBlocks.h"
+#include "document/CueBlocks.h"
 
-#include "SubtitleText.h"
-#include "Timecode.h"
+#include "document/SubtitleText.h"
+#include "document/Timecode.h"
 
 #include <optional>
 

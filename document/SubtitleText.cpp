@@ -1,6 +1,6 @@
 #include "SubtitleText.h"
 
-#include "CueBlocks.h"
+#include "document/CueBlocks.h"
 
 #include <algorithm>
 
