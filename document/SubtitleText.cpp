@@ -1,5 +1,6 @@
 #include "document/SubtitleText.h"
 
+#include "document/CueBlocks.h"
 #include "document/Timecode.h"
 
 #include <algorithm>
@@ -21,22 +22,62 @@ QString ClippedRange(const QString& text, qsizetype first, qsizetype last)
     return last < first ? QString() : text.mid(first, last - first + 1);
 }
 
+QStringView TrimControlView(QStringView text)
+{
+    while (!text.isEmpty() && IsControlOrBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && IsControlOrBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool IsTimeCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u':' || c == u',';
+}
+
+// Where the run of time characters ends that starts at first.
+qsizetype TimeRunEnd(QStringView line, qsizetype first)
+{
+    while (first < line.size() && IsTimeCharacter(line[first]))
+        ++first;
+    return first;
+}
+
+qsizetype SkipBlanks(QStringView line, qsizetype from)
+{
+    while (from < line.size() && IsControlOrBlank(line[from]))
+        ++from;
+    return from;
+}
+
+// Indexes in the line of the separators before the milliseconds of its start
+// time (the blank-trimmed text before the arrow) and of its end time (the
+// time characters after the arrow and its blanks); -1 where there is none.
+std::pair<qsizetype, qsizetype> MillisecondsSeparators(QStringView line)
+{
+    const auto arrow = line.indexOf(Arrow);
+    const QStringView before = TrimControlView(line.first(arrow));
+    const auto startSeparator = MillisecondsSeparatorIndex(before);
+    const auto startOffset = before.isEmpty() ? 0 : before.data() - line.data();
+    const auto endBegin = SkipBlanks(line, arrow + Arrow.size());
+    const auto endSeparator =
+        MillisecondsSeparatorIndex(line.sliced(endBegin, TimeRunEnd(line, endBegin) - endBegin));
+    return {startSeparator < 0 ? -1 : startOffset + startSeparator,
+            endSeparator < 0 ? -1 : endBegin + endSeparator};
+}
+
 }  // namespace
 
 QString TrimControl(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsControlOrBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsControlOrBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    return TrimControlView(text).toString();
 }
 
-QString TimeLine(const QString& start, const QString& end)
+QString TimeLine(const QString& start, const QString& end, TimeLineForm form)
 {
-    return TrimControl(start) + QStringLiteral(" --> ") + TrimControl(end);
+    return TimecodeInForm(TrimControl(start), form) + QStringLiteral(" --> ")
+           + TimecodeInForm(TrimControl(end), form);
 }
 
 std::optional<CueTimes> ParseCueLine(const QString& line)
@@ -70,6 +111,24 @@ QString NormaliseLineBreaks(const QString& text)
         } else {
             result += c;
         }
+    }
+    return result;
+}
+
+QString RewriteTimeLines(const QString& documentText, TimeLineForm form)
+{
+    const QChar separator = MillisecondsSeparator(form);
+    QString result = documentText;
+    const auto lines = SplitLines(documentText);
+    for (const LineBlock& block : FindLineBlocks(lines)) {
+        if (!block.isCue)
+            continue;
+        const QStringView timeLine = lines[block.first + 1];
+        const auto lineOffset = timeLine.data() - documentText.data();
+        const auto [startIndex, endIndex] = MillisecondsSeparators(timeLine);
+        for (const auto index : {startIndex, endIndex})
+            if (index >= 0)
+                result[lineOffset + index] = separator;
     }
     return result;
 }

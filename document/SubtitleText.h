@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Timecode.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,8 +10,9 @@
 // Leading and trailing characters of codes 0 to 32 removed.
 QString TrimControl(const QString& text);
 
-// "start --> end", each time trimmed.
-QString TimeLine(const QString& start, const QString& end);
+// "start --> end", each time trimmed and, where it is a time text, written
+// in the given form.
+QString TimeLine(const QString& start, const QString& end, TimeLineForm form = TimeLineForm::Colon);
 
 struct CueTimes {
     QString start;
@@ -17,8 +20,9 @@ struct CueTimes {
     bool operator==(const CueTimes&) const = default;
 };
 
-// The start and end texts of a time line (fixed columns 1-12 and 18-29);
-// nullopt when the line holds no "-->".
+// The start and end texts of a time line (fixed columns 1-12 and 18-29, so
+// either separator before the milliseconds is read); nullopt when the line
+// holds no "-->".
 std::optional<CueTimes> ParseCueLine(const QString& line);
 
 // The times around the last "-->" of the text; a text without one gives
@@ -27,3 +31,10 @@ CueTimes FindLastCueTimes(const QString& documentText);
 
 // Every CR LF kept, every lone CR and lone LF made CR LF.
 QString NormaliseLineBreaks(const QString& text);
+
+// The document with every time line's milliseconds separators in the given
+// form and no other character changed. Only the line after a number line
+// that opens a block (after a blank line or at the start of the text) is a
+// time line; its times are the time texts just before and just after the
+// first "-->". A look-alike typed into a cue's text stays as typed.
+QString RewriteTimeLines(const QString& documentText, TimeLineForm form);

@@ -59,6 +59,11 @@ std::optional<double> ReadFraction(const QString& field)
     return value;
 }
 
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 struct TimecodeFields {
     QString hours, minutes, seconds, milliseconds;
 };
@@ -91,11 +96,12 @@ double RoundTo15SignificantDigits(double value)
     return rounded;
 }
 
-QString FormatTimecode(const QString& positionText, double position)
+QString FormatTimecode(const QString& positionText, double position, TimeLineForm form)
 {
     if (positionText.isEmpty() && position == 0.0)
         return NoPositionText;
-    const QString composed = positionText + u':' + MillisecondsDigits(DecimalText(position));
+    const QString composed =
+        positionText + MillisecondsSeparator(form) + MillisecondsDigits(DecimalText(position));
     return composed.size() == 9 ? QStringLiteral("00:") + composed : composed;
 }
 
@@ -117,4 +123,39 @@ std::optional<double> ParseResumeTimecode(const QString& text)
     if (!whole || !fraction)
         return std::nullopt;
     return *whole + *fraction;
+}
+
+QChar MillisecondsSeparator(TimeLineForm form)
+{
+    return form == TimeLineForm::Comma ? u',' : u':';
+}
+
+qsizetype MillisecondsSeparatorIndex(QStringView time)
+{
+    qsizetype separator = time.size();
+    while (separator > 0 && IsDigit(time[separator - 1]))
+        --separator;
+    --separator;
+    if (separator < 0 || separator == time.size() - 1)
+        return -1;
+    if (time[separator] != u':' && time[separator] != u',')
+        return -1;
+    int colons = 0;
+    for (QChar c : time.first(separator)) {
+        if (c == u':')
+            ++colons;
+        else if (!IsDigit(c))
+            return -1;
+    }
+    return colons >= 2 ? separator : -1;
+}
+
+QString TimecodeInForm(const QString& time, TimeLineForm form)
+{
+    const auto separator = MillisecondsSeparatorIndex(time);
+    if (separator < 0)
+        return time;
+    QString result = time;
+    result[separator] = MillisecondsSeparator(form);
+    return result;
 }

@@ -12,9 +12,25 @@ inline const QString NoPositionText = QStringLiteral(":0");
 // before the milliseconds are cut from it.
 double RoundTo15SignificantDigits(double value);
 
+// The character before the milliseconds in the file's time lines: the colon
+// Cuemint has always written, or the comma of standard SRT that other players
+// read.
+enum class TimeLineForm { Colon, Comma };
+
+QChar MillisecondsSeparator(TimeLineForm form);
+
 // Whole seconds from the player's position text, milliseconds cut (not
 // rounded) from the numeric position; never fails.
-QString FormatTimecode(const QString& positionText, double position);
+QString FormatTimecode(const QString& positionText, double position,
+                       TimeLineForm form = TimeLineForm::Colon);
+
+// The time with its milliseconds separator in the given form. Only a time
+// text is touched: digits and colons with at least two colons, then ":" or
+// ",", then one or more digits; anything else comes back unchanged.
+QString TimecodeInForm(const QString& time, TimeLineForm form);
+
+// Index of the separator before the milliseconds in such a time text, or -1.
+qsizetype MillisecondsSeparatorIndex(QStringView time);
 
 // Seconds of a Timecode read by fixed character positions; nullopt when a
 // field is empty or not an integer.

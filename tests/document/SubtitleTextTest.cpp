@@ -15,7 +15,29 @@ private slots:
     void findLastCueTimes();
     void normaliseLineBreaks_data();
     void normaliseLineBreaks();
+    void timeLineInForm_data();
+    void timeLineInForm();
+    void lastCueTimesInEitherForm_data();
+    void lastCueTimesInEitherForm();
+    void rewriteTimeLines_data();
+    void rewriteTimeLines();
+    void rewriteRoundTrip_data();
+    void rewriteRoundTrip();
 };
+
+namespace {
+
+QString Cue(const QString& number, const QString& timeLine, const QString& text)
+{
+    return number + "\r\n" + timeLine + "\r\n" + text + "\r\n\r\n";
+}
+
+const QString ColonLine = "00:00:01:000 --> 00:00:02:500";
+const QString CommaLine = "00:00:01,000 --> 00:00:02,500";
+const QString ColonLine2 = "00:01:02:003 --> 01:01:04:500";
+const QString CommaLine2 = "00:01:02,003 --> 01:01:04,500";
+
+}  // namespace
 
 void TestSubtitleText::timeLine_data()
 {
@@ -123,6 +145,148 @@ void TestSubtitleText::normaliseLineBreaks()
     QFETCH(QString, text);
     QFETCH(QString, normalised);
     QCOMPARE(NormaliseLineBreaks(text), normalised);
+}
+
+void TestSubtitleText::timeLineInForm_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("line");
+
+    const int colon = int(TimeLineForm::Colon);
+    const int comma = int(TimeLineForm::Comma);
+    QTest::newRow("colon") << "00:00:01:000" << "00:00:02:500" << colon << ColonLine;
+    QTest::newRow("comma") << "00:00:01:000" << "00:00:02:500" << comma << CommaLine;
+    QTest::newRow("comma, trimmed") << " 00:00:01:000\r\n" << "\t00:00:02:500" << comma << CommaLine;
+    QTest::newRow("comma times made colon") << "00:00:01,000" << "00:00:02,500" << colon << ColonLine;
+    QTest::newRow("not times") << "a b" << ":0" << comma << "a b --> :0";
+}
+
+void TestSubtitleText::timeLineInForm()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, form);
+    QFETCH(QString, line);
+    QCOMPARE(TimeLine(start, end, TimeLineForm(form)), line);
+}
+
+void TestSubtitleText::lastCueTimesInEitherForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("comma") << Cue("1", CommaLine, "A") + Cue("2", CommaLine2, "B") << "00:01:02,003"
+                           << "01:01:04,500";
+    QTest::newRow("colon then comma") << Cue("1", ColonLine, "A") + Cue("2", CommaLine2, "B")
+                                      << "00:01:02,003" << "01:01:04,500";
+    QTest::newRow("comma then colon") << Cue("1", CommaLine, "A") + Cue("2", ColonLine2, "B")
+                                      << "00:01:02:003" << "01:01:04:500";
+}
+
+// The texts found in a comma or mixed document convert to the same seconds,
+// so the resume position and the replay do not depend on the form.
+void TestSubtitleText::lastCueTimesInEitherForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const CueTimes times = FindLastCueTimes(text);
+    QCOMPARE(times, (CueTimes{start, end}));
+    QCOMPARE(ParseTimecode(times.start), std::optional(62.003));
+    QCOMPARE(ParseResumeTimecode(times.end), std::optional(3664.5));
+    const auto line = ParseCueLine(TimeLine(start, end));
+    QVERIFY(line.has_value());
+    QCOMPARE(ParseTimecode(line->end), std::optional(3664.5));
+}
+
+void TestSubtitleText::rewriteTimeLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("rewritten");
+
+    const int colon = int(TimeLineForm::Colon);
+    const int comma = int(TimeLineForm::Comma);
+    const QString styled = "{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>Hello</b>";
+    const QString colonDoc = Cue("1", ColonLine, styled) + Cue("2", ColonLine2, "B");
+    const QString commaDoc = Cue("1", CommaLine, styled) + Cue("2", CommaLine2, "B");
+    QTest::newRow("to comma") << colonDoc << comma << commaDoc;
+    QTest::newRow("to colon") << commaDoc << colon << colonDoc;
+    QTest::newRow("already in form") << colonDoc << colon << colonDoc;
+    QTest::newRow("mixed to comma") << Cue("1", ColonLine, "A") + Cue("2", CommaLine2, "B") << comma
+                                    << Cue("1", CommaLine, "A") + Cue("2", CommaLine2, "B");
+    QTest::newRow("mixed to colon") << Cue("1", ColonLine, "A") + Cue("2", CommaLine2, "B") << colon
+                                    << Cue("1", ColonLine, "A") + Cue("2", ColonLine2, "B");
+    QTest::newRow("LF breaks, no final break")
+        << "1\n" + ColonLine + "\nA\n\n2\n" + ColonLine2 + "\nB" << comma
+        << "1\n" + CommaLine + "\nA\n\n2\n" + CommaLine2 + "\nB";
+    QTest::newRow("leading blank lines, blanks around times")
+        << "\r\n \r\n1 \r\n  00:00:01:000  -->  00:00:02:500 X1:100\r\nA\r\n" << comma
+        << "\r\n \r\n1 \r\n  00:00:01,000  -->  00:00:02,500 X1:100\r\nA\r\n";
+    QTest::newRow("no spaces around the arrow") << Cue("1", "00:00:01:000-->00:00:02:500", "A") << comma
+                                                << Cue("1", "00:00:01,000-->00:00:02,500", "A");
+    QTest::newRow("look-alike line in the cue text")
+        << Cue("1", ColonLine, "A\r\n" + ColonLine2) << comma << Cue("1", CommaLine, "A\r\n" + ColonLine2);
+    QTest::newRow("look-alike number and time in the cue text")
+        << Cue("1", ColonLine, "A\r\n7\r\n" + ColonLine2) << comma
+        << Cue("1", CommaLine, "A\r\n7\r\n" + ColonLine2);
+    QTest::newRow("look-alike after an empty line in the cue text")
+        << Cue("1", ColonLine, "A\r\n\r\nSee\r\n" + ColonLine2) << comma
+        << Cue("1", CommaLine, "A\r\n\r\nSee\r\n" + ColonLine2);
+    QTest::newRow("look-alike typed in a text line") << Cue("1", ColonLine, styled + ColonLine2) << comma
+                                                     << Cue("1", CommaLine, styled + ColonLine2);
+    QTest::newRow("block without a number line") << ColonLine + "\r\nA\r\n\r\n" << comma
+                                                  << ColonLine + "\r\nA\r\n\r\n";
+    QTest::newRow("cue glued to the text above") << Cue("1", ColonLine, "A").chopped(2) + Cue("2", ColonLine2, "B")
+                                                 << comma
+                                                 << Cue("1", CommaLine, "A").chopped(2) + Cue("2", ColonLine2, "B");
+    QTest::newRow("times that are not times") << Cue("1", "00:00:01.000 --> soon", "A") << comma
+                                              << Cue("1", "00:00:01.000 --> soon", "A");
+    QTest::newRow("empty") << "" << comma << "";
+}
+
+void TestSubtitleText::rewriteTimeLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, form);
+    QFETCH(QString, rewritten);
+    QCOMPARE(RewriteTimeLines(text, TimeLineForm(form)), rewritten);
+}
+
+void TestSubtitleText::rewriteRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("cues");
+
+    const QString typed = "Typed 00:00:09:000 --> 00:00:10:000 and 00:00:09,000 --> 00:00:10,000";
+    QTest::newRow("colon document") << Cue("1", ColonLine, "A\r\n" + typed) + Cue("1", ColonLine2, "")
+                                    << int(TimeLineForm::Colon) << 2;
+    QTest::newRow("comma document") << Cue("3", CommaLine, typed) + Cue("4", CommaLine2, "B\r\nC")
+                                    << int(TimeLineForm::Comma) << 2;
+    QTest::newRow("text before the first cue") << "Notes\r\n\r\n" + Cue("1", ColonLine, "A")
+                                               << int(TimeLineForm::Colon) << 1;
+}
+
+// Switching forms and back gives the original bytes; the switch changes
+// only separators, one for each time.
+void TestSubtitleText::rewriteRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(int, form);
+    QFETCH(int, cues);
+    const auto original = TimeLineForm(form);
+    const auto other = original == TimeLineForm::Colon ? TimeLineForm::Comma : TimeLineForm::Colon;
+    const QString switched = RewriteTimeLines(text, other);
+    QCOMPARE(switched.size(), text.size());
+    qsizetype changed = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        changed += switched[i] != text[i];
+    QCOMPARE(changed, 2 * cues);
+    QCOMPARE(RewriteTimeLines(switched, original), text);
 }
 
 QTEST_APPLESS_MAIN(TestSubtitleText)

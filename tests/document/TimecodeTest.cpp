@@ -14,6 +14,12 @@ private slots:
     void parseTimecode();
     void parseResumeTimecode_data();
     void parseResumeTimecode();
+    void formatInBothForms_data();
+    void formatInBothForms();
+    void timecodeInForm_data();
+    void timecodeInForm();
+    void eitherSeparatorReads_data();
+    void eitherSeparatorReads();
 };
 
 // A comma as decimal point must not leak into any time text.
@@ -107,6 +113,80 @@ void TestTimecode::parseResumeTimecode()
     QCOMPARE(result.has_value(), valid);
     if (valid)
         QCOMPARE(*result, seconds);
+}
+
+void TestTimecode::formatInBothForms_data()
+{
+    QTest::addColumn<QString>("positionText");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("colon");
+    QTest::addColumn<QString>("comma");
+
+    QTest::newRow("quarter") << "00:05" << 5.25 << "00:00:05:250" << "00:00:05,250";
+    QTest::newRow("hours") << "01:02:05" << 3725.5 << "01:02:05:500" << "01:02:05,500";
+    QTest::newRow("whole second") << "00:05" << 5.0 << "00:00:05:000" << "00:00:05,000";
+    QTest::newRow("no position") << "" << 0.0 << ":0" << ":0";
+    QTest::newRow("empty text, position") << "" << 5.25 << ":250" << ",250";
+}
+
+// The colon form is the default and writes what it always wrote.
+void TestTimecode::formatInBothForms()
+{
+    QFETCH(QString, positionText);
+    QFETCH(double, position);
+    QFETCH(QString, colon);
+    QFETCH(QString, comma);
+    QCOMPARE(FormatTimecode(positionText, position), colon);
+    QCOMPARE(FormatTimecode(positionText, position, TimeLineForm::Colon), colon);
+    QCOMPARE(FormatTimecode(positionText, position, TimeLineForm::Comma), comma);
+}
+
+void TestTimecode::timecodeInForm_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("colon");
+    QTest::addColumn<QString>("comma");
+
+    QTest::newRow("colon time") << "00:01:02:003" << "00:01:02:003" << "00:01:02,003";
+    QTest::newRow("comma time") << "00:01:02,003" << "00:01:02:003" << "00:01:02,003";
+    QTest::newRow("one-digit hours") << "1:02:05:500" << "1:02:05:500" << "1:02:05,500";
+    QTest::newRow("short ms") << "00:00:07:5" << "00:00:07:5" << "00:00:07,5";
+    QTest::newRow("no ms field") << "00:00:07" << "00:00:07" << "00:00:07";
+    QTest::newRow("no-position text") << ":0" << ":0" << ":0";
+    QTest::newRow("full stop kept") << "00:00:07.500" << "00:00:07.500" << "00:00:07.500";
+    QTest::newRow("letters") << "ab:00:05:000" << "ab:00:05:000" << "ab:00:05:000";
+    QTest::newRow("trailing blank") << "00:00:07:500 " << "00:00:07:500 " << "00:00:07:500 ";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void TestTimecode::timecodeInForm()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, colon);
+    QFETCH(QString, comma);
+    QCOMPARE(TimecodeInForm(time, TimeLineForm::Colon), colon);
+    QCOMPARE(TimecodeInForm(time, TimeLineForm::Comma), comma);
+}
+
+void TestTimecode::eitherSeparatorReads_data()
+{
+    QTest::addColumn<QString>("colon");
+
+    QTest::newRow("quarter") << "00:00:05:250";
+    QTest::newRow("all fields") << "01:02:03:004";
+    QTest::newRow("short ms") << "00:00:07:5";
+    QTest::newRow("trailing line break") << "00:01:04:500\r\n";
+}
+
+// Both readings give the same seconds whichever separator the file has.
+void TestTimecode::eitherSeparatorReads()
+{
+    QFETCH(QString, colon);
+    const QString comma = TimecodeInForm(colon.trimmed(), TimeLineForm::Comma);
+    QVERIFY(comma != colon.trimmed());
+    QCOMPARE(ParseTimecode(comma), ParseTimecode(colon));
+    QCOMPARE(ParseResumeTimecode(comma), ParseResumeTimecode(colon));
+    QVERIFY(ParseTimecode(comma).has_value());
 }
 
 QTEST_APPLESS_MAIN(TestTimecode)

@@ -1,0 +1,279 @@
+#include "document/AssScript.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString ScriptHead = QStringLiteral(
+    "[Script Info]\n"
+    "ScriptType: v4.00+\n"
+    "PlayResX: 384\n"
+    "PlayResY: 288\n"
+    "ScaledBorderAndShadow: yes\n"
+    "\n"
+    "[V4+ Styles]\n"
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+    "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+    "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+    "Style: Default,Arial,16,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,"
+    "0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,1\n"
+    "\n"
+    "[Events]\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
+
+// Between a backslash and one of these a typed text would become an ASS escape.
+const QString EscapeLetters = QStringLiteral("Nnh{}");
+const QChar WordJoiner(0x2060);
+
+// What one <font> sets, as override codes; unset attributes are empty.
+struct FontLevel {
+    QString color, face, size;
+};
+
+// The open <font> tags, innermost last. Closing one gives back what the one
+// around it set, or the style's own value.
+class FontStack {
+public:
+    QString open(const FontLevel& level)
+    {
+        levels_.push_back(level);
+        return level.color + level.face + level.size;
+    }
+
+    QString close()
+    {
+        if (levels_.empty())
+            return {};
+        const FontLevel closed = levels_.back();
+        levels_.pop_back();
+        QString codes;
+        if (!closed.color.isEmpty())
+            codes += outer(&FontLevel::color, QStringLiteral("\\c"));
+        if (!closed.face.isEmpty())
+            codes += outer(&FontLevel::face, QStringLiteral("\\fn"));
+        if (!closed.size.isEmpty())
+            codes += outer(&FontLevel::size, QStringLiteral("\\fs"));
+        return codes;
+    }
+
+private:
+    QString outer(QString FontLevel::*attribute, const QString& reset) const
+    {
+        for (auto level = levels_.rbegin(); level != levels_.rend(); ++level)
+            if (!((*level).*attribute).isEmpty())
+                return (*level).*attribute;
+        return reset;
+    }
+
+    std::vector<FontLevel> levels_;
+};
+
+std::optional<QString> AssColor(QString value)
+{
+    if (value.startsWith(u'#'))
+        value.remove(0, 1);
+    const auto isHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
+    if (value.size() != 6 || !std::all_of(value.begin(), value.end(), isHexDigit))
+        return std::nullopt;
+    const QString upper = value.toUpper();
+    return QStringLiteral("\\c&H") + upper.mid(4, 2) + upper.mid(2, 2) + upper.mid(0, 2) + u'&';
+}
+
+bool IsPlainFontName(const QString& value)
+{
+    return !value.trimmed().isEmpty() && !value.contains(u'\\') && !value.contains(u'{')
+           && !value.contains(u'}');
+}
+
+FontLevel ReadFontAttributes(const QString& attributes)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral(R"re((\w+)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"));
+    FontLevel level;
+    for (const auto& match : attribute.globalMatch(attributes)) {
+        const QString name = match.captured(1).toLower();
+        const QString value = match.captured(2) + match.captured(3) + match.captured(4);
+        if (name == u"color") {
+            level.color = AssColor(value.trimmed()).value_or(QString());
+        } else if (name == u"face" && IsPlainFontName(value)) {
+            level.face = QStringLiteral("\\fn") + value.trimmed();
+        } else if (name == u"size") {
+            bool number = false;
+            const double size = value.toDouble(&number);
+            if (number && size > 0)
+                level.size = QStringLiteral("\\fs") + value.trimmed();
+        }
+    }
+    return level;
+}
+
+// The override codes for one SRT tag (the text between < and >), or nullopt
+// when it is not one of the tags players read.
+std::optional<QString> TagCodes(QStringView tag, FontStack& fonts)
+{
+    const bool closing = tag.startsWith(u'/');
+    const QString body = tag.sliced(closing ? 1 : 0).trimmed().toString();
+    const QString name = body.section(u' ', 0, 0).toLower();
+    static const QString styleTags = QStringLiteral("bius");
+    if (name.size() == 1 && styleTags.contains(name) && body.size() == 1)
+        return u'\\' + name + (closing ? u'0' : u'1');
+    if (name != u"font")
+        return std::nullopt;
+    if (closing)
+        return body.size() == 4 ? std::optional(fonts.close()) : std::nullopt;
+    return fonts.open(ReadFontAttributes(body.sliced(4)));
+}
+
+qsizetype LineEnd(QStringView text, qsizetype from)
+{
+    while (from < text.size() && text[from] != u'\r' && text[from] != u'\n')
+        ++from;
+    return from;
+}
+
+// One scan of the text, appending the event text to out as it goes.
+class EventTextWriter {
+public:
+    EventTextWriter(QStringView text, QString& out) : text_(text), out_(out) {}
+
+    void write()
+    {
+        while (i_ < text_.size())
+            step();
+    }
+
+private:
+    void step()
+    {
+        const QChar c = text_[i_];
+        if (c == u'\r' || c == u'\n')
+            return lineBreak(c);
+        if (c == u'{' && next() == u'\\' && copyOverrideBlock())
+            return;
+        if (c == u'<' && convertTag())
+            return;
+        if (c == u'{' || c == u'}')
+            out_ += u'\\';
+        out_ += c;
+        if (c == u'\\' && EscapeLetters.contains(next()))
+            out_ += WordJoiner;
+        ++i_;
+    }
+
+    QChar next() const { return i_ + 1 < text_.size() ? text_[i_ + 1] : QChar(); }
+
+    void lineBreak(QChar c)
+    {
+        out_ += QStringLiteral("\\N");
+        i_ += (c == u'\r' && next() == u'\n') ? 2 : 1;
+    }
+
+    // A {\...} block closed on its own line goes through as it is.
+    bool copyOverrideBlock()
+    {
+        const auto close = text_.first(LineEnd(text_, i_)).indexOf(u'}', i_);
+        if (close < 0)
+            return false;
+        out_ += text_.sliced(i_, close - i_ + 1);
+        i_ = close + 1;
+        return true;
+    }
+
+    bool convertTag()
+    {
+        const auto close = text_.first(LineEnd(text_, i_)).indexOf(u'>', i_);
+        if (close < 0)
+            return false;
+        const auto codes = TagCodes(text_.sliced(i_ + 1, close - i_ - 1), fonts_);
+        if (!codes)
+            return false;
+        if (!codes->isEmpty())
+            out_ += u'{' + *codes + u'}';
+        i_ = close + 1;
+        return true;
+    }
+
+    QStringView text_;
+    qsizetype i_ = 0;
+    QString& out_;
+    FontStack fonts_;
+};
+
+// QString::arg reads its pattern on every call; this runs twice per cue.
+QString& AppendTwoDigits(QString& text, long long value)
+{
+    return text.append(QChar(char16_t(u'0' + value / 10)))
+        .append(QChar(char16_t(u'0' + value % 10)));
+}
+
+void AppendAssTime(QString& out, double seconds)
+{
+    const long long milliseconds = std::max(0LL, std::llround(seconds * 1000));
+    const long long centiseconds = (milliseconds + 9) / 10;
+    const long long wholeSeconds = centiseconds / 100;
+    out += QString::number(wholeSeconds / 3600);
+    AppendTwoDigits(out.append(u':'), wholeSeconds / 60 % 60);
+    AppendTwoDigits(out.append(u':'), wholeSeconds % 60);
+    AppendTwoDigits(out.append(u'.'), centiseconds % 100);
+}
+
+// Written straight into the script: a script of 2,000 cues is made on every
+// change of the document.
+void AppendDialogue(QString& out, const SrtCue& cue)
+{
+    out += QStringLiteral("Dialogue: 0,");
+    AppendAssTime(out, cue.start);
+    out += u',';
+    AppendAssTime(out, cue.end);
+    out += QStringLiteral(",Default,,0,0,0,,");
+    EventTextWriter(cue.text, out).write();
+    out += u'\n';
+}
+
+}  // namespace
+
+QString AssTime(double seconds)
+{
+    QString text;
+    AppendAssTime(text, seconds);
+    return text;
+}
+
+QString AssEventText(QStringView cueText)
+{
+    QString text;
+    text.reserve(cueText.size() + 16);
+    EventTextWriter(cueText, text).write();
+    return text;
+}
+
+QString AssDialogue(const SrtCue& cue)
+{
+    QString line;
+    AppendDialogue(line, cue);
+    return line;
+}
+
+QString AssScript(const QString& documentText)
+{
+    QString script = ScriptHead;
+    script.reserve(ScriptHead.size() + documentText.size() * 5 / 4);
+    for (const SrtCue& cue : ReadCues(documentText))
+        AppendDialogue(script, cue);
+    return script;
+}
+
+QString AssScriptWithCue(const QString& script, const SrtCue& cue)
+{
+    QString extended = script;
+    AppendDialogue(extended, cue);
+    return extended;
+}
+

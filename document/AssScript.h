@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/CueBlocks.h"
+
+#include <QString>
+#include <QStringView>
+
+// The subtitle document as an ASS script, for a renderer that draws the cues
+// over the video as a viewer will see them. The canvas is 384×288, the one
+// SRT style tags (\pos, \fs) are meant for by the players that honour them.
+//
+// Choices:
+// - Times are taken to the millisecond and then rounded up to the
+//   centisecond, so no cue starts before its time line says; start and end
+//   round alike, so back-to-back cues stay back to back.
+// - A cue with no text still gives an event (with empty text): one event per
+//   cue, in document order, overlapping cues kept as separate events.
+// - A block that is not a cue stays text, as ReadCues says.
+
+// Times as ASS writes them: H:MM:SS.cc.
+QString AssTime(double seconds);
+
+// A cue's text (lines joined by CR LF or LF) as ASS event text: <b> <i> <u>
+// <s> and their closings, and <font color= face= size=> ... </font>, become
+// override blocks; {\...} override blocks pass through unchanged; line breaks
+// become \N; a brace outside an override block is escaped, and a backslash
+// that would start an ASS escape (\N \n \h \{ \}) is kept apart from it by a
+// word joiner. Other tags stay as typed.
+QString AssEventText(QStringView cueText);
+
+// One "Dialogue:" line for the cue, ending in a line break.
+QString AssDialogue(const SrtCue& cue);
+
+// The whole script: [Script Info], a default [V4+ Styles] style and
+// [Events], the last section, so a Dialogue line appended to it is one more
+// event.
+QString AssScript(const QString& documentText);
+
+// The script with one more cue: the line being typed, shown as the cue it
+// will become.
+QString AssScriptWithCue(const QString& script, const SrtCue& cue);

@@ -1,0 +1,166 @@
+#include "document/AssScript.h"
+#include "document/SubtitleText.h"
+
+#include <QTest>
+
+class TestAssScript : public QObject {
+    Q_OBJECT
+
+private slots:
+    void assTime_data();
+    void assTime();
+    void eventText_data();
+    void eventText();
+    void events_data();
+    void events();
+    void typedCueShowsAsTheCueItBecomes();
+};
+
+namespace {
+
+const QString WordJoiner = QStringLiteral("\u2060");
+const QString DefaultTags = QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}");
+const QString CustomTags = QStringLiteral("<font color=#FF8000>{\\fnArial\\fs20\\pos(190,270)\\}");
+
+QString Cue(const QString& number, const QString& timeLine, const QString& text)
+{
+    return number + "\r\n" + timeLine + "\r\n" + text + "\r\n\r\n";
+}
+
+QString Dialogue(const QString& start, const QString& end, const QString& text)
+{
+    return "Dialogue: 0," + start + "," + end + ",Default,,0,0,0,," + text + "\n";
+}
+
+// The script after its fixed head: the Dialogue lines.
+QString EventsOf(const QString& script)
+{
+    const QString format = "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    const auto at = script.indexOf(format);
+    return at < 0 ? QStringLiteral("(no events section)") : script.sliced(at + format.size());
+}
+
+}  // namespace
+
+void TestAssScript::assTime_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0.0 << "0:00:00.00";
+    QTest::newRow("whole centiseconds") << 2.08 << "0:00:02.08";
+    QTest::newRow("rounded up, never earlier") << 1.001 << "0:00:01.01";
+    QTest::newRow("half rounded up") << 3.005 << "0:00:03.01";
+    QTest::newRow("carry into the minute") << 59.999 << "0:01:00.00";
+    QTest::newRow("hours") << 3723.004 << "1:02:03.01";
+    QTest::newRow("ten hours") << 36000.0 << "10:00:00.00";
+    QTest::newRow("below a millisecond counts as it") << 5.0000001 << "0:00:05.00";
+    QTest::newRow("negative is zero") << -1.5 << "0:00:00.00";
+}
+
+void TestAssScript::assTime()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(AssTime(seconds), text);
+}
+
+void TestAssScript::eventText_data()
+{
+    QTest::addColumn<QString>("cueText");
+    QTest::addColumn<QString>("assText");
+
+    QTest::newRow("plain") << "Hello, world" << "Hello, world";
+    QTest::newRow("default style") << DefaultTags + "<b>Hello</b>" << DefaultTags + "{\\b1}Hello{\\b0}";
+    QTest::newRow("custom style") << CustomTags + "Hello"
+                                  << "{\\c&H0080FF&}{\\fnArial\\fs20\\pos(190,270)\\}Hello";
+    QTest::newRow("italic, underline, strike-out") << "<i>a</i><u>b</u><s>c</s>"
+                                                   << "{\\i1}a{\\i0}{\\u1}b{\\u0}{\\s1}c{\\s0}";
+    QTest::newRow("upper-case tags") << "<B>a</B>" << "{\\b1}a{\\b0}";
+    QTest::newRow("quoted colour, closed") << "<font color=\"#00ff80\">x</font>y" << "{\\c&H80FF00&}x{\\c}y";
+    QTest::newRow("nested fonts give back the outer one")
+        << "<font color=#FF0000>a<font color=#00FF00 face=\"Times New Roman\">b</font>c</font>"
+        << "{\\c&H0000FF&}a{\\c&H00FF00&\\fnTimes New Roman}b{\\c&H0000FF&\\fn}c{\\c}";
+    QTest::newRow("size") << "<font size=24>x</font>" << "{\\fs24}x{\\fs}";
+    QTest::newRow("unusable attributes dropped") << "<font color=red size=big>x</font>" << "x";
+    QTest::newRow("closing without opening dropped") << "x</font>" << "x";
+    QTest::newRow("CR LF and LF breaks") << "a\r\nb\nc" << "a\\Nb\\Nc";
+    QTest::newRow("empty line inside") << "a\r\n\r\nb" << "a\\N\\Nb";
+    QTest::newRow("literal braces escaped") << "{not a tag} x" << "\\{not a tag\\} x";
+    QTest::newRow("override block left open") << "{\\fnArial text" << "\\{\\fnArial text";
+    QTest::newRow("override block across a break") << "{\\b1\r\n}" << "\\{\\b1\\N\\}";
+    QTest::newRow("backslashes kept from escapes") << "C:\\new\\Notes \\h \\x"
+                                                   << "C:\\" + WordJoiner + "new\\" + WordJoiner + "Notes \\"
+                                                          + WordJoiner + "h \\x";
+    QTest::newRow("backslash before a brace") << "\\{x}" << "\\" + WordJoiner + "\\{x\\}";
+    QTest::newRow("other tags as typed") << "a <3 b <x>y</x> 1<2> <b x>" << "a <3 b <x>y</x> 1<2> <b x>";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestAssScript::eventText()
+{
+    QFETCH(QString, cueText);
+    QFETCH(QString, assText);
+    QCOMPARE(AssEventText(cueText), assText);
+}
+
+void TestAssScript::events_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("events");
+
+    const QString colon = "00:00:01:000 --> 00:00:02:080";
+    const QString comma = "00:00:01,000 --> 00:00:02,080";
+    const QString later = "00:00:01:500 --> 00:01:03:005";
+    const QString one = Dialogue("0:00:01.00", "0:00:02.08", "A");
+    QTest::newRow("colon") << Cue("1", colon, "A") << one;
+    QTest::newRow("comma") << Cue("1", comma, "A") << one;
+    QTest::newRow("mixed separators") << Cue("1", comma, "A") + Cue("2", later, "B")
+                                      << one + Dialogue("0:00:01.50", "0:01:03.01", "B");
+    QTest::newRow("default style")
+        << Cue("1", colon, DefaultTags + "<b>Hi</b>")
+        << Dialogue("0:00:01.00", "0:00:02.08", DefaultTags + "{\\b1}Hi{\\b0}");
+    QTest::newRow("custom style")
+        << Cue("1", colon, CustomTags + "Hi")
+        << Dialogue("0:00:01.00", "0:00:02.08", "{\\c&H0080FF&}{\\fnArial\\fs20\\pos(190,270)\\}Hi");
+    QTest::newRow("two text lines") << Cue("1", colon, "<i>A</i>\r\nB")
+                                    << Dialogue("0:00:01.00", "0:00:02.08", "{\\i1}A{\\i0}\\NB");
+    QTest::newRow("empty text") << Cue("1", colon, "").chopped(2) << Dialogue("0:00:01.00", "0:00:02.08", "");
+    QTest::newRow("overlapping cues stay apart") << Cue("1", later, "B") + Cue("2", colon, "A")
+                                                 << Dialogue("0:00:01.50", "0:01:03.01", "B") + one;
+    QTest::newRow("malformed block stays text of the cue above")
+        << Cue("1", colon, "A") + "Later\r\n" + later + "\r\n\r\n" + Cue("2", "soon --> later", "C")
+        << Dialogue("0:00:01.00", "0:00:02.08",
+                    "A\\N\\NLater\\N00:00:01:500 --> 00:01:03:005\\N\\N2\\Nsoon --> later\\NC");
+    QTest::newRow("malformed block before the first cue left out") << "Notes\r\n\r\n" + Cue("1", colon, "A")
+                                                                   << one;
+    QTest::newRow("cue glued to the text above is its text")
+        << Cue("1", colon, "A").chopped(2) + Cue("2", later, "B")
+        << Dialogue("0:00:01.00", "0:00:02.08", "A\\N2\\N00:00:01:500 --> 00:01:03:005\\NB");
+    QTest::newRow("LF breaks, blanks, no final break") << "\n \n 1 \n" + colon + "\nA\n  \n2\n" + later + "\nB"
+                                                       << one + Dialogue("0:00:01.50", "0:01:03.01", "B");
+    QTest::newRow("empty document") << "" << "";
+}
+
+void TestAssScript::events()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, events);
+    const QString script = AssScript(document);
+    QVERIFY(script.startsWith("[Script Info]\n"));
+    QVERIFY(script.contains("\nPlayResX: 384\nPlayResY: 288\n"));
+    QVERIFY(script.contains("\n[V4+ Styles]\n"));
+    QCOMPARE(EventsOf(script), events);
+}
+
+// The line being typed shows as the cue that Enter will append.
+void TestAssScript::typedCueShowsAsTheCueItBecomes()
+{
+    const QString document = Cue("1", "00:00:01:000 --> 00:00:02:080", "A");
+    const QString typed = DefaultTags + "<b>typed {so far}</b>";
+    const QString appended = document + Cue("2", TimeLine("00:00:02:080", "00:00:04:125"), typed);
+    QCOMPARE(AssScriptWithCue(AssScript(document), SrtCue{2.08, 4.125, typed}), AssScript(appended));
+}
+
+QTEST_APPLESS_MAIN(TestAssScript)
+#include "AssScriptTest.moc"
