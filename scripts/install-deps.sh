@@ -8,6 +8,7 @@ packages=(
   libmpv-dev libxcb1-dev libx11-dev
   fonts-wqy-microhei
   xvfb xdotool x11-utils ffmpeg
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
 )
 
 missing=()
