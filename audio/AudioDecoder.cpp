@@ -49,6 +49,7 @@ struct AudioDecoder::Codec {
     std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
     std::unique_ptr<SwrContext, ResamplerFreer> resampler;
     AVStream* stream = nullptr;
+    AVStream* seekStream = nullptr;
     std::int64_t startTime = 0;
     // Unknown right after a seek, until a frame's timestamp says.
     std::optional<std::int64_t> nextSample = 0;
@@ -82,6 +83,8 @@ AudioDecoder::AudioDecoder(const QString& path, Interrupted interrupted)
         return;
     }
     codec_->stream = format->streams[index];
+    // Chosen before the other streams are set aside, which would change it.
+    codec_->seekStream = format->streams[av_find_default_stream_index(format)];
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     codec_->startTime = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
@@ -122,8 +125,11 @@ bool AudioDecoder::seek(double seconds)
     if (!problem_.isEmpty())
         return false;
     const std::int64_t target = codec_->startTime + static_cast<std::int64_t>(std::max(seconds, 0.0) * AV_TIME_BASE);
-    const std::int64_t inStream = av_rescale_q(target, AV_TIME_BASE_Q, codec_->stream->time_base);
-    if (av_seek_frame(codec_->format.get(), codec_->stream->index, inStream, AVSEEK_FLAG_BACKWARD) < 0)
+    // By the file's default stream (the picture, in a film): containers such
+    // as Matroska index that one, and seeking by the sound track would read
+    // the whole file up to the target.
+    const std::int64_t inStream = av_rescale_q(target, AV_TIME_BASE_Q, codec_->seekStream->time_base);
+    if (av_seek_frame(codec_->format.get(), codec_->seekStream->index, inStream, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     avcodec_flush_buffers(codec_->context.get());
     swr_init(codec_->resampler.get());

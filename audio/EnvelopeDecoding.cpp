@@ -37,7 +37,7 @@ void EnvelopeDecoding::run(std::stop_token stop)
     while (!stop.stop_requested()) {
         const int focus = focusBin_.load();
         if (focus >= 0 && focus != unreachableFocus
-            && !store_.allKnown(focus - FocusRadiusBins, focus + FocusRadiusBins)) {
+            && !store_.allKnown(focus - FocusRadiusBins, focus + FocusRadiusBins + 1)) {
             if (!fillFocus(decoder, focus)) {
                 if (!decoder.problem().isEmpty()) {
                     fail(decoder);
@@ -65,7 +65,7 @@ void EnvelopeDecoding::run(std::stop_token stop)
 bool EnvelopeDecoding::fillFocus(AudioDecoder& decoder, int focus)
 {
     const int from = store_.firstUnknown(std::max(focus - FocusRadiusBins, 0));
-    const int to = focus + FocusRadiusBins;
+    const int to = focus + FocusRadiusBins + 1;
     const FillEnd end = fill(decoder, from, to, [&] { return focusBin_.load() != focus; });
     notify(true);
     return end == FillEnd::Yielded || store_.allKnown(focus - FocusRadiusBins, to);

@@ -65,6 +65,11 @@ private slots:
             << 1.23 << -1.0;
         QTest::newRow("AAC in MP4, around a point far into the file")
             << "tone.m4a" << toneSource(90, 61.23, 62.47, 48000) + aac << 61.23 << 60.0;
+        QTest::newRow("Opus in Matroska beside a picture, around a point far into the file")
+            << "tone.mkv"
+            << tinyVideo(90) + toneSource(90, 61.23, 62.47, 48000)
+                   + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-g", "5", "-c:a", "libopus"}
+            << 61.23 << 60.0;
         QTest::newRow("22.05 kHz, bins that are not a whole number of samples")
             << "tone.flac" << toneSource(3, 1.23, 2.47, 22050) << 1.23 << -1.0;
     }
