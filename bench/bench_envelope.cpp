@@ -5,6 +5,7 @@
 // beside this program and kept for later runs.
 #include "AudioBenchTools.h"
 #include "audio/EnvelopeLoader.h"
+#include "audio/SpeechDetector.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,23 @@ void reportOpening(const QString& path, double at)
     std::printf("open, playhead at %6.0f s: ±5 s ready after %6.1f ms, ±10 s after %6.1f ms\n", at, strip, window);
 }
 
+void reportDetection(const AudioEnvelope& envelope)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto whole = SpeechDetector().detect(envelope);
+    const double wholeMs = timer.nsecsElapsed() / 1e6;
+    std::vector<double> keysMs;
+    for (const double at : SeekPoints) {
+        timer.start();
+        const auto regions = SpeechDetector().detect(envelope.slice(AudioEnvelope::binAt(at - 10), AudioEnvelope::binAt(at + 1)));
+        keysMs.push_back(timer.nsecsElapsed() / 1e6);
+        Q_UNUSED(regions);
+    }
+    std::printf("speech regions over the whole film: %.1f ms (%zu regions); over the 11 s before a key: max %.3f ms\n",
+                wholeMs, whole.regions().size(), percentile(keysMs, 1.0));
+}
+
 // Seeks while the whole file fills in, with the GUI thread's own work watched
 // the way the strip would do it: a copy of ±5 s every 10 ms.
 void reportFilling(const QString& path)
@@ -119,6 +137,7 @@ void reportFilling(const QString& path)
                 wholeSeconds, envelope.knownCount(), envelope.binCount());
     std::printf("envelope held: %.2f MB (%d bins x 5 bytes); resident memory grew by %.1f MB\n",
                 envelope.binCount() * 5.0 / 1e6, envelope.binCount(), (residentKilobytes() - residentBefore) / 1024.0);
+    reportDetection(envelope);
     std::printf("GUI thread while filling, a ±5 s copy: median %.3f ms, p99 %.3f ms, max %.3f ms (%zu copies)\n",
                 percentile(copiesMs, 0.5), percentile(copiesMs, 0.99), percentile(copiesMs, 1.0), copiesMs.size());
     std::printf("GUI thread while filling, 10 ms ticks came: median %.1f ms, p99 %.1f ms, max %.1f ms apart\n",
