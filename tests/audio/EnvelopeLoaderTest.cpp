@@ -48,7 +48,17 @@ QStringList tinyVideo(double seconds)
 class EnvelopeLoaderTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir longClipFolder_;
+    QString longClip_;
+
 private slots:
+    // Long enough that reading it is still under way when a test interrupts it.
+    void initTestCase()
+    {
+        longClip_ = makeClip(longClipFolder_, "long.mka", toneSource(900, 1, 2, 48000) + QStringList{"-ac", "2", "-c:a", "ac3"});
+        QVERIFY(!longClip_.isEmpty());
+    }
+
     void findsAToneWhereItStarts_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -120,26 +130,27 @@ private slots:
     void givesANoteWhenThereIsNoSound_data()
     {
         QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("pictureOnly");
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("notePrefix");
 
-        QTest::newRow("a video without audio") << "silent.mp4" << QByteArray() << "无音轨";
-        QTest::newRow("text named like a video") << "notes.mp4" << QByteArray("1\n00:00:01:000 --> 00:00:02:000\nHello\n")
-                                                 << "无法解码音频：";
-        QTest::newRow("a file that is not there") << "missing.mkv" << QByteArray("-") << "无法解码音频：";
+        QTest::newRow("a video without audio") << "silent.mp4" << true << QByteArray() << "无音轨";
+        QTest::newRow("text named like a video")
+            << "notes.mp4" << false << QByteArray("1\n00:00:01:000 --> 00:00:02:000\nHello\n") << "无法解码音频：";
+        QTest::newRow("a file that is not there") << "missing.mkv" << false << QByteArray() << "无法解码音频：";
     }
 
     void givesANoteWhenThereIsNoSound()
     {
         QFETCH(QString, fileName);
+        QFETCH(bool, pictureOnly);
         QFETCH(QByteArray, contents);
         QFETCH(QString, notePrefix);
         QTemporaryDir folder;
-        QString path = folder.filePath(fileName);
-        if (contents.isEmpty()) {
-            path = makeClip(folder, fileName, tinyVideo(2) + QStringList{"-c:v", "libx264", "-preset", "ultrafast"});
-            QVERIFY(!path.isEmpty());
-        } else if (contents != "-") {
+        const QString path = folder.filePath(fileName);
+        if (pictureOnly)
+            QVERIFY(!makeClip(folder, fileName, tinyVideo(2) + QStringList{"-c:v", "libx264", "-preset", "ultrafast"}).isEmpty());
+        if (!contents.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(contents);
@@ -159,13 +170,12 @@ private slots:
     void anotherFileReplacesTheOneBeingRead()
     {
         QTemporaryDir folder;
-        const QString first = makeClip(folder, "first.mka", toneSource(600, 1, 2, 48000) + QStringList{"-c:a", "aac"});
         const QString second = makeClip(folder, "second.wav", toneSource(3, 1.23, 2.47, 8000));
-        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QVERIFY(!second.isEmpty());
         EnvelopeLoader loader;
         QSignalSpy finished(&loader, &EnvelopeLoader::finished);
 
-        loader.open(first);
+        loader.open(longClip_);
         loader.focusOn(300);
         QTRY_VERIFY_WITH_TIMEOUT(loader.snapshot().knownCount() > 0, Deadline);
         loader.open(second);
@@ -178,11 +188,8 @@ private slots:
 
     void closingWhileReadingStopsTheThread()
     {
-        QTemporaryDir folder;
-        const QString path = makeClip(folder, "long.mka", toneSource(600, 1, 2, 48000) + QStringList{"-c:a", "aac"});
-        QVERIFY(!path.isEmpty());
         auto loader = std::make_unique<EnvelopeLoader>();
-        loader->open(path);
+        loader->open(longClip_);
         QTRY_VERIFY_WITH_TIMEOUT(loader->snapshot().knownCount() > 0, Deadline);
 
         loader.reset();
