@@ -33,25 +33,8 @@ void EnvelopeDecoding::run(std::stop_token stop)
     }
     store_.reset(static_cast<int>(std::ceil(decoder.durationSeconds() * AudioEnvelope::BinsPerSecond)));
     binner_ = LevelBinner(decoder.sampleRate());
-    int unreachableFocus = -1;
-    while (!stop.stop_requested()) {
-        const int focus = focusBin_.load();
-        if (focus >= 0 && focus != unreachableFocus
-            && !store_.allKnown(focus - FocusRadiusBins, focus + FocusRadiusBins + 1)) {
-            if (!fillFocus(decoder, focus)) {
-                if (!decoder.problem().isEmpty()) {
-                    fail(decoder);
-                    return;
-                }
-                unreachableFocus = focus;
-            }
-            continue;
-        }
-        const int start = store_.firstUnknown(0);
-        if (streamEnded_ && start >= store_.binCount())
-            break;
-        const FillEnd end = fill(decoder, start, INT_MAX, [&] { return focusBin_.load() != focus; });
-        if (end == FillEnd::Failed) {
+    while (!stop.stop_requested() && !complete()) {
+        if (!fillNext(decoder)) {
             fail(decoder);
             return;
         }
@@ -60,6 +43,27 @@ void EnvelopeDecoding::run(std::stop_token stop)
         return;
     notify(true);
     events_.finished();
+}
+
+bool EnvelopeDecoding::complete() const
+{
+    return streamEnded_ && store_.firstUnknown(0) >= store_.binCount();
+}
+
+bool EnvelopeDecoding::fillNext(AudioDecoder& decoder)
+{
+    const int focus = focusBin_.load();
+    if (focus >= 0 && focus != unreachableFocus_
+        && !store_.allKnown(focus - FocusRadiusBins, focus + FocusRadiusBins + 1)) {
+        if (!fillFocus(decoder, focus)) {
+            if (!decoder.problem().isEmpty())
+                return false;
+            unreachableFocus_ = focus;
+        }
+        return true;
+    }
+    const auto focusMoved = [&] { return focusBin_.load() != focus; };
+    return fill(decoder, store_.firstUnknown(0), INT_MAX, focusMoved) != FillEnd::Failed;
 }
 
 bool EnvelopeDecoding::fillFocus(AudioDecoder& decoder, int focus)

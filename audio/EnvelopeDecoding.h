@@ -33,6 +33,10 @@ private:
     enum class FillEnd { Reached, Yielded, StreamEnded, Failed };
     using ShouldYield = std::function<bool()>;
 
+    bool complete() const;
+    // One stretch: the focus while it is not all known, else the file front
+    // to back until the focus moves. False when reading failed.
+    bool fillNext(AudioDecoder& decoder);
     FillEnd fill(AudioDecoder& decoder, int fromBin, int toBin, const ShouldYield& shouldYield);
     bool fillFocus(AudioDecoder& decoder, int focus);
     void publish(const BinRun& run);
@@ -47,6 +51,8 @@ private:
     LevelBinner binner_{1};
     bool positioned_ = true;
     bool streamEnded_ = false;
+    // A focus that could not be reached (no seeking in this file).
+    int unreachableFocus_ = -1;
     int dirtyFrom_ = 0;
     int dirtyTo_ = 0;
     std::chrono::steady_clock::time_point lastNotice_;
