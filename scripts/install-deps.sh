@@ -10,6 +10,7 @@ packages=(
   libuchardet-dev
   xvfb xdotool x11-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
 )
 
 missing=()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Mono samples of one decoded frame; firstSample counts from the media's start
+// at the stream's own sample rate.
+struct DecodedSamples {
+    std::int64_t firstSample = 0;
+    std::vector<float> samples;
+};
+
+// The best audio stream of a media file through libavformat and libavcodec,
+// mixed down to mono float by libswresample (no change of rate, so sample
+// times stay exact). Not thread-safe: one thread owns it.
+class AudioDecoder {
+public:
+    // Asked during blocking reads; true makes them give up.
+    using Interrupted = std::function<bool()>;
+
+    AudioDecoder(const QString& path, Interrupted interrupted);
+    ~AudioDecoder();
+    AudioDecoder(const AudioDecoder&) = delete;
+    AudioDecoder& operator=(const AudioDecoder&) = delete;
+
+    // Empty when the audio can be read; otherwise the note for the user.
+    QString problem() const { return problem_; }
+    int sampleRate() const;
+    // 0 when the file does not say.
+    double durationSeconds() const;
+
+    // Moves to a point at or before `seconds`; the next frame tells where.
+    bool seek(double seconds);
+    // The next frame, or nothing at the end of the stream (or when reading
+    // failed, which problem() then says).
+    std::optional<DecodedSamples> next();
+
+private:
+    struct Codec;
+    std::unique_ptr<Codec> codec_;
+    Interrupted interrupted_;
+    QString problem_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "audio/AudioDecoder.h"
+#include "audio/EnvelopeStore.h"
+#include "audio/LevelBinner.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stop_token>
+
+// What the decoding thread reports; called on that thread.
+struct EnvelopeEvents {
+    std::function<void(int fromBin, int toBin)> regionUpdated;
+    std::function<void(double fraction)> progressed;
+    std::function<void(const QString& note)> noted;
+    std::function<void()> finished;
+};
+
+// One file's envelope, decoded on the calling thread: first the bins around
+// the focus (whenever it moves), then the whole file from the start.
+class EnvelopeDecoding {
+public:
+    static constexpr int FocusRadiusBins = 10 * AudioEnvelope::BinsPerSecond;
+
+    EnvelopeDecoding(QString path, EnvelopeStore& store, const std::atomic<int>& focusBin, EnvelopeEvents events);
+
+    void run(std::stop_token stop);
+
+private:
+    enum class FillEnd { Reached, Yielded, StreamEnded, Failed };
+    using ShouldYield = std::function<bool()>;
+
+    bool complete() const;
+    // One stretch: the focus while it is not all known, else the file front
+    // to back until the focus moves. False when reading failed.
+    bool fillNext(AudioDecoder& decoder);
+    FillEnd fill(AudioDecoder& decoder, int fromBin, int toBin, const ShouldYield& shouldYield);
+    bool fillFocus(AudioDecoder& decoder, int focus);
+    void publish(const BinRun& run);
+    void notify(bool now);
+    void fail(const AudioDecoder& decoder);
+
+    QString path_;
+    EnvelopeStore& store_;
+    const std::atomic<int>& focusBin_;
+    EnvelopeEvents events_;
+    std::stop_token stop_;
+    LevelBinner binner_{1};
+    bool positioned_ = true;
+    bool streamEnded_ = false;
+    // A focus that could not be reached (no seeking in this file).
+    int unreachableFocus_ = -1;
+    int dirtyFrom_ = 0;
+    int dirtyTo_ = 0;
+    std::chrono::steady_clock::time_point lastNotice_;
+};

@@ -1,0 +1,159 @@
+#include "audio/SpeechDetector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Bins [begin, end) of one stretch of known levels.
+struct BinSpan {
+    int begin = 0;
+    int end = 0;
+    bool startKnown = true;
+    bool endKnown = true;
+};
+
+int binsOf(int milliseconds)
+{
+    return (milliseconds + 5) / 10;
+}
+
+std::vector<BinSpan> mergeCloserThan(const std::vector<BinSpan>& spans, int gapBins)
+{
+    std::vector<BinSpan> merged;
+    for (const BinSpan& span : spans) {
+        if (!merged.empty() && span.begin - merged.back().end < gapBins) {
+            merged.back().end = span.end;
+            merged.back().endKnown = span.endKnown;
+        } else {
+            merged.push_back(span);
+        }
+    }
+    return merged;
+}
+
+std::vector<BinSpan> dropShorterThan(const std::vector<BinSpan>& spans, int lengthBins)
+{
+    std::vector<BinSpan> kept;
+    // A span cut off by the edge of what is known may be longer than it looks.
+    std::copy_if(spans.begin(), spans.end(), std::back_inserter(kept), [&](const BinSpan& span) {
+        return span.end - span.begin >= lengthBins || !span.startKnown || !span.endKnown;
+    });
+    return kept;
+}
+
+class StretchReader {
+public:
+    StretchReader(const SpeechDetectorSettings& settings, std::vector<float> levels)
+        : settings_(settings)
+        , levels_(std::move(levels))
+        , floor_(noiseFloor(levels_, settings.floor))
+    {
+    }
+
+    // Hysteresis: a region opens at the on threshold and reaches out, both
+    // ways, as far as the level stays at the off threshold.
+    std::vector<BinSpan> loudSpans() const
+    {
+        std::vector<BinSpan> spans;
+        const int count = static_cast<int>(levels_.size());
+        int bin = 0;
+        while (bin < count) {
+            if (levels_[bin] < onThreshold(bin)) {
+                ++bin;
+                continue;
+            }
+            const int earliest = spans.empty() ? 0 : spans.back().end;
+            int begin = bin;
+            while (begin > earliest && levels_[begin - 1] >= offThreshold(begin - 1))
+                --begin;
+            int end = bin + 1;
+            while (end < count && levels_[end] >= offThreshold(end))
+                ++end;
+            spans.push_back({begin, end, begin > 0, end < count});
+            bin = end;
+        }
+        return spans;
+    }
+
+private:
+    float onThreshold(int bin) const
+    {
+        return std::max(floor_[bin] + settings_.onAboveFloorDb, settings_.quietestOnDb);
+    }
+
+    float offThreshold(int bin) const
+    {
+        const float hysteresis = settings_.onAboveFloorDb - settings_.offAboveFloorDb;
+        return std::max(floor_[bin] + settings_.offAboveFloorDb, settings_.quietestOnDb - hysteresis);
+    }
+
+public:
+    // Where inside its first bin the sound set in: a bin half as loud as the
+    // next one was silent for its first half.
+    double onsetBins(int bin) const
+    {
+        if (bin + 1 >= static_cast<int>(levels_.size()))
+            return bin;
+        return bin + 1.0 - powerRatio(bin, bin + 1);
+    }
+
+    // Where inside its last bin (exclusive `end`) the sound stopped.
+    double endBins(int end) const
+    {
+        if (end < 2)
+            return end;
+        return end - 1.0 + powerRatio(end - 1, end - 2);
+    }
+
+private:
+    double powerRatio(int bin, int reference) const
+    {
+        return std::clamp(std::pow(10.0, (levels_[bin] - levels_[reference]) / 10.0), 0.0, 1.0);
+    }
+
+    const SpeechDetectorSettings& settings_;
+    std::vector<float> levels_;
+    std::vector<float> floor_;
+};
+
+} // namespace
+
+SpeechDetector::SpeechDetector(SpeechDetectorSettings settings)
+    : settings_(settings)
+{
+}
+
+SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
+{
+    std::vector<SpeechRegion> regions;
+    int bin = envelope.firstBin();
+    while (bin < envelope.endBin()) {
+        if (!envelope.isKnown(bin)) {
+            ++bin;
+            continue;
+        }
+        const int stretchBegin = bin;
+        const int stretchEnd = std::min(envelope.firstUnknown(bin), envelope.endBin());
+        std::vector<float> levels;
+        levels.reserve(stretchEnd - stretchBegin);
+        for (int i = stretchBegin; i < stretchEnd; ++i)
+            levels.push_back(envelope.level(i));
+
+        const StretchReader reader(settings_, std::move(levels));
+        auto spans = mergeCloserThan(reader.loudSpans(), binsOf(settings_.closureMs));
+        spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
+        spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));
+        for (const BinSpan& span : spans) {
+            // Bin 0 is the start of the media, so speech there starts there.
+            const bool startKnown = span.startKnown || stretchBegin == 0;
+            const double begin = span.startKnown ? reader.onsetBins(span.begin) : span.begin;
+            const double end = span.endKnown ? reader.endBins(span.end) : span.end;
+            regions.push_back({(stretchBegin + begin) * AudioEnvelope::BinSeconds,
+                               (stretchBegin + end) * AudioEnvelope::BinSeconds, startKnown, span.endKnown});
+        }
+        bin = stretchEnd;
+    }
+    return SpeechRegions(std::move(regions));
+}

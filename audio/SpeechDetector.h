@@ -1,0 +1,33 @@
+#pragma once
+
+#include "audio/AudioEnvelope.h"
+#include "audio/NoiseFloor.h"
+#include "audio/SpeechRegions.h"
+
+// How loud and how long sound must be to count as speech. Levels are in dB
+// above the adaptive noise floor; a region opens where the level reaches
+// `onAboveFloorDb` and spans every bin around it at `offAboveFloorDb` or more.
+struct SpeechDetectorSettings {
+    NoiseFloorSettings floor;
+    float onAboveFloorDb = 15.0f;
+    float offAboveFloorDb = 8.0f;
+    // Nothing quieter than this opens a region, however quiet the floor.
+    float quietestOnDb = -55.0f;
+    // Dips shorter than this are the closure of a consonant, not a pause.
+    int closureMs = 60;
+    // Shorter bursts (clicks, pops, a breath that got loud) are not speech.
+    int minimumSpeechMs = 100;
+    // Pauses shorter than this are inside one line.
+    int minimumGapMs = 300;
+};
+
+class SpeechDetector {
+public:
+    explicit SpeechDetector(SpeechDetectorSettings settings = {});
+
+    // Each stretch of known bins is read on its own; unknown bins end it.
+    SpeechRegions detect(const AudioEnvelope& envelope) const;
+
+private:
+    SpeechDetectorSettings settings_;
+};

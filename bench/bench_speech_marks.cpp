@@ -1,0 +1,233 @@
+// How close marks land to where speech really starts and stops, for presses
+// 150, 250 and 350 ms late: snapping off, the reaction offset alone, and
+// snapping to speech. The speech is made here with espeak-ng, one utterance
+// at a time, so every true onset and end is known to the sample.
+#include "AudioBenchTools.h"
+#include "audio/EnvelopeLoader.h"
+#include "audio/MarkRule.h"
+#include "audio/SpeechDetector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr int SampleRate = 22050;
+// A sample this loud (-40 dBFS) is where an utterance starts or ends.
+constexpr float SpeechSampleLevel = 0.01f;
+// Noise beds, RMS: a quiet room (-60 dBFS) and a noisier one (-50 dBFS).
+constexpr float NoiseBedsDb[] = {-60.0f, -50.0f};
+constexpr int PressDelaysMs[] = {150, 250, 350};
+
+const char* const Lines[] = {
+    "Where were you last night?",
+    "I told you already, I was at home.",
+    "Nobody saw you there.",
+    "That does not mean I was not there.",
+    "Then explain the train ticket.",
+    "Somebody must have put it in my coat.",
+    "Seven o'clock, platform four.",
+    "Fine. I went to see my sister.",
+    "You do not have a sister.",
+    "Half sister. We do not talk much.",
+    "What is her name?",
+    "Marianne. She lives by the harbour.",
+    "We will ask her, then.",
+    "Please, leave her out of this.",
+    "Sit down.",
+    "How long will this take?",
+    "As long as it has to.",
+    "I want a lawyer.",
+    "Of course you do.",
+    "Is that coffee for me?",
+    "It was. Now it is cold.",
+    "Thank you anyway.",
+    "Start again, from the beginning.",
+    "Shall I begin with the letter, or the phone call?",
+};
+
+struct Utterance {
+    double onset = 0.0;
+    double end = 0.0;
+};
+
+std::optional<std::vector<float>> speak(const QString& text, const QDir& folder)
+{
+    const QString wav = folder.filePath(QStringLiteral("line.wav"));
+    if (!runProgram(QStringLiteral("espeak-ng"), {QStringLiteral("-w"), wav, text}))
+        return std::nullopt;
+    const auto raw = runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-i", wav, "-f", "f32le", "-ac", "1", "-ar",
+                                                           QString::number(SampleRate), "-"});
+    if (!raw)
+        return std::nullopt;
+    std::vector<float> samples(raw->size() / sizeof(float));
+    std::memcpy(samples.data(), raw->constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// espeak-ng pads its speech with silence: keep what lies between the first
+// and the last loud sample.
+std::vector<float> trimmed(const std::vector<float>& samples)
+{
+    const auto loud = [](float sample) { return std::abs(sample) >= SpeechSampleLevel; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+    return first < last ? std::vector<float>(first, last) : std::vector<float>{};
+}
+
+struct SpeechClip {
+    std::vector<float> samples;
+    std::vector<Utterance> utterances;
+};
+
+std::optional<SpeechClip> makeSpeechClip(const QDir& folder)
+{
+    std::mt19937 random(20261215);
+    std::uniform_real_distribution<double> silenceSeconds(0.7, 1.8);
+    SpeechClip clip;
+    clip.samples.assign(SampleRate, 0.0f);
+    for (const char* line : Lines) {
+        const auto spoken = speak(QString::fromUtf8(line), folder);
+        if (!spoken)
+            return std::nullopt;
+        const auto speech = trimmed(*spoken);
+        const auto at = static_cast<std::int64_t>(clip.samples.size());
+        clip.utterances.push_back({static_cast<double>(at) / SampleRate,
+                                   static_cast<double>(at + speech.size()) / SampleRate});
+        clip.samples.insert(clip.samples.end(), speech.begin(), speech.end());
+        clip.samples.resize(clip.samples.size() + static_cast<std::size_t>(silenceSeconds(random) * SampleRate), 0.0f);
+    }
+    return clip;
+}
+
+SpeechClip withNoiseBed(SpeechClip clip, float levelDb)
+{
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0.0f, std::pow(10.0f, levelDb / 20.0f));
+    for (float& sample : clip.samples)
+        sample += noise(random);
+    return clip;
+}
+
+// Encoded the way a film's sound usually is.
+std::optional<QString> encode(const SpeechClip& clip, const QDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("speech.m4a"));
+    const QByteArray raw(reinterpret_cast<const char*>(clip.samples.data()),
+                         static_cast<qsizetype>(clip.samples.size() * sizeof(float)));
+    if (!runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "f32le", "-ar", QString::number(SampleRate),
+                                               "-ac", "1", "-i", "-", "-c:a", "aac", "-b:a", "96k", path},
+                    raw))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<AudioEnvelope> loadEnvelope(const QString& path)
+{
+    EnvelopeLoader loader;
+    loader.open(path);
+    if (!serveUntil([&] { return loader.isFinished() || !loader.note().isEmpty(); }, 60000) || !loader.isFinished())
+        return std::nullopt;
+    return loader.snapshot();
+}
+
+struct Errors {
+    std::vector<double> starts;
+    std::vector<double> ends;
+    int snapped = 0;
+    int marks = 0;
+};
+
+Errors markAll(const std::vector<Utterance>& utterances, const SpeechRegions& speech, const MarkSettings& settings)
+{
+    Errors errors;
+    for (const int delayMs : PressDelaysMs) {
+        double previousEnd = 0.0;
+        for (const Utterance& utterance : utterances) {
+            const double delay = delayMs / 1000.0;
+            const Mark start = markTime(utterance.onset + delay, MarkKind::Start, settings, speech, previousEnd);
+            const Mark end = markTime(utterance.end + delay, MarkKind::End, settings, speech, start.seconds);
+            errors.starts.push_back((start.seconds - utterance.onset) * 1000.0);
+            errors.ends.push_back((end.seconds - utterance.end) * 1000.0);
+            errors.snapped += start.snapped + end.snapped;
+            errors.marks += 2;
+            previousEnd = end.seconds;
+        }
+    }
+    return errors;
+}
+
+void printRow(const char* what, const char* which, const std::vector<double>& signedErrors)
+{
+    std::vector<double> sizes;
+    for (const double error : signedErrors)
+        sizes.push_back(std::abs(error));
+    double mean = 0.0;
+    for (const double error : signedErrors)
+        mean += error / static_cast<double>(signedErrors.size());
+    std::printf("%-34s %-6s |error| median %6.1f ms  p95 %6.1f ms  max %6.1f ms  (mean signed %+6.1f ms)\n", what, which,
+                percentile(sizes, 0.5), percentile(sizes, 0.95), percentile(sizes, 1.0), mean);
+}
+
+void report(const char* what, const Errors& errors)
+{
+    std::vector<double> all = errors.starts;
+    all.insert(all.end(), errors.ends.begin(), errors.ends.end());
+    printRow(what, "starts", errors.starts);
+    printRow(what, "ends", errors.ends);
+    printRow(what, "all", all);
+    std::printf("%-34s snapped %d of %d marks\n", what, errors.snapped, errors.marks);
+}
+
+// How far each detected onset and end lies from the true one, keys aside.
+void reportDetection(const std::vector<Utterance>& utterances, const SpeechRegions& speech)
+{
+    std::vector<double> onsets;
+    std::vector<double> ends;
+    for (const Utterance& utterance : utterances) {
+        if (const auto onset = speech.latestOnset(utterance.onset - 0.3, utterance.onset + 0.3))
+            onsets.push_back((*onset - utterance.onset) * 1000.0);
+        if (const auto end = speech.latestEnd(utterance.end - 0.3, utterance.end + 0.3))
+            ends.push_back((*end - utterance.end) * 1000.0);
+    }
+    std::printf("detected %zu regions for %zu utterances; an onset within 0.3 s for %zu, an end for %zu\n",
+                speech.regions().size(), utterances.size(), onsets.size(), ends.size());
+    printRow("detector alone", "onsets", onsets);
+    printRow("detector alone", "ends", ends);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const auto clean = makeSpeechClip(QDir(folder.path()));
+    if (!clean) {
+        std::fprintf(stderr, "could not make the speech clip\n");
+        return 1;
+    }
+    for (const float noiseDb : NoiseBedsDb) {
+        const SpeechClip clip = withNoiseBed(*clean, noiseDb);
+        const auto path = encode(clip, QDir(folder.path()));
+        const auto envelope = path ? loadEnvelope(*path) : std::nullopt;
+        if (!envelope) {
+            std::fprintf(stderr, "could not encode or read the speech clip\n");
+            return 1;
+        }
+        std::printf("\nspeech clip: %zu utterances, %.1f s, noise bed %.0f dBFS, AAC 96 kb/s; presses 150/250/350 ms late\n",
+                    clip.utterances.size(), static_cast<double>(clip.samples.size()) / SampleRate, noiseDb);
+        const SpeechRegions speech = SpeechDetector().detect(*envelope);
+        reportDetection(clip.utterances, speech);
+        report("snapping off", markAll(clip.utterances, speech, {false, 600, 0}));
+        report("reaction offset 250 ms alone", markAll(clip.utterances, speech, {false, 600, 250}));
+        report("snapping on (window 600 ms)", markAll(clip.utterances, speech, {true, 600, 0}));
+        report("snapping on, offset 250 ms", markAll(clip.utterances, speech, {true, 600, 250}));
+    }
+    std::printf("goal with snapping on: median <= 20 ms, p95 <= 40 ms\n");
+    return 0;
+}

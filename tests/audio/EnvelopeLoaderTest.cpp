@@ -1,0 +1,201 @@
+#include "audio/EnvelopeLoader.h"
+#include "audio/SpeechDetector.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int Deadline = 30000;
+
+// Makes `fileName` with ffmpeg from lavfi sources; `arguments` go between the
+// inputs and the output name. Empty on failure.
+QString makeClip(const QTemporaryDir& folder, const QString& fileName, const QStringList& arguments)
+{
+    const QString path = folder.filePath(fileName);
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        qWarning().noquote() << "ffmpeg could not make" << path << ffmpeg.readAll();
+        return {};
+    }
+    return path;
+}
+
+// A tone from `from` to `to` seconds over a faint noise, `seconds` long.
+QStringList toneSource(double seconds, double from, double to, int sampleRate)
+{
+    const QString expression = QStringLiteral("if(gte(t,%1)*lt(t,%2),0.4*sin(2*PI*440*t),0)+0.002*(random(0)-0.5)")
+                                   .arg(from, 0, 'f', 3)
+                                   .arg(to, 0, 'f', 3);
+    return {"-f", "lavfi", "-i",
+            QStringLiteral("aevalsrc='%1':s=%2:d=%3").arg(expression).arg(sampleRate).arg(seconds, 0, 'f', 3)};
+}
+
+QStringList tinyVideo(double seconds)
+{
+    return {"-f", "lavfi", "-i", QStringLiteral("testsrc2=size=64x48:rate=5:duration=%1").arg(seconds, 0, 'f', 3)};
+}
+
+} // namespace
+
+class EnvelopeLoaderTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir longClipFolder_;
+    QString longClip_;
+
+private slots:
+    // Long enough that reading it is still under way when a test interrupts it.
+    void initTestCase()
+    {
+        longClip_ = makeClip(longClipFolder_, "long.mka", toneSource(900, 1, 2, 48000) + QStringList{"-ac", "2", "-c:a", "ac3"});
+        QVERIFY(!longClip_.isEmpty());
+    }
+
+    void findsAToneWhereItStarts_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<double>("toneFrom");
+        QTest::addColumn<double>("focus");
+
+        const QStringList aac{"-c:a", "aac", "-b:a", "96k"};
+        QTest::newRow("wav, 44.1 kHz, read from the start")
+            << "tone.wav" << toneSource(3, 1.23, 2.47, 44100) << 1.23 << -1.0;
+        QTest::newRow("video with AAC sound, read from the start")
+            << "tone.mp4"
+            << tinyVideo(3) + toneSource(3, 1.23, 2.47, 48000) + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-ac", "2"} + aac
+            << 1.23 << -1.0;
+        QTest::newRow("AAC in MP4, around a point far into the file")
+            << "tone.m4a" << toneSource(90, 61.23, 62.47, 48000) + aac << 61.23 << 60.0;
+        QTest::newRow("Opus in Matroska beside a picture, around a point far into the file")
+            << "tone.mkv"
+            << tinyVideo(90) + toneSource(90, 61.23, 62.47, 48000)
+                   + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-g", "5", "-c:a", "libopus"}
+            << 61.23 << 60.0;
+        QTest::newRow("22.05 kHz, bins that are not a whole number of samples")
+            << "tone.flac" << toneSource(3, 1.23, 2.47, 22050) << 1.23 << -1.0;
+    }
+
+    void findsAToneWhereItStarts()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, arguments);
+        QFETCH(double, toneFrom);
+        QFETCH(double, focus);
+        QTemporaryDir folder;
+        const QString path = makeClip(folder, fileName, arguments);
+        QVERIFY(!path.isEmpty());
+
+        EnvelopeLoader loader;
+        loader.open(path);
+        if (focus >= 0) {
+            loader.focusOn(focus);
+            QTRY_VERIFY_WITH_TIMEOUT(loader.isKnown(focus - 5, focus + 5), Deadline);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), Deadline);
+        }
+
+        const auto speech = SpeechDetector().detect(loader.snapshot(toneFrom - 1, toneFrom + 2)).regions();
+        QCOMPARE(speech.size(), std::size_t{1});
+        QVERIFY2(std::abs(speech[0].start - toneFrom) <= 0.010, qPrintable(QString::number(speech[0].start, 'f', 3)));
+        QVERIFY2(std::abs(speech[0].end - (toneFrom + 1.24)) <= 0.010, qPrintable(QString::number(speech[0].end, 'f', 3)));
+        QVERIFY(loader.note().isEmpty());
+    }
+
+    void reportsProgressToTheEnd()
+    {
+        QTemporaryDir folder;
+        const QString path = makeClip(folder, "long.wav", toneSource(120, 30, 31, 8000));
+        QVERIFY(!path.isEmpty());
+        EnvelopeLoader loader;
+        QSignalSpy progress(&loader, &EnvelopeLoader::progressChanged);
+        QSignalSpy regions(&loader, &EnvelopeLoader::regionUpdated);
+
+        loader.open(path);
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), Deadline);
+        QCOMPARE(progress.last().first().toDouble(), 1.0);
+        QVERIFY(!regions.isEmpty());
+        QCOMPARE(loader.snapshot().knownCount(), 12000);
+    }
+
+    void givesANoteWhenThereIsNoSound_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("pictureOnly");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("notePrefix");
+
+        QTest::newRow("a video without audio") << "silent.mp4" << true << QByteArray() << "无音轨";
+        QTest::newRow("text named like a video")
+            << "notes.mp4" << false << QByteArray("1\n00:00:01:000 --> 00:00:02:000\nHello\n") << "无法解码音频：";
+        QTest::newRow("a file that is not there") << "missing.mkv" << false << QByteArray() << "无法解码音频：";
+    }
+
+    void givesANoteWhenThereIsNoSound()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, pictureOnly);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, notePrefix);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(fileName);
+        if (pictureOnly)
+            QVERIFY(!makeClip(folder, fileName, tinyVideo(2) + QStringList{"-c:v", "libx264", "-preset", "ultrafast"}).isEmpty());
+        if (!contents.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        EnvelopeLoader loader;
+        QSignalSpy notes(&loader, &EnvelopeLoader::noteChanged);
+
+        loader.open(path);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.note().isEmpty(), Deadline);
+        QVERIFY2(loader.note().startsWith(notePrefix), qPrintable(loader.note()));
+        QCOMPARE(notes.count(), 1);
+        QCOMPARE(loader.snapshot().knownCount(), 0);
+        QVERIFY(!loader.isFinished());
+    }
+
+    void anotherFileReplacesTheOneBeingRead()
+    {
+        QTemporaryDir folder;
+        const QString second = makeClip(folder, "second.wav", toneSource(3, 1.23, 2.47, 8000));
+        QVERIFY(!second.isEmpty());
+        EnvelopeLoader loader;
+        QSignalSpy finished(&loader, &EnvelopeLoader::finished);
+
+        loader.open(longClip_);
+        loader.focusOn(300);
+        QTRY_VERIFY_WITH_TIMEOUT(loader.snapshot().knownCount() > 0, Deadline);
+        loader.open(second);
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), Deadline);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(loader.snapshot().binCount(), 300);
+        QCOMPARE(loader.progress(), 1.0);
+    }
+
+    void closingWhileReadingStopsTheThread()
+    {
+        auto loader = std::make_unique<EnvelopeLoader>();
+        loader->open(longClip_);
+        QTRY_VERIFY_WITH_TIMEOUT(loader->snapshot().knownCount() > 0, Deadline);
+
+        loader.reset();
+        QCoreApplication::processEvents();
+    }
+};
+
+QTEST_GUILESS_MAIN(EnvelopeLoaderTest)
+#include "EnvelopeLoaderTest.moc"
