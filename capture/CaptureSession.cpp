@@ -27,6 +27,12 @@ void CaptureSession::startUp()
     style_.StylePrefix2 = DefaultPrefix2;
 }
 
+void CaptureSession::setPreferences(const Preferences& preferences)
+{
+    preferences_ = preferences;
+    WritePreferences(preferences);
+}
+
 void CaptureSession::releasePlayer()
 {
     player_.reset();

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureState.h"
 #include "document/SubtitleDocument.h"
+#include "style/Preferences.h"
 #include "style/StylePrefixes.h"
 
 #include <QObject>
@@ -39,6 +40,9 @@ public:
     const CaptureState& state() const { return state_; }
     const SubtitleStyle& style() const { return style_; }
     void setStyle(const SubtitleStyle& style) { style_ = style; }
+    const Preferences& preferences() const { return preferences_; }
+    // Kept at once in the settings store; throws when the store refuses.
+    void setPreferences(const Preferences& preferences);
 
     // Start-up: counter and flags cleared, the stored style back to default.
     void startUp();
@@ -83,6 +87,7 @@ private:
     SubtitleDocument document_;
     CaptureState state_;
     SubtitleStyle style_;
+    Preferences preferences_ = ReadPreferences();
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;

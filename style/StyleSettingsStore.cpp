@@ -115,6 +115,11 @@ void WriteCustomStyle(const StyleFields& values)
     });
 }
 
+void WriteStoreValue(const QString& name, const QString& text)
+{
+    WriteValues({{name, text}});
+}
+
 void WriteDefaultFlag(const QString& flag)
 {
     WriteValues({{StyleStore::Default, flag}});

@@ -32,6 +32,7 @@ QString StorePath();
 void WriteStyleDefaults();
 void WriteCustomStyle(const StyleFields& values);   // positions stored trimmed
 void WriteDefaultFlag(const QString& flag);
+void WriteStoreValue(const QString& name, const QString& text);
 QString ReadDefaultFlag();
 // A missing or empty value reads as the empty text; a value that is not a
 // plain string throws.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The user's preferences beyond the style, kept in the same settings store.
+// Unlike the style they survive restarts: start-up never resets them.
+struct Preferences {
+    bool srtStandard = false;       // comma before the milliseconds in time lines
+    bool previewShown = true;       // the cues drawn over the video
+    bool snapToSpeech = false;      // marks move to the speech onset or end before the key
+    int snapWindowMs = 600;         // how far before the key a snap may reach
+    int reactionOffsetMs = 0;       // subtracted from a mark no snap moved
+    double playbackSpeed = 1.0;     // 0.5 to 2, pitch kept
+    bool audioStripShown = true;    // the audio strip under the video
+
+    bool operator==(const Preferences&) const = default;
+};
+
+namespace PreferenceNames {
+inline const QString SrtStandard = QStringLiteral("srtStandard");
+inline const QString PreviewShown = QStringLiteral("previewShown");
+inline const QString SnapToSpeech = QStringLiteral("snapToSpeech");
+inline const QString SnapWindowMs = QStringLiteral("snapWindowMs");
+inline const QString ReactionOffsetMs = QStringLiteral("reactionOffsetMs");
+inline const QString PlaybackSpeed = QStringLiteral("playbackSpeed");
+inline const QString AudioStripShown = QStringLiteral("audioStripShown");
+}
+
+// A value that is missing or does not read as its kind takes its default,
+// numbers are kept to their ranges; reading never throws.
+Preferences ReadPreferences();
+// Writes every value; throws std::runtime_error with the store's reason.
+void WritePreferences(const Preferences& preferences);
