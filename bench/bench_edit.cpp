@@ -86,6 +86,27 @@ int main(int argc, char* argv[])
         std::printf("2,000-cue document in edit mode\n");
         Report("caret onto a time line until the player jumped", caret, 5);
         Report("a typed character until the file holds it", typing, 5);
+
+        // Back to capturing at the end of that document: Enter until the file holds the cue.
+        app.session().continueCapture();
+        QLineEdit* entry = app.edit("lineEntry");
+        std::vector<double> commits;
+        for (int i = 0; i < 200; ++i) {
+            app.player->seconds = 7000.0 + i * 3;
+            app.session().markStart();
+            app.player->seconds += 2.0;
+            app.session().markEnd();
+            entry->setText(QStringLiteral("Line %1").arg(i));
+            const qint64 size = QFileInfo(srt).size();
+            QElapsedTimer timer;
+            timer.start();
+            QTest::keyClick(entry, Qt::Key_Return);
+            commits.push_back(timer.nsecsElapsed() / 1e6);
+            if (QFileInfo(srt).size() <= size)
+                std::printf("cue %d not on disk\n", i);
+        }
+        std::printf("2,000-cue document, capturing\n");
+        Report("Enter until the file holds the cue (one save)", commits, 2);
     }
     {
         AppFixture app;
