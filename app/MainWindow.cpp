@@ -65,6 +65,8 @@ MainWindow::MainWindow(PlayerFactory makePlayer, QWidget* parent)
     connectControls();
     connectSession();
     showState();
+    // The hotkey notice shows from the start, before the player first reports.
+    showStatus(session_->player()->status());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
