@@ -8,6 +8,10 @@
 #include "style/StyleDialog.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QWindow>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,7 +36,7 @@ bool isSoftLineBreak(const QKeyEvent& key)
 bool AskToEditExistingFile(QWidget* parent)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cuemint"),
-                    QStringLiteral("SRT字幕文件已存在，是否打开编辑？"),
+                    QCoreApplication::translate("MainWindow", "SRT字幕文件已存在，是否打开编辑？"),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -41,7 +45,7 @@ bool AskToEditExistingFile(QWidget* parent)
 
 } // namespace
 
-MainWindow::MainWindow(PlayerFactory makePlayer, QWidget* parent)
+MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
@@ -58,8 +62,14 @@ MainWindow::MainWindow(PlayerFactory makePlayer, QWidget* parent)
         [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Cuemint"), text); },
         [this](const std::function<void()>& work) { RunReported(this, work); },
     };
-    session_ = std::make_unique<CaptureSession>(makePlayer(ui->videoPanel), std::move(prompts));
-    session_->player()->setDisplayRect(ui->videoPanel->contentsRect());
+    session_ = std::make_unique<CaptureSession>(nullptr, std::move(prompts));
+    if (start == PlayerStart::WithWindow)
+        session_->attachPlayer(makePlayer(ui->videoPanel));
+    else
+        makePlayerLater_ = std::move(makePlayer);
+    if (MediaPlayer* player = session_->player())
+        player->setDisplayRect(ui->videoPanel->contentsRect());
+    setAcceptDrops(true);
     showDocumentInView();
     applyDesignFonts();
     connectControls();
@@ -78,6 +88,32 @@ MainWindow::~MainWindow()
     ui->documentView->setDocument(nullptr);
 }
 
+void MainWindow::startPlayer()
+{
+    try {
+        session_->attachPlayer(std::exchange(makePlayerLater_, nullptr)(ui->videoPanel));
+    } catch (const std::exception& failure) {
+        // Without a player there is nothing to subtitle: say why and stop.
+        QMessageBox::critical(this, QStringLiteral("Cuemint"), QString::fromUtf8(failure.what()));
+        QCoreApplication::exit(1);
+        return;
+    }
+    // Widgets made inside a window already shown stay hidden until told.
+    for (QWidget* child : ui->videoPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->show();
+    session_->player()->setDisplayRect(ui->videoPanel->contentsRect());
+    for (const auto& action : std::exchange(waitingForPlayer_, {}))
+        action();
+}
+
+void MainWindow::whenPlayerReady(std::function<void()> action)
+{
+    if (session_->player())
+        action();
+    else
+        waitingForPlayer_.push_back(std::move(action));
+}
+
 void MainWindow::showDocumentInView()
 {
     QTextDocument& document = session_->document().textDocument();
@@ -93,7 +129,9 @@ void MainWindow::reported(const std::function<void()>& handler)
 void MainWindow::connectControls()
 {
     const auto onClick = [this](QPushButton* button, void (CaptureSession::*action)()) {
-        connect(button, &QPushButton::clicked, this, [this, action] { reported([this, action] { (session_.get()->*action)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            whenPlayerReady([this, action] { reported([this, action] { (session_.get()->*action)(); }); });
+        });
     };
     connect(ui->openButton, &QPushButton::clicked, this, [this] { openVideo(); });
     connect(ui->styleButton, &QPushButton::clicked, this, [this] { reported([this] { openStyleDialog(); }); });
@@ -157,6 +195,12 @@ void MainWindow::moveFocus(CaptureFocus target)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (watched == windowHandle() && type == QEvent::Expose && windowHandle()->isExposed()) {
+        // The window paints while this event is handled; the player's
+        // start-up follows once it is on screen.
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &MainWindow::startPlayer, Qt::QueuedConnection);
+    }
     if (watched == ui->lineEntry && type == QEvent::KeyPress) {
         commitCue(static_cast<QKeyEvent*>(event)->key());
     } else if (watched == ui->documentView && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
@@ -177,7 +221,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::commitCue(int key)
 {
     if (isEnter(key))
-        reported([this] { session_->commit(ui->lineEntry->text()); });
+        whenPlayerReady([this, typed = ui->lineEntry->text()] { reported([this, &typed] { session_->commit(typed); }); });
 }
 
 // The display line (a wrapped line counts as several) holding the start of
@@ -210,10 +254,44 @@ void MainWindow::openVideo()
 
 void MainWindow::openVideoFile(const QString& path)
 {
-    reported([this, &path] { session_->openVideo(path); });
+    whenPlayerReady([this, path] { reported([this, &path] { session_->openVideo(path); }); });
+}
+
+void MainWindow::openVideoFromOutside(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || file.isDir()) {
+        const QString reason = file.isDir() ? tr("%1 是一个文件夹，不是视频文件。") : tr("找不到视频文件 %1。");
+        QMessageBox::warning(this, QStringLiteral("Cuemint"), reason.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openVideoFile(file.absoluteFilePath());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // The drag's source waits for the drop to end; the video opens after it.
+    QMetaObject::invokeMethod(this, [this, path = urls.first().toLocalFile()] { openVideoFromOutside(path); },
+                              Qt::QueuedConnection);
 }
 
 void MainWindow::handleHotkey(Hotkey key)
+{
+    whenPlayerReady([this, key] { runHotkey(key); });
+}
+
+void MainWindow::runHotkey(Hotkey key)
 {
     const bool marking = !session_->state().marksLocked;
     switch (key) {
@@ -253,6 +331,8 @@ void MainWindow::showEvent(QShowEvent* event)
     if (std::exchange(shown_, true))
         return;
     reported([this] { session_->startUp(); });
+    if (makePlayerLater_)
+        windowHandle()->installEventFilter(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CaptureSession;
 class GlobalHotkeys;
@@ -15,18 +16,26 @@ namespace Ui { class MainWindow; }
 // Makes the player inside the video panel; tests pass a scripted one.
 using PlayerFactory = std::function<std::unique_ptr<MediaPlayer>(QWidget* panel)>;
 
+// When the player is made: with the window, or just after the window is first
+// on screen, so that the window does not wait for the player's start-up.
+enum class PlayerStart { WithWindow, AfterShown };
+
 // The main window: shows the capture session and hands it the user's keys
 // and clicks; the session holds everything else.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(PlayerFactory makePlayer, QWidget* parent = nullptr);
+    explicit MainWindow(PlayerFactory makePlayer, PlayerStart start = PlayerStart::WithWindow,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     CaptureSession& session() { return *session_; }
 
     void openVideo();
     void openVideoFile(const QString& path);
+    // A path given on the command line or dropped: a missing file or a folder
+    // is said in a message box and changes nothing.
+    void openVideoFromOutside(const QString& path);
     void commitCue(int key);
     void reviewCaretCue();
     void handleHotkey(Hotkey key);
@@ -37,8 +46,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void startPlayer();
+    void runHotkey(Hotkey key);
+    // Runs `action` now, or once the player is there: keys and clicks in the
+    // moment before it are kept, in order.
+    void whenPlayerReady(std::function<void()> action);
     void showDocumentInView();
     void applyDesignFonts();
     void connectControls();
@@ -53,6 +69,8 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<CaptureSession> session_;
+    PlayerFactory makePlayerLater_;
+    std::vector<std::function<void()>> waitingForPlayer_;
     QString hotkeyNotice_;
     bool shown_ = false;
 };

@@ -1,7 +1,9 @@
 #include "player/MpvPlayer.h"
 #include "app/MainWindow.h"
+#include "translations/Language.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <memory>
 #include <clocale>
@@ -15,15 +17,23 @@ int main(int argc, char* argv[])
     // libmpv refuses to start under any other numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Cuemint"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.cuemint.Cuemint"));
+    UseLanguageOf(QLocale::system());
 
     std::unique_ptr<MainWindow> window;
     try {
-        window = std::make_unique<MainWindow>([](QWidget* panel) { return std::make_unique<MpvPlayer>(panel); });
+        window = std::make_unique<MainWindow>([](QWidget* panel) { return std::make_unique<MpvPlayer>(panel); },
+                                              PlayerStart::AfterShown);
     } catch (const std::exception& failure) {
-        // Without a player there is nothing to subtitle: say why and stop.
         QMessageBox::critical(nullptr, QStringLiteral("Cuemint"), QString::fromUtf8(failure.what()));
         return 1;
     }
     window->show();
+    // The video given on the command line (an "Open with" of the desktop)
+    // opens once the window is up, as the open button would open it.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+        QMetaObject::invokeMethod(window.get(), [&window, path = arguments.at(1)] { window->openVideoFromOutside(path); },
+                                  Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "audio/AudioDecoder.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 extern "C" {
@@ -15,7 +17,7 @@ QString decodeNote(int error)
 {
     char reason[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, reason, sizeof reason);
-    return QStringLiteral("无法解码音频：%1").arg(QString::fromUtf8(reason));
+    return QCoreApplication::translate("AudioDecoder", "无法解码音频：%1").arg(QString::fromUtf8(reason));
 }
 
 int interruptCallback(void* opaque)
@@ -75,7 +77,7 @@ AudioDecoder::AudioDecoder(const QString& path, Interrupted interrupted)
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index == AVERROR_STREAM_NOT_FOUND) {
-        problem_ = QStringLiteral("无音轨");
+        problem_ = QCoreApplication::translate("AudioDecoder", "无音轨");
         return;
     }
     if (index < 0) {

@@ -1,5 +1,7 @@
 #include "audio/EnvelopeDecoding.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -140,5 +142,5 @@ void EnvelopeDecoding::fail(const AudioDecoder& decoder)
     if (stop_.stop_requested())
         return;
     notify(true);
-    events_.noted(decoder.problem().isEmpty() ? QStringLiteral("无法解码音频：无法跳转") : decoder.problem());
+    events_.noted(decoder.problem().isEmpty() ? QCoreApplication::translate("AudioDecoder", "无法解码音频：无法跳转") : decoder.problem());
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# CPU use and start-up time of the program, side by side with the mpv program
+# CPU use, start-up time and resident memory of the program, side by side with the mpv program
 # in the same run. Usage: process.sh PATH_TO_CUEMINT (DISPLAY must be set).
 set -euo pipefail
 cuemint=$(realpath "$1")
@@ -20,32 +20,48 @@ cpu_percent() {
 
 now_ms() { date +%s%3N; }
 
-wait_window() { xdotool search --sync --onlyvisible --name "$1" >/dev/null; }
+# xdotool's own --sync looks only every half second: too coarse here.
+wait_window() { until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do sleep 0.005; done; }
+
+# Resident memory of process $1 in MiB.
+resident_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 ffmpeg -v error -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=60" \
   -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$work/clip.mp4"
 
-# Start-up to the window shown, five times each, medians.
-startup() {
-  local times=() start pid
-  for _ in 1 2 3 4 5; do
-    start=$(now_ms)
-    "$@" >/dev/null 2>&1 & pid=$!
-    wait_window "$title"
-    times+=($(( $(now_ms) - start )))
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n 3p
+# Start-up to the window shown, alternating the two programs five times
+# each, medians; then resident memory a moment after start, both idle.
+cuemint_cmd=("$cuemint")
+mpv_cmd=(mpv --no-config --force-window=immediate --idle=yes --title=mpvbench)
+startup_ms() {
+  local title=$1 start pid; shift
+  start=$(now_ms)
+  "$@" >/dev/null 2>&1 & pid=$!
+  wait_window "$title"
+  echo $(( $(now_ms) - start ))
+  kill "$pid"; wait "$pid" 2>/dev/null || true
 }
-title='^Cuemint$'; cuemint_start=$(startup "$cuemint")
-title='^mpvbench$'; mpv_start=$(startup mpv --no-config --force-window=immediate --idle=yes --title=mpvbench)
-echo "start-up to window: cuemint ${cuemint_start} ms, mpv ${mpv_start} ms" \
-  "(ratio $(awk -v a="$cuemint_start" -v b="$mpv_start" 'BEGIN { printf "%.2f", a / b }'), limit 1.30)"
+median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
+cuemint_times=(); mpv_times=()
+for _ in 1 2 3 4 5; do
+  cuemint_times+=($(startup_ms '^Cuemint$' "${cuemint_cmd[@]}"))
+  mpv_times+=($(startup_ms '^mpvbench$' "${mpv_cmd[@]}"))
+done
+cuemint_start=$(median "${cuemint_times[@]}"); mpv_start=$(median "${mpv_times[@]}")
+echo "start-up to window shown: cuemint ${cuemint_start} ms, mpv ${mpv_start} ms" \
+  "(ratio $(awk -v a="$cuemint_start" -v b="$mpv_start" 'BEGIN { printf "%.2f", a / b }'), goal at most 1.00)" \
+  "[cuemint ${cuemint_times[*]}; mpv ${mpv_times[*]}]"
+
+"${mpv_cmd[@]}" >/dev/null 2>&1 & mpv_pid=$!
+wait_window '^mpvbench$'; sleep 2
+mpv_rss=$(resident_mib "$mpv_pid")
+kill "$mpv_pid"; wait "$mpv_pid" 2>/dev/null || true
 
 # Idle: the window open, no media.
 "$cuemint" >/dev/null 2>&1 & pid=$!
 wait_window '^Cuemint$'
-sleep 1
+sleep 2
+echo "resident memory after start, idle: cuemint $(resident_mib "$pid") MiB, mpv ${mpv_rss} MiB"
 echo "idle, no media: cuemint $(cpu_percent "$pid") % of a core (limit 1 %)"
 
 # Playing: open the clip with Alt+O, start it with F9, beside mpv playing the same clip.

@@ -45,9 +45,8 @@ void CaptureSession::offerExistingFile()
         if (BackUpSubtitleFile(state_.subtitlePath) == BackupOutcome::Failed) {
             state_.subtitlePathProtected = true;
             prompts_.warn(QCoreApplication::translate("CaptureSession",
-                "%1 could not be moved or copied to %1.bak. It is kept as it is and "
-                "nothing will be saved over it; open the video again once the folder "
-                "allows it.").arg(state_.subtitlePath));
+                "无法将 %1 移动或复制为 %1.bak。它保持原样，不会被覆盖保存；"
+                "待文件夹允许后请重新打开视频。").arg(state_.subtitlePath));
         }
         return;
     }

@@ -8,11 +8,17 @@
 #include <stdexcept>
 
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
-    : player_(std::move(player))
-    , prompts_(std::move(prompts))
+    : prompts_(std::move(prompts))
 {
-    player_->setReportListener([this] { prompts_.runReported([this] { followPlayer(); }); });
+    if (player)
+        attachPlayer(std::move(player));
     document_.setChangeListener([this] { prompts_.runReported([this] { documentChanged(); }); });
+}
+
+void CaptureSession::attachPlayer(std::unique_ptr<MediaPlayer> player)
+{
+    player_ = std::move(player);
+    player_->setReportListener([this] { prompts_.runReported([this] { followPlayer(); }); });
 }
 
 CaptureSession::~CaptureSession() = default;
@@ -71,8 +77,8 @@ void CaptureSession::save()
     if (state_.subtitlePathProtected)
         throw std::runtime_error(
             QCoreApplication::translate("CaptureSession",
-                "%1 was not saved: the existing file there could not be moved aside to "
-                "its .bak, so it is kept as it was. Your changes stay in the document.")
+                "%1 未保存：无法将原有文件移为 .bak，因此它保持原样。"
+                "您的修改仍在文档中。")
                 .arg(state_.subtitlePath).toStdString());
     WriteSubtitleFile(state_.subtitlePath, document_.bytes());
 }

@@ -31,9 +31,12 @@ enum class CaptureFocus { StartButton, LineEntry, DocumentEnd };
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
+    // `player` may come later, through attachPlayer(); no action but
+    // startUp() may run before it has.
     CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts);
     ~CaptureSession() override;
 
+    void attachPlayer(std::unique_ptr<MediaPlayer> player);
     MediaPlayer* player() const { return player_.get(); }
     SubtitleDocument& document() { return document_; }
     CaptureState& state() { return state_; }

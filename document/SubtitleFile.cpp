@@ -1,5 +1,6 @@
 #include "document/SubtitleFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +19,17 @@ bool IsPathSeparator(QChar c)
 #endif
 }
 
+constexpr const char* Reading = QT_TRANSLATE_NOOP("SubtitleFile", "无法读取字幕文件“%1”：%2。");
+constexpr const char* Saving = QT_TRANSLATE_NOOP("SubtitleFile", "无法保存字幕文件“%1”：%2。");
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("SubtitleFile", text);
+}
+
 [[noreturn]] void Fail(const char* action, const QString& path, const QString& reason)
 {
-    throw std::runtime_error(QStringLiteral("Cannot %1 subtitle file \"%2\": %3.")
-                                 .arg(QLatin1String(action), QDir::toNativeSeparators(path), reason)
-                                 .toStdString());
+    throw std::runtime_error(Tr(action).arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
 // Decided from the permission bits, not from access(): root may write
@@ -48,7 +55,7 @@ bool WriteAll(QFileDevice& file, QByteArrayView bytes)
 QString WriteFailure(const QFileDevice& file)
 {
     return file.error() != QFileDevice::NoError ? file.errorString()
-                                                 : QStringLiteral("not all of it could be written");
+                                                 : QCoreApplication::translate("SubtitleFile", "未能全部写入");
 }
 
 // Without O_CREAT (ExistingOnly): where protected_regular is set, a sticky
@@ -57,9 +64,9 @@ void WriteInPlace(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
-        Fail("save", path, file.errorString());
+        Fail(Saving, path, file.errorString());
     if (!WriteAll(file, bytes))
-        Fail("save", path, WriteFailure(file));
+        Fail(Saving, path, WriteFailure(file));
 }
 
 void WriteAndReplace(const QString& path, const QByteArray& bytes)
@@ -67,14 +74,14 @@ void WriteAndReplace(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        Fail("save", path, file.errorString());
+        Fail(Saving, path, file.errorString());
     // Checked before the new file may replace the old one, as commit()
     // overlooks a failing flush; the reason is taken before cancelWriting()
     // puts its own ("canceled by application") in its place.
     if (!WriteAll(file, bytes)) {
         const QString reason = WriteFailure(file);
         file.cancelWriting();
-        Fail("save", path, reason);
+        Fail(Saving, path, reason);
     }
     if (file.commit())
         return;
@@ -84,7 +91,7 @@ void WriteAndReplace(const QString& path, const QByteArray& bytes)
         WriteInPlace(path, bytes);
         return;
     }
-    Fail("save", path, file.errorString());
+    Fail(Saving, path, file.errorString());
 }
 
 }  // namespace
@@ -112,32 +119,32 @@ QByteArray ReadSubtitleFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        Fail("read", path, QStringLiteral("the file does not exist"));
+        Fail(Reading, path, QCoreApplication::translate("SubtitleFile", "文件不存在"));
     if (info.isDir())
-        Fail("read", path, QStringLiteral("it is a folder"));
+        Fail(Reading, path, QCoreApplication::translate("SubtitleFile", "这是一个文件夹"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        Fail("read", path, file.errorString());
+        Fail(Reading, path, file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        Fail("read", path, file.errorString());
+        Fail(Reading, path, file.errorString());
     return bytes;
 }
 
 void WriteSubtitleFile(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
-        throw std::runtime_error("There is no subtitle file yet: open a video first.");
+        throw std::runtime_error(QCoreApplication::translate("SubtitleFile", "还没有字幕文件：请先打开视频。").toStdString());
     const QFileInfo file(path);
     if (file.isDir())
-        Fail("save", path, QStringLiteral("it is a folder"));
+        Fail(Saving, path, QCoreApplication::translate("SubtitleFile", "这是一个文件夹"));
     if (file.exists() && !HasWriteBit(file))
-        Fail("save", path, QStringLiteral("the file is read-only"));
+        Fail(Saving, path, QCoreApplication::translate("SubtitleFile", "文件是只读的"));
     const QFileInfo folder(file.absolutePath());
     if (folder.isDir() && !HasWriteBit(folder)) {
         // No new file can go beside it, so the old one is written in place.
         if (!file.exists())
-            Fail("save", path, QStringLiteral("the folder is read-only"));
+            Fail(Saving, path, QCoreApplication::translate("SubtitleFile", "文件夹是只读的"));
         WriteInPlace(path, bytes);
         return;
     }

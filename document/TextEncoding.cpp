@@ -1,5 +1,6 @@
 #include "document/TextEncoding.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -212,7 +213,7 @@ QString EncodingDisplayName(const TextEncoding& encoding)
     case Form::Utf8:
         return QStringLiteral("UTF-8");
     case Form::Utf8WithBom:
-        return QStringLiteral("UTF-8 with BOM");
+        return QCoreApplication::translate("TextEncoding", "带 BOM 的 UTF-8");
     case Form::Utf16LE:
         return QStringLiteral("UTF-16 LE");
     case Form::Utf16BE:

@@ -1,5 +1,6 @@
 #include "platform/ErrorReport.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QString>
 #include <exception>
@@ -28,6 +29,6 @@ void RunReported(QWidget* parent, const std::function<void()>& handler)
     } catch (const std::exception& failure) {
         showReport(parent, QString::fromUtf8(failure.what()));
     } catch (...) {
-        showReport(parent, QStringLiteral("未知错误"));
+        showReport(parent, QCoreApplication::translate("ErrorReport", "未知错误"));
     }
 }

@@ -59,7 +59,7 @@ bool GlobalHotkeys::isRegistered(Hotkey key) const
 
 QString GlobalHotkeys::fallbackNotice() const
 {
-    return global_ ? QString() : QStringLiteral("全局热键不可用：F7–F10 仅在本窗口内有效");
+    return global_ ? QString() : tr("全局热键不可用：F7–F10 仅在本窗口内有效");
 }
 
 bool GlobalHotkeys::registerKey(QWidget* window, Hotkey key)

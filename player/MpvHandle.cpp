@@ -1,5 +1,6 @@
 #include "player/MpvHandle.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <clocale>
 #include <stdexcept>
@@ -9,10 +10,17 @@
 
 namespace {
 
-void throwOnError(int error, const std::string& what)
+// `what` is already in the program's language; mpv's own reason follows it.
+void throwOnError(int error, const QString& what)
 {
     if (error < 0)
-        throw std::runtime_error(what + ": " + mpv_error_string(error));
+        throw std::runtime_error(QCoreApplication::translate("MpvHandle", "%1：%2").arg(what, QString::fromUtf8(mpv_error_string(error))).toStdString());
+}
+
+void throwIfRefused(int error, const char* name)
+{
+    if (error < 0)
+        throwOnError(error, QCoreApplication::translate("MpvHandle", "视频播放器拒绝了 %1").arg(QString::fromUtf8(name)));
 }
 
 }
@@ -24,12 +32,12 @@ MpvHandle::MpvHandle(const Options& options, EventHandler onEvent)
     std::setlocale(LC_NUMERIC, "C");
     mpv_ = mpv_create();
     if (!mpv_)
-        throw std::runtime_error("The video player (libmpv) could not be created");
+        throw std::runtime_error(QCoreApplication::translate("MpvHandle", "无法创建视频播放器（libmpv）").toStdString());
     try {
         for (const auto& [name, value] : options)
             throwOnError(mpv_set_option_string(mpv_, name.constData(), value.constData()),
-                         "The video player option " + name.toStdString() + "=" + value.toStdString());
-        throwOnError(mpv_initialize(mpv_), "The video player (libmpv) could not be started");
+                         QCoreApplication::translate("MpvHandle", "视频播放器选项 %1=%2").arg(QString::fromUtf8(name), QString::fromUtf8(value)));
+        throwOnError(mpv_initialize(mpv_), QCoreApplication::translate("MpvHandle", "无法启动视频播放器（libmpv）"));
     } catch (...) {
         mpv_terminate_destroy(mpv_);
         throw;
@@ -83,23 +91,23 @@ void MpvHandle::commandAsync(std::initializer_list<const char*> args, std::uint6
 {
     std::vector<const char*> command(args);
     command.push_back(nullptr);
-    throwOnError(mpv_command_async(mpv_, replyId, command.data()), std::string("The video player refused ") + *args.begin());
+    throwIfRefused(mpv_command_async(mpv_, replyId, command.data()), *args.begin());
 }
 
 void MpvHandle::setFlagAsync(const char* name, bool value)
 {
     int flag = value ? 1 : 0;
-    throwOnError(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag), std::string("The video player refused ") + name);
+    throwIfRefused(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag), name);
 }
 
 void MpvHandle::setInt64(const char* name, std::int64_t value)
 {
-    throwOnError(mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value), std::string("The video player refused ") + name);
+    throwIfRefused(mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value), name);
 }
 
 void MpvHandle::observe(const char* name, mpv_format format)
 {
-    throwOnError(mpv_observe_property(mpv_, 0, name, format), std::string("The video player cannot report ") + name);
+    throwOnError(mpv_observe_property(mpv_, 0, name, format), QCoreApplication::translate("MpvHandle", "视频播放器无法报告 %1").arg(QString::fromUtf8(name)));
 }
 
 std::optional<double> MpvHandle::getDouble(const char* name) const

@@ -100,9 +100,9 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
         connect(action, &QAction::triggered, this, command);
         d->video->addAction(action);
     };
-    addCommand(QStringLiteral("播放"), &MpvPlayer::play);
-    addCommand(QStringLiteral("暂停"), &MpvPlayer::pause);
-    addCommand(QStringLiteral("停止"), &MpvPlayer::stop);
+    addCommand(tr("播放"), &MpvPlayer::play);
+    addCommand(tr("暂停"), &MpvPlayer::pause);
+    addCommand(tr("停止"), &MpvPlayer::stop);
 
     d->controls = new PlayerControls(Volume, this);
     // Shown like the embedded control with its own enabled setting off.
@@ -258,23 +258,23 @@ QString MpvPlayer::Private::status() const
 {
     switch (playState()) {
     case PlayState::Transitioning:
-        return QStringLiteral("正在打开…");
+        return QCoreApplication::translate("MpvPlayer", "正在打开…");
     case PlayState::MediaEnded:
-        return QStringLiteral("播放结束");
+        return QCoreApplication::translate("MpvPlayer", "播放结束");
     case PlayState::Stopped:
-        return QStringLiteral("已停止");
+        return QCoreApplication::translate("MpvPlayer", "已停止");
     case PlayState::Paused:
-        return QStringLiteral("已暂停");
+        return QCoreApplication::translate("MpvPlayer", "已暂停");
     case PlayState::Playing:
-        return QStringLiteral("正在播放");
+        return QCoreApplication::translate("MpvPlayer", "正在播放");
     case PlayState::Ready:
         break;
     }
     if (media != Media::Failed)
-        return QStringLiteral("就绪");
+        return QCoreApplication::translate("MpvPlayer", "就绪");
     if (failure.isEmpty())
-        return QStringLiteral("无法播放文件：%1").arg(fileName);
-    return QStringLiteral("无法播放文件：%1（%2）").arg(fileName, failure);
+        return QCoreApplication::translate("MpvPlayer", "无法播放文件：%1").arg(fileName);
+    return QCoreApplication::translate("MpvPlayer", "无法播放文件：%1（%2）").arg(fileName, failure);
 }
 
 void MpvPlayer::Private::setMedia(Media value)

@@ -2,6 +2,7 @@
 
 #include "document/SubtitleText.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -24,8 +25,8 @@ using NamedValue = std::pair<QString, QString>;
 QString StatusReason(QSettings::Status status)
 {
     if (status == QSettings::FormatError)
-        return QStringLiteral("its contents cannot be parsed");
-    return QStringLiteral("it cannot be written (access denied or its folder cannot be created)");
+        return QCoreApplication::translate("StyleSettingsStore", "其内容无法解析");
+    return QCoreApplication::translate("StyleSettingsStore", "无法写入（没有权限，或无法创建其所在的文件夹）");
 }
 
 // A fresh QSettings per call: nothing may linger between operations, and the
@@ -38,7 +39,7 @@ void WriteValues(std::initializer_list<NamedValue> values)
         store.setValue(name, text);
     store.sync();
     if (store.status() != QSettings::NoError)
-        throw std::runtime_error(QStringLiteral("Cannot save the style settings to %1: %2")
+        throw std::runtime_error(QCoreApplication::translate("StyleSettingsStore", "无法将字体设置保存到 %1：%2")
                                      .arg(path, StatusReason(store.status()))
                                      .toStdString());
 }
@@ -57,7 +58,7 @@ std::optional<int> HexDigitValue(QChar c)
 
 std::runtime_error NotAColour(const QString& text)
 {
-    return std::runtime_error(QStringLiteral("\"%1\" is not a valid colour").arg(text).toStdString());
+    return std::runtime_error(QCoreApplication::translate("StyleSettingsStore", "“%1”不是有效的颜色").arg(text).toStdString());
 }
 
 int HexPairValue(const QString& text, qsizetype from)
@@ -138,7 +139,7 @@ QString ReadStyleValue(const QString& name)
         return {};
     const QVariant value = store.value(name);
     if (value.typeId() != QMetaType::QString)
-        throw std::runtime_error(QStringLiteral("The style setting \"%1\" in %2 is not a text value")
+        throw std::runtime_error(QCoreApplication::translate("StyleSettingsStore", "%2 中的字体设置“%1”不是文本值")
                                      .arg(name, path)
                                      .toStdString());
     return value.toString();

@@ -224,7 +224,7 @@ void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
     app.open(QStringLiteral("talk.mp4"));
     // The question, then the failed read, reported like any other failure.
     QCOMPARE(catcher.texts.size(), 2);
-    QVERIFY(catcher.texts.last().contains(QStringLiteral("does not exist")));
+    QVERIFY(catcher.texts.last().contains(QStringLiteral("文件不存在")));
     QVERIFY(!app.form->session().state().loading);
     QVERIFY(!app.form->session().state().resumePending);
     QVERIFY(app.form->session().document().isEmpty());

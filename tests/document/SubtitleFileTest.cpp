@@ -164,7 +164,7 @@ void TestSubtitleFile::readFailuresNameTheFile()
     const QString folder = dir_.filePath("a-folder.srt");
     QVERIFY(QDir().mkpath(folder));
     const QString error = ErrorOf([&] { ReadSubtitleFile(folder); });
-    QVERIFY2(error.contains(folder) && error.contains("folder"), qPrintable(error));
+    QVERIFY2(error.contains(folder) && error.contains(QStringLiteral("文件夹")), qPrintable(error));
 }
 
 void TestSubtitleFile::writeReplacesTheWholeFile()
@@ -184,8 +184,8 @@ void TestSubtitleFile::writeRespectsReadOnly_data()
     QTest::addColumn<QFile::Permissions>("folderMode");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("read-only file") << true << ReadOnly << Writable << "read-only";
-    QTest::newRow("new file, read-only folder") << false << ReadOnly << ReadOnlyFolder << "folder";
+    QTest::newRow("read-only file") << true << ReadOnly << Writable << "只读";
+    QTest::newRow("new file, read-only folder") << false << ReadOnly << ReadOnlyFolder << "文件夹";
     QTest::newRow("existing file, read-only folder: in place") << true << (ReadOnly | QFile::WriteOwner)
                                                                << ReadOnlyFolder << "";
     QTest::newRow("writable") << true << (ReadOnly | QFile::WriteOwner) << Writable << "";
@@ -222,7 +222,7 @@ void TestSubtitleFile::writeRespectsReadOnly()
 
 void TestSubtitleFile::writeWithoutPathFails()
 {
-    QVERIFY(ErrorOf([] { WriteSubtitleFile(QString(), "x"); }).contains("open a video"));
+    QVERIFY(ErrorOf([] { WriteSubtitleFile(QString(), "x"); }).contains(QStringLiteral("打开视频")));
 }
 
 // A write that fails half way (here: the file-size limit) must leave the old

@@ -283,7 +283,7 @@ void TestStyleSettingsStore::invalidHexTextThrows()
     QFETCH(QString, text);
     const std::optional<QString> error = ThrownText([&text] { HexTextToColor(text); });
     QVERIFY(error);
-    QVERIFY2(error->contains(QStringLiteral("not a valid colour")), qPrintable(*error));
+    QVERIFY2(error->contains(QStringLiteral("不是有效的颜色")), qPrintable(*error));
 }
 
 QTEST_GUILESS_MAIN(TestStyleSettingsStore)

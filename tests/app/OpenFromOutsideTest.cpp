@@ -1,0 +1,153 @@
+#include "AppFixture.h"
+#include "platform/GlobalHotkeys.h"
+#include "support/MessageBoxCatcher.h"
+#include "document/Timecode.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+enum class Way { Given, Dropped };
+
+// A drop as the desktop delivers it: the drag enters, then the files land.
+bool Drop(QWidget* window, const QString& path)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint inside = window->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
+
+void Touch(const QString& path, const QByteArray& bytes = {})
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class OpenFromOutsideTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void videoOpensAsTheOpenButtonOpensIt_data();
+    void videoOpensAsTheOpenButtonOpensIt();
+    void missingPathOrFolderIsSaidAndChangesNothing_data();
+    void missingPathOrFolderIsSaidAndChangesNothing();
+    void keysBeforeThePlayerIsReadyAreKept();
+};
+
+void OpenFromOutsideTest::videoOpensAsTheOpenButtonOpensIt_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("subtitleFileBeside");
+    QTest::addColumn<bool>("anotherOpenBefore");
+    QTest::newRow("given") << Way::Given << false << false;
+    QTest::newRow("dropped") << Way::Dropped << false << false;
+    QTest::newRow("given, its subtitle file edited") << Way::Given << true << false;
+    QTest::newRow("dropped while another is open") << Way::Dropped << true << true;
+}
+
+void OpenFromOutsideTest::videoOpensAsTheOpenButtonOpensIt()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, subtitleFileBeside);
+    QFETCH(bool, anotherOpenBefore);
+    AppFixture app;
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    if (anotherOpenBefore)
+        app.open(QStringLiteral("first.mp4"));
+    const QString video = app.videoPath(QStringLiteral("talk.mp4"));
+    Touch(video);
+    if (subtitleFileBeside)
+        Touch(app.videoPath(QStringLiteral("talk.srt")), "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n");
+
+    if (way == Way::Given)
+        app.form->openVideoFromOutside(video);
+    else
+        QVERIFY(Drop(app.form.get(), video));
+
+    QTRY_VERIFY(app.player->calls.contains(QStringLiteral("open ") + video));
+    QCOMPARE(app.session().state().subtitlePath, app.videoPath(QStringLiteral("talk.srt")));
+    // The existing-file question was asked, and Yes loaded the file.
+    QCOMPARE(catcher.texts.size(), subtitleFileBeside ? 1 : 0);
+    QCOMPARE(app.session().document().isEmpty(), !subtitleFileBeside);
+}
+
+void OpenFromOutsideTest::missingPathOrFolderIsSaidAndChangesNothing_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing, given") << Way::Given << QStringLiteral("nowhere.mp4");
+    QTest::newRow("missing, dropped") << Way::Dropped << QStringLiteral("nowhere.mp4");
+    QTest::newRow("folder, given") << Way::Given << QStringLiteral("a-folder");
+}
+
+void OpenFromOutsideTest::missingPathOrFolderIsSaidAndChangesNothing()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, name);
+    AppFixture app;
+    app.open(QStringLiteral("first.mp4"));
+    const QStringList callsBefore = app.player->calls;
+    const QString subtitlePath = app.session().state().subtitlePath;
+    QVERIFY(QDir(app.videos.path()).mkpath(QStringLiteral("a-folder")));
+    const QString path = app.videoPath(name);
+
+    MessageBoxCatcher catcher;
+    if (way == Way::Given)
+        app.form->openVideoFromOutside(path);
+    else
+        QVERIFY(Drop(app.form.get(), path));
+    QTRY_COMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts.first().contains(QDir::toNativeSeparators(path)), qPrintable(catcher.texts.first()));
+    QCOMPARE(app.player->calls, callsBefore);
+    QCOMPARE(app.session().state().subtitlePath, subtitlePath);
+
+    // Still usable: the next video opens.
+    app.open(QStringLiteral("second.mp4"));
+    QCOMPARE(app.session().state().subtitlePath, app.videoPath(QStringLiteral("second.srt")));
+}
+
+// The window shows before the player is made; what the user does in that
+// moment happens once the player is there, in order.
+void OpenFromOutsideTest::keysBeforeThePlayerIsReadyAreKept()
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QTemporaryDir videos;
+    const QString video = videos.filePath(QStringLiteral("talk.mp4"));
+    Touch(video);
+    ScriptedPlayer* player = nullptr;
+    MainWindow form([&player](QWidget*) {
+        auto scripted = std::make_unique<ScriptedPlayer>();
+        player = scripted.get();
+        return scripted;
+    }, PlayerStart::AfterShown);
+    form.show();
+    QVERIFY(!form.session().player());
+
+    form.openVideoFromOutside(video);
+    form.handleHotkey(Hotkey::F9);
+    form.handleHotkey(Hotkey::F10);
+    QTRY_VERIFY(player);
+    QCOMPARE(player->calls.first(), QStringLiteral("open ") + video);
+    QCOMPARE(form.session().state().startText, FirstStartText);
+    QVERIFY(form.session().state().marksLocked);
+}
+
+QTEST_MAIN(OpenFromOutsideTest)
+#include "OpenFromOutsideTest.moc"

@@ -1,0 +1,327 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AudioDecoder</name>
+    <message>
+        <source>无法解码音频：%1</source>
+        <translation>Cannot decode the audio: %1</translation>
+    </message>
+    <message>
+        <source>无音轨</source>
+        <translation>no audio track</translation>
+    </message>
+    <message>
+        <source>无法解码音频：无法跳转</source>
+        <translation>Cannot decode the audio: cannot seek</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureSession</name>
+    <message>
+        <source>无法将 %1 移动或复制为 %1.bak。它保持原样，不会被覆盖保存；待文件夹允许后请重新打开视频。</source>
+        <translation>%1 could not be moved or copied to %1.bak. It is kept as it is and nothing will be saved over it; open the video again once the folder allows it.</translation>
+    </message>
+    <message>
+        <source>%1 未保存：无法将原有文件移为 .bak，因此它保持原样。您的修改仍在文档中。</source>
+        <translation>%1 was not saved: the existing file there could not be moved aside to its .bak, so it is kept as it was. Your changes stay in the document.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalHotkeys</name>
+    <message>
+        <source>全局热键不可用：F7–F10 仅在本窗口内有效</source>
+        <translation>No global hotkeys: F7–F10 work only in this window</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>当前位置：  </source>
+        <translation>Position:  </translation>
+    </message>
+    <message>
+        <source>打开视频[&amp;O]</source>
+        <translation>Open video [&amp;O]</translation>
+    </message>
+    <message>
+        <source>字体设置[&amp;F]</source>
+        <translation>Font settings [&amp;F]</translation>
+    </message>
+    <message>
+        <source>[F9]本句起始时间</source>
+        <translation>[F9] Line start</translation>
+    </message>
+    <message>
+        <source>[F9]键 起始时间</source>
+        <translation>[F9] key: start time</translation>
+    </message>
+    <message>
+        <source>[F10]本句终止时间</source>
+        <translation>[F10] Line end</translation>
+    </message>
+    <message>
+        <source>[F10]键 终止时间</source>
+        <translation>[F10] key: end time</translation>
+    </message>
+    <message>
+        <source>回车结束本句并保存</source>
+        <translation>Enter ends the line and saves</translation>
+    </message>
+    <message>
+        <source>                               说 明
+1) 本软件用于视频字幕的制作（SRT外挂字幕）。
+2) 打开视频文件后，如果字幕文件存在，提示是否
+   进行编辑。如果不编辑，则新建字幕文件并自动
+   保存，同时把相同的字幕文件更新成bak文件。
+3) 在添加字幕时，可随时修改字幕(自动生成的序号
+   无需修改。序号可以不按顺序。播放时，和序号
+   无关，只和时间轴有关)。
+4) 在添加字幕和修改字幕时，文件自动保存。
+5) 具有字体设置功能、字幕文件全程自动保存功
+    能、修改已有字幕文件功能。
+6) F9播放。
+7) V3.0主要是修改了软件的bug。
+         </source>
+        <translation>                               About
+1) Cuemint makes subtitles for videos (SRT
+   subtitle files beside the video).
+2) When a video is opened and its subtitle file
+   exists, you are asked whether to edit it. If
+   not, a new subtitle file is started and saved
+   automatically; the old one becomes a .bak file.
+3) While adding subtitles you can change them at
+   any time (the numbers are made for you and need
+   no editing, nor any order: playback goes by the
+   time lines, not by the numbers).
+4) The file is saved automatically while you add
+   and edit subtitles.
+5) Font settings, saving of the subtitle file after
+   every change, editing of existing subtitle files.
+6) F9 plays.
+7) V3.0 mainly fixes the program's bugs.
+         </translation>
+    </message>
+    <message>
+        <source>修改后 自动保存</source>
+        <translation>Saved after every change</translation>
+    </message>
+    <message>
+        <source>Cuemint：看着视频做字幕，F9 起，F10 止，回车存。</source>
+        <translation>Cuemint: subtitles while watching, F9 start, F10 end, Enter saves.</translation>
+    </message>
+    <message>
+        <source>[F7]修改</source>
+        <translation>[F7] Edit</translation>
+    </message>
+    <message>
+        <source>[F7]键 修改</source>
+        <translation>[F7] key: edit</translation>
+    </message>
+    <message>
+        <source>[F8]继续</source>
+        <translation>[F8] Continue</translation>
+    </message>
+    <message>
+        <source>[F8]键 继续</source>
+        <translation>[F8] key: continue</translation>
+    </message>
+    <message>
+        <source>SRT字幕文件已存在，是否打开编辑？</source>
+        <translation>The SRT subtitle file already exists. Open it for editing?</translation>
+    </message>
+    <message>
+        <source>%1 是一个文件夹，不是视频文件。</source>
+        <translation>%1 is a folder, not a video file.</translation>
+    </message>
+    <message>
+        <source>找不到视频文件 %1。</source>
+        <translation>The video file %1 does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>MpvHandle</name>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>视频播放器拒绝了 %1</source>
+        <translation>The video player refused %1</translation>
+    </message>
+    <message>
+        <source>无法创建视频播放器（libmpv）</source>
+        <translation>The video player (libmpv) could not be created</translation>
+    </message>
+    <message>
+        <source>视频播放器选项 %1=%2</source>
+        <translation>The video player option %1=%2</translation>
+    </message>
+    <message>
+        <source>无法启动视频播放器（libmpv）</source>
+        <translation>The video player (libmpv) could not be started</translation>
+    </message>
+    <message>
+        <source>视频播放器无法报告 %1</source>
+        <translation>The video player cannot report %1</translation>
+    </message>
+</context>
+<context>
+    <name>MpvPlayer</name>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>正在打开…</source>
+        <translation>Opening…</translation>
+    </message>
+    <message>
+        <source>播放结束</source>
+        <translation>Ended</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>正在播放</source>
+        <translation>Playing</translation>
+    </message>
+    <message>
+        <source>就绪</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>无法播放文件：%1</source>
+        <translation>Cannot play the file: %1</translation>
+    </message>
+    <message>
+        <source>无法播放文件：%1（%2）</source>
+        <translation>Cannot play the file: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>StyleDialog</name>
+    <message>
+        <source>字体设置</source>
+        <translation>Font settings</translation>
+    </message>
+    <message>
+        <source>缺省</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>保存[&amp;S]</source>
+        <translation>Save [&amp;S]</translation>
+    </message>
+    <message>
+        <source>字体颜色：</source>
+        <translation>Font colour:</translation>
+    </message>
+    <message>
+        <source>字体名称：</source>
+        <translation>Font name:</translation>
+    </message>
+    <message>
+        <source>字体大小：</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>字幕位置：</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>左:</source>
+        <translation>Left:</translation>
+    </message>
+    <message>
+        <source>上:</source>
+        <translation>Top:</translation>
+    </message>
+</context>
+<context>
+    <name>StyleSettingsStore</name>
+    <message>
+        <source>其内容无法解析</source>
+        <translation>its contents cannot be parsed</translation>
+    </message>
+    <message>
+        <source>无法写入（没有权限，或无法创建其所在的文件夹）</source>
+        <translation>it cannot be written (access denied or its folder cannot be created)</translation>
+    </message>
+    <message>
+        <source>无法将字体设置保存到 %1：%2</source>
+        <translation>Cannot save the style settings to %1: %2</translation>
+    </message>
+    <message>
+        <source>“%1”不是有效的颜色</source>
+        <translation>&quot;%1&quot; is not a valid colour</translation>
+    </message>
+    <message>
+        <source>%2 中的字体设置“%1”不是文本值</source>
+        <translation>The style setting &quot;%1&quot; in %2 is not a text value</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleFile</name>
+    <message>
+        <source>无法读取字幕文件“%1”：%2。</source>
+        <translation>Cannot read subtitle file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>无法保存字幕文件“%1”：%2。</source>
+        <translation>Cannot save subtitle file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>未能全部写入</source>
+        <translation>not all of it could be written</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>还没有字幕文件：请先打开视频。</source>
+        <translation>There is no subtitle file yet: open a video first.</translation>
+    </message>
+    <message>
+        <source>文件是只读的</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>文件夹是只读的</source>
+        <translation>the folder is read-only</translation>
+    </message>
+</context>
+<context>
+    <name>TextEncoding</name>
+    <message>
+        <source>带 BOM 的 UTF-8</source>
+        <translation>UTF-8 with BOM</translation>
+    </message>
+</context>
+</TS>
