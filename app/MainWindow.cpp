@@ -76,7 +76,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectSession();
     showState();
     // The hotkey notice shows from the start, before the player first reports.
-    showStatus(session_->player()->status());
+    showStatus(session_->player() ? session_->player()->status() : QString());
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
