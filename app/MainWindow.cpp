@@ -5,6 +5,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
 #include "player/MediaPlayer.h"
+#include "player/MpvPlayer.h"
 #include "style/StyleDialog.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextDocumentLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -64,6 +66,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, QWidget* parent)
     applyDesignFonts();
     connectControls();
     connectSession();
+    connectPreview();
     showState();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -112,6 +115,34 @@ void MainWindow::connectSession()
     connect(session_.get(), &CaptureSession::statusShown, this, &MainWindow::showStatus);
     connect(session_.get(), &CaptureSession::focusWanted, this, &MainWindow::moveFocus);
     connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &QLineEdit::clear);
+}
+
+// Ctrl+P is free in the line entry and the document view, and apart from F7-F10.
+void MainWindow::connectPreview()
+{
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    key->setContext(Qt::ApplicationShortcut);
+    connect(key, &QShortcut::activated, this, &MainWindow::togglePreview);
+    connect(ui->lineEntry, &QLineEdit::textChanged, this,
+            [this](const QString& text) { reported([this, &text] { session_->setTypedLine(text); }); });
+    if (auto* player = ui->videoPanel->findChild<MpvPlayer*>())
+        previewAction_ = player->previewAction();
+    if (previewAction_) {
+        previewAction_->setChecked(session_->previewShown());
+        connect(previewAction_, &QAction::triggered, this, &MainWindow::setPreviewShown);
+    }
+}
+
+void MainWindow::setPreviewShown(bool shown)
+{
+    reported([this, shown] { session_->setPreviewShown(shown); });
+    if (previewAction_)
+        previewAction_->setChecked(session_->previewShown());
+}
+
+void MainWindow::togglePreview()
+{
+    setPreviewShown(!session_->previewShown());
 }
 
 void MainWindow::showState()
@@ -240,7 +271,8 @@ void MainWindow::handleHotkey(Hotkey key)
 // saved or not, is the style new cues get.
 void MainWindow::openStyleDialog()
 {
-    StyleDialog dialog([this](const SubtitleStyle& style) { session_->restyle(style); }, this);
+    StyleDialog dialog([this](const SubtitleStyle& style, TimeLineForm form) { session_->restyle(style, form); },
+                       this, session_->timeLineForm());
     dialog.exec();
     session_->setStyle(dialog.style());
 }

@@ -7,6 +7,7 @@
 class CaptureSession;
 class GlobalHotkeys;
 class MediaPlayer;
+class QAction;
 class QLabel;
 enum class CaptureFocus;
 enum class Hotkey;
@@ -31,6 +32,9 @@ public:
     void reviewCaretCue();
     void handleHotkey(Hotkey key);
     void openStyleDialog();
+    // The cues drawn over the video, hidden or shown (Ctrl+P, the video's menu).
+    void setPreviewShown(bool shown);
+    void togglePreview();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +47,7 @@ private:
     void applyDesignFonts();
     void connectControls();
     void connectSession();
+    void connectPreview();
     void reported(const std::function<void()>& handler);
     void showState();
     void showStatus(const QString& status);
@@ -53,6 +58,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<CaptureSession> session_;
+    QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one
     QString hotkeyNotice_;
     bool shown_ = false;
 };

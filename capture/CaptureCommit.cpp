@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
 #include "style/Restyle.h"
@@ -16,7 +17,7 @@ bool CaptureSession::commit(const QString& typed)
     // The whole cue is saved once, before anything can fail on the player.
     changeThenSave([&] {
         document_.appendCue(state_.cueCounter, state_.startText, state_.endText,
-                            [&] { return CueTextLine(style_, typed, ReadDefaultFlag()); });
+                            [&] { return CueTextLine(style_, typed, ReadDefaultFlag()); }, timeLineForm());
     });
     emit lineCommitted();
     state_.startText = state_.wrapTimecode;
@@ -32,5 +33,26 @@ bool CaptureSession::commit(const QString& typed)
 
 void CaptureSession::restyle(const SubtitleStyle& style)
 {
-    changeThenSave([&] { RestyleDocument(document_, style, ReadDefaultFlag); });
+    restyle(style, timeLineForm());
+}
+
+// The choice is stored first: a store that refuses leaves the document as it was.
+void CaptureSession::restyle(const SubtitleStyle& style, TimeLineForm form)
+{
+    const bool srtStandard = form == TimeLineForm::Comma;
+    if (srtStandard != preferences_.srtStandard) {
+        Preferences changed = preferences_;
+        changed.srtStandard = srtStandard;
+        setPreferences(changed);
+    }
+    changeThenSave([&] {
+        RestyleDocument(document_, style, ReadDefaultFlag);
+        if (const QString rewritten = RewriteTimeLines(document_.text(), form); rewritten != document_.text())
+            document_.replaceText(rewritten);
+    });
+}
+
+TimeLineForm CaptureSession::timeLineForm() const
+{
+    return preferences_.srtStandard ? TimeLineForm::Comma : TimeLineForm::Colon;
 }

@@ -10,7 +10,9 @@
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
     : player_(std::move(player))
     , prompts_(std::move(prompts))
+    , preview_([this] { return document_.text(); }, [this] { return player_.get(); })
 {
+    preview_.setShown(preferences_.previewShown);
     player_->setReportListener([this] { prompts_.runReported([this] { followPlayer(); }); });
     document_.setChangeListener([this] { prompts_.runReported([this] { documentChanged(); }); });
 }
@@ -60,6 +62,7 @@ void CaptureSession::followPlayer()
 
 void CaptureSession::documentChanged()
 {
+    preview_.documentChanged();
     if (batching_)
         changedInBatch_ = true;
     else if (!state_.loading)
