@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "document/Timecode.h"
 #include "style/StyleSettingsStore.h"
 
 // The video follows the choice even when the store refuses to keep it.
@@ -18,5 +19,8 @@ void CaptureSession::setTypedLine(const QString& typed)
         preview_.setTypedCue(std::nullopt);
         return;
     }
-    preview_.setTypedCue(SrtCue{state_.startPos, state_.endPos, CueTextLine(style_, typed, ReadDefaultFlag())});
+    // The times the cue will be written with: the first cue's start is not its mark.
+    const double start = ParseTimecode(state_.startText).value_or(state_.startPos);
+    const double end = ParseTimecode(state_.endText).value_or(state_.endPos);
+    preview_.setTypedCue(SrtCue{start, end, CueTextLine(style_, typed, ReadDefaultFlag())});
 }
