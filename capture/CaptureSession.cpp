@@ -52,6 +52,8 @@ void CaptureSession::followPlayer()
     if (!state_.lastPositionString.isEmpty() && currentTimecode().size() == 12)
         showPosition(currentTimecode());
 
+    preview_.playheadAt(player_->position().seconds);
+
     if (state_.startPos > 0 && state_.endPos > 0 && state_.startPos < state_.endPos
         && player_->position().seconds > state_.endPos) {
         state_.wrapTimecode = currentTimecode();

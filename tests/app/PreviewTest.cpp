@@ -31,6 +31,7 @@ class PreviewTest : public QObject {
 private slots:
     void typedLineShowsAsTheCueItWillBecome();
     void editsShowOncePerTurn();
+    void cuesFarAheadComeAsThePlayheadNears();
     void hiddenAndShownByTheKeyAndKept();
 };
 
@@ -69,6 +70,27 @@ void PreviewTest::editsShowOncePerTurn()
     QTRY_COMPARE(app.player->subtitleUpdates, before + 1);
     QVERIFY(Shown(app).contains(QStringLiteral("0:00:01.00,0:00:02.00,Default,,0,0,0,,One")));
     QVERIFY(Shown(app).contains(QStringLiteral("0:00:03.00,0:00:04.00,Default,,0,0,0,,Two")));
+}
+
+void PreviewTest::cuesFarAheadComeAsThePlayheadNears()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    app.session().document().replaceText(QStringLiteral(
+        "1\r\n00:00:01:000 --> 00:00:02:000\r\nNear\r\n\r\n"
+        "2\r\n00:10:00:000 --> 00:10:02:000\r\nFar\r\n\r\n"));
+    QTRY_VERIFY(Shown(app).contains(QStringLiteral("Near")));
+    QVERIFY(!Shown(app).contains(QStringLiteral("Far")));
+
+    app.player->seconds = 590.0;
+    app.player->report();
+    QTRY_VERIFY(Shown(app).contains(QStringLiteral("0:10:00.00,0:10:02.00,Default,,0,0,0,,Far")));
+    QVERIFY(!Shown(app).contains(QStringLiteral("Near")));
+
+    // A jump back brings the first cue back.
+    app.player->seek(1.5);
+    app.player->report();
+    QTRY_VERIFY(Shown(app).contains(QStringLiteral("Near")));
 }
 
 void PreviewTest::hiddenAndShownByTheKeyAndKept()
