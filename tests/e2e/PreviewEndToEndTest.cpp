@@ -2,6 +2,7 @@
 #include "E2eApp.h"
 #include "style/Preferences.h"
 
+#include <QAction>
 #include <QTextBlock>
 
 namespace {
@@ -60,6 +61,16 @@ void PreviewEndToEndTest::typedLineShowsOverTheLoopingSegment()
     Desktop::Key(QStringLiteral("ctrl+p"));
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("Hello"), Deadline);
     QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("Hello"));
+
+    // The video's menu entry does the same and shows the state.
+    QAction* entry = dynamic_cast<MpvPlayer&>(app.player()).previewAction();
+    QVERIFY(entry->isChecked());
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QString(), Deadline);
+    QVERIFY(!entry->isChecked());
+    QVERIFY(!ReadPreferences().previewShown);
+    Desktop::Key(QStringLiteral("ctrl+p"));
+    QTRY_VERIFY_WITH_TIMEOUT(entry->isChecked(), Deadline);
 }
 
 void PreviewEndToEndTest::editedCueShowsWhileItReplays()
