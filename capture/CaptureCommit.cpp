@@ -36,18 +36,22 @@ void CaptureSession::restyle(const SubtitleStyle& style)
     restyle(style, timeLineForm());
 }
 
-// The choice is stored first: a store that refuses leaves the document as it was.
+// The choice is stored first: a store that refuses leaves the document as it
+// was. Only a changed choice rewrites: a file that mixes the forms stays so.
 void CaptureSession::restyle(const SubtitleStyle& style, TimeLineForm form)
 {
-    const bool srtStandard = form == TimeLineForm::Comma;
-    if (srtStandard != preferences_.srtStandard) {
-        Preferences changed = preferences_;
-        changed.srtStandard = srtStandard;
-        setPreferences(changed);
+    const bool changed = form != timeLineForm();
+    if (changed) {
+        Preferences chosen = preferences_;
+        chosen.srtStandard = form == TimeLineForm::Comma;
+        setPreferences(chosen);
     }
     changeThenSave([&] {
         RestyleDocument(document_, style, ReadDefaultFlag);
-        if (const QString rewritten = RewriteTimeLines(document_.text(), form); rewritten != document_.text())
+        if (!changed)
+            return;
+        const QString text = document_.text();
+        if (const QString rewritten = RewriteTimeLines(text, form); rewritten != text)
             document_.replaceText(rewritten);
     });
 }

@@ -55,6 +55,7 @@ class TimeLineFormTest : public QObject {
 private slots:
     void switchingFormsRewritesTimeLinesOnly_data();
     void switchingFormsRewritesTimeLinesOnly();
+    void aMixedFileChangesOnlyWithTheChoice();
     void newCuesTakeTheChosenForm();
 };
 
@@ -95,6 +96,21 @@ void TimeLineFormTest::switchingFormsRewritesTimeLinesOnly()
     QCOMPARE(ReadBytes(srt), colon);
     QCOMPARE(saves.count(), 1);
     QVERIFY(!ReadPreferences().srtStandard);
+}
+
+void TimeLineFormTest::aMixedFileChangesOnlyWithTheChoice()
+{
+    const QByteArray mixed = "1\r\n00:00:01,000 --> 00:00:02:500\r\nA\r\n\r\n"
+                             "2\r\n00:01:03:040 --> 00:01:04,000\r\nB\r\n\r\n";
+    AppFixture app;
+    OpenExisting(app, mixed);
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    FileSaves saves(srt);
+    SaveDialogWithForm(app, false);
+    QCOMPARE(saves.count(), 0);
+    QCOMPARE(ReadBytes(srt), mixed);
+    SaveDialogWithForm(app, true);
+    QCOMPARE(ReadBytes(srt), CommaCues);
 }
 
 void TimeLineFormTest::newCuesTakeTheChosenForm()
