@@ -5,6 +5,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
 #include "player/MediaPlayer.h"
+#include "player/MpvPlayer.h"
 #include "style/StyleDialog.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextDocumentLayout>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -74,6 +76,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     applyDesignFonts();
     connectControls();
     connectSession();
+    connectPreview();
     showState();
     // The hotkey notice shows from the start, before the player first reports.
     showStatus(session_->player() ? session_->player()->status() : QString());
@@ -102,6 +105,7 @@ void MainWindow::startPlayer()
     for (QWidget* child : ui->videoPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->show();
     session_->player()->setDisplayRect(ui->videoPanel->contentsRect());
+    connectPlayerMenu();
     for (const auto& action : std::exchange(waitingForPlayer_, {}))
         action();
 }
@@ -152,6 +156,40 @@ void MainWindow::connectSession()
     connect(session_.get(), &CaptureSession::statusShown, this, &MainWindow::showStatus);
     connect(session_.get(), &CaptureSession::focusWanted, this, &MainWindow::moveFocus);
     connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &QLineEdit::clear);
+}
+
+// Ctrl+P is free in the line entry and the document view, and apart from F7-F10.
+void MainWindow::connectPreview()
+{
+    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    key->setContext(Qt::ApplicationShortcut);
+    connect(key, &QShortcut::activated, this, &MainWindow::togglePreview);
+    connect(ui->lineEntry, &QLineEdit::textChanged, this,
+            [this](const QString& text) { reported([this, &text] { session_->setTypedLine(text); }); });
+    connectPlayerMenu();
+}
+
+// Once the player exists: its menu entry follows the preview's state.
+void MainWindow::connectPlayerMenu()
+{
+    auto* player = ui->videoPanel->findChild<MpvPlayer*>();
+    if (!player || previewAction_)
+        return;
+    previewAction_ = player->previewAction();
+    previewAction_->setChecked(session_->previewShown());
+    connect(previewAction_, &QAction::triggered, this, &MainWindow::setPreviewShown);
+}
+
+void MainWindow::setPreviewShown(bool shown)
+{
+    reported([this, shown] { session_->setPreviewShown(shown); });
+    if (previewAction_)
+        previewAction_->setChecked(session_->previewShown());
+}
+
+void MainWindow::togglePreview()
+{
+    setPreviewShown(!session_->previewShown());
 }
 
 void MainWindow::showState()
@@ -320,7 +358,8 @@ void MainWindow::runHotkey(Hotkey key)
 // saved or not, is the style new cues get.
 void MainWindow::openStyleDialog()
 {
-    StyleDialog dialog([this](const SubtitleStyle& style) { session_->restyle(style); }, this);
+    StyleDialog dialog([this](const SubtitleStyle& style, TimeLineForm form) { session_->restyle(style, form); },
+                       this, session_->timeLineForm());
     dialog.exec();
     session_->setStyle(dialog.style());
 }

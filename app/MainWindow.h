@@ -8,6 +8,7 @@
 class CaptureSession;
 class GlobalHotkeys;
 class MediaPlayer;
+class QAction;
 class QLabel;
 enum class CaptureFocus;
 enum class Hotkey;
@@ -40,6 +41,9 @@ public:
     void reviewCaretCue();
     void handleHotkey(Hotkey key);
     void openStyleDialog();
+    // The cues drawn over the video, hidden or shown (Ctrl+P, the video's menu).
+    void setPreviewShown(bool shown);
+    void togglePreview();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +63,8 @@ private:
     void applyDesignFonts();
     void connectControls();
     void connectSession();
+    void connectPreview();
+    void connectPlayerMenu();
     void reported(const std::function<void()>& handler);
     void showState();
     void showStatus(const QString& status);
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<CaptureSession> session_;
     PlayerFactory makePlayerLater_;
     std::vector<std::function<void()>> waitingForPlayer_;
+    QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one
     QString hotkeyNotice_;
     bool shown_ = false;
 };

@@ -16,6 +16,7 @@ void CaptureSession::openVideo(const QString& path)
     player_->open(path);
     player_->stop();
     document_.clearWithoutChange();
+    preview_.documentChanged();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);
     const SubtitlePaths paths = SubtitlePathFor(path);

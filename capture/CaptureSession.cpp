@@ -9,7 +9,9 @@
 
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
     : prompts_(std::move(prompts))
+    , preview_([this] { return document_.text(); }, [this] { return player_.get(); })
 {
+    preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
     document_.setChangeListener([this] { prompts_.runReported([this] { documentChanged(); }); });
@@ -56,6 +58,8 @@ void CaptureSession::followPlayer()
     if (!state_.lastPositionString.isEmpty() && currentTimecode().size() == 12)
         showPosition(currentTimecode());
 
+    preview_.playheadAt(player_->position().seconds);
+
     if (state_.startPos > 0 && state_.endPos > 0 && state_.startPos < state_.endPos
         && player_->position().seconds > state_.endPos) {
         state_.wrapTimecode = currentTimecode();
@@ -66,6 +70,7 @@ void CaptureSession::followPlayer()
 
 void CaptureSession::documentChanged()
 {
+    preview_.documentChanged();
     if (batching_)
         changedInBatch_ = true;
     else if (!state_.loading)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "capture/LivePreview.h"
 #include "document/SubtitleDocument.h"
 #include "style/Preferences.h"
 #include "style/StylePrefixes.h"
@@ -62,6 +63,16 @@ public:
     void continueCapture();
     // The document rewritten into `style` and saved once (the style dialog's save).
     void restyle(const SubtitleStyle& style);
+    // As above, with every time line rewritten into `form` too, still one
+    // save; the form is kept for new cues and in the settings store.
+    void restyle(const SubtitleStyle& style, TimeLineForm form);
+    TimeLineForm timeLineForm() const;
+    // The line entry's text: while a marked segment loops it is shown over
+    // the video as the cue it will become.
+    void setTypedLine(const QString& typed);
+    // The cues drawn over the video; kept in the settings store.
+    bool previewShown() const { return preferences_.previewShown; }
+    void setPreviewShown(bool shown);
     // On every report of the player: the displays, the resume and the loop.
     void followPlayer();
     void releasePlayer();
@@ -94,4 +105,5 @@ private:
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
+    LivePreview preview_;
 };

@@ -77,14 +77,14 @@ void SubtitleDocument::appendLine(const QString& line)
 }
 
 void SubtitleDocument::appendCue(int number, const QString& start, const QString& end,
-                                 const std::function<QString()>& textLine)
+                                 const std::function<QString()>& textLine, TimeLineForm form)
 {
     // One edit block: one change, so the file is saved once, with the whole cue.
     QTextCursor block(&document_);
     block.beginEditBlock();
     const auto endBlock = qScopeGuard([&block] { block.endEditBlock(); });
     appendLine(QString::number(number));
-    appendLine(TimeLine(start, end));
+    appendLine(TimeLine(start, end, form));
     appendLine(textLine());
     appendLine(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/SubtitleFile.h"
+#include "document/Timecode.h"
 
 #include <QString>
 #include <QTextDocument>
@@ -31,9 +32,11 @@ public:
 
     // Number line, time line, text line and empty line as one change. The
     // text line is asked for after the time line is in; if that throws, the
-    // cue ends there (still one change) and the failure passes on.
+    // cue ends there (still one change) and the failure passes on. The time
+    // line is written in `form`.
     void appendCue(int number, const QString& start, const QString& end,
-                   const std::function<QString()>& textLine);
+                   const std::function<QString()>& textLine,
+                   TimeLineForm form = TimeLineForm::Colon);
 
     // The whole text in one change, kept in the undo history.
     void replaceText(const QString& text);

@@ -44,4 +44,9 @@ public:
     virtual QString status() const = 0;           // short, for the status line
     virtual void setDisplayRect(const QRect& rect) = 0;
     virtual void setReportListener(ReportListener listener) = 0;
+
+    // Cues drawn over the video from an ASS script held in memory, in place
+    // of those shown before; kept across the opening of another file.
+    virtual void showSubtitles(const QString& assScript) = 0;
+    virtual void hideSubtitles() = 0;
 };

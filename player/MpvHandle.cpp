@@ -117,3 +117,13 @@ std::optional<double> MpvHandle::getDouble(const char* name) const
         return std::nullopt;
     return value;
 }
+
+std::optional<QString> MpvHandle::getString(const char* name) const
+{
+    char* value = mpv_get_property_string(mpv_, name);
+    if (!value)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(value);
+    mpv_free(value);
+    return text;
+}

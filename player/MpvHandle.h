@@ -34,6 +34,7 @@ public:
     void setInt64(const char* name, std::int64_t value);
     void observe(const char* name, mpv_format format);
     std::optional<double> getDouble(const char* name) const;
+    std::optional<QString> getString(const char* name) const;
 
 private:
     void drainEvents();

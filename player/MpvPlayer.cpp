@@ -62,6 +62,12 @@ struct MpvPlayer::Private {
     double timePos = 0.0;
     double duration = 0.0;
 
+    QAction* previewAction = nullptr;
+    // The script shown over the video as mpv reads it, and whether its track
+    // is in the media open now (opening another file drops it).
+    std::optional<QByteArray> subtitleUrl;
+    bool subtitleTrackAdded = false;
+
     std::optional<double> pendingSeek;  // asked before the media had loaded
     // Reported as the position until mpv has finished the seek, so that a
     // reading right after a jump sees where it jumped to.
@@ -77,6 +83,8 @@ struct MpvPlayer::Private {
     PlayState playState() const;
     QString status() const;
     void setMedia(Media value);
+    void addSubtitleTrack();
+    void removeSubtitleTrack();
     void refreshControls();
     void refreshTimePos();
     void handleEvent(const mpv_event& event);
@@ -103,6 +111,10 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     addCommand(tr("播放"), &MpvPlayer::play);
     addCommand(tr("暂停"), &MpvPlayer::pause);
     addCommand(tr("停止"), &MpvPlayer::stop);
+    d->previewAction = new QAction(tr("显示字幕预览"), d->video);
+    d->previewAction->setCheckable(true);
+    d->previewAction->setChecked(true);
+    d->video->addAction(d->previewAction);
 
     d->controls = new PlayerControls(Volume, this);
     // Shown like the embedded control with its own enabled setting off.
@@ -180,6 +192,48 @@ void MpvPlayer::setReportListener(ReportListener listener)
     d->reportListener = std::move(listener);
 }
 
+void MpvPlayer::showSubtitles(const QString& assScript)
+{
+    QByteArray url = "memory://" + assScript.toUtf8();
+    if (d->subtitleTrackAdded && url == d->subtitleUrl)
+        return;
+    d->subtitleUrl = std::move(url);
+    if (d->media == Media::Loaded)
+        d->addSubtitleTrack();
+}
+
+void MpvPlayer::hideSubtitles()
+{
+    d->subtitleUrl.reset();
+    d->removeSubtitleTrack();
+}
+
+QString MpvPlayer::subtitleText() const
+{
+    return d->mpv->getString("sub-text").value_or(QString());
+}
+
+QAction* MpvPlayer::previewAction() const
+{
+    return d->previewAction;
+}
+
+// Asynchronous, so that typing never waits on mpv; mpv runs the commands in
+// the order given, so the old track is gone before the new one comes.
+void MpvPlayer::Private::addSubtitleTrack()
+{
+    removeSubtitleTrack();
+    mpv->commandAsync({"sub-add", subtitleUrl->constData(), "select", "Cuemint"}, 0);
+    subtitleTrackAdded = true;
+}
+
+void MpvPlayer::Private::removeSubtitleTrack()
+{
+    // Without an id mpv removes the selected track: only ours is ever selected.
+    if (std::exchange(subtitleTrackAdded, false))
+        mpv->commandAsync({"sub-remove"}, 0);
+}
+
 void MpvPlayer::Private::open(const QString& path)
 {
     // The window is handed over late: until now the widget may still move
@@ -189,6 +243,7 @@ void MpvPlayer::Private::open(const QString& path)
         windowGiven = true;
     }
     setMedia(Media::Opening);
+    subtitleTrackAdded = false;
     fileName = QFileInfo(path).fileName();
     failure.clear();
     pendingSeek.reset();
@@ -369,6 +424,9 @@ void MpvPlayer::Private::fileLoaded()
     endReached = false;
     refreshTimePos();
     setMedia(Media::Loaded);
+    subtitleTrackAdded = false;
+    if (subtitleUrl)
+        addSubtitleTrack();
     if (const auto target = std::exchange(pendingSeek, std::nullopt))
         seek(*target);
 }
@@ -384,5 +442,6 @@ void MpvPlayer::Private::fileEnded(const mpv_event_end_file& end)
         failure = QString::fromUtf8(mpv_error_string(end.error));
     pendingSeek.reset();
     seekTarget.reset();
+    subtitleTrackAdded = false;
     setMedia(Media::Failed);
 }

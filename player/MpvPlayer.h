@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
+
 // MediaPlayer over libmpv: the video in a native child widget, with the
 // player's own controls (position bar, time, play/pause, volume) below it,
 // shown but not enabled, and a context menu with the basic commands.
@@ -28,6 +30,14 @@ public:
     QString status() const override;
     void setDisplayRect(const QRect& rect) override;
     void setReportListener(ReportListener listener) override;
+    void showSubtitles(const QString& assScript) override;
+    void hideSubtitles() override;
+
+    // mpv's text of the subtitle shown now, without its styling.
+    QString subtitleText() const;
+    // The checkable "show the preview" entry of the video's context menu;
+    // whoever keeps the choice connects to it and sets its check.
+    QAction* previewAction() const;
 
 private:
     struct Private;

@@ -48,12 +48,13 @@ QColor storedColor(const QString& colorText)
 
 }
 
-StyleDialog::StyleDialog(Restyler restyle, QWidget* parent)
+StyleDialog::StyleDialog(Restyler restyle, QWidget* parent, TimeLineForm form)
     : QDialog(parent)
     , ui(std::make_unique<Ui::StyleDialog>())
     , restyle_(std::move(restyle))
 {
     ui->setupUi(this);
+    ui->srtStandardCheckBox->setChecked(form == TimeLineForm::Comma);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     centreOnScreen();
@@ -126,6 +127,11 @@ StyleFields StyleDialog::fields() const
             ui->leftField->text(), ui->topField->text()};
 }
 
+TimeLineForm StyleDialog::timeLineForm() const
+{
+    return ui->srtStandardCheckBox->isChecked() ? TimeLineForm::Comma : TimeLineForm::Colon;
+}
+
 bool StyleDialog::defaultChecked() const
 {
     return ui->defaultCheckBox->isChecked();
@@ -172,7 +178,7 @@ void StyleDialog::fontSizeChosen()
 void StyleDialog::save()
 {
     ComposeStylePrefixes();
-    restyle_(style_);
+    restyle_(style_, timeLineForm());
     WriteDefaultFlag(style_.DefaultFlag);
     WriteCustomStyle(fields());
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/Timecode.h"
 #include "style/StylePrefixes.h"
 
 #include <QColor>
@@ -18,14 +19,17 @@ namespace Ui { class StyleDialog; }
 class StyleDialog : public QDialog {
     Q_OBJECT
 public:
-    // Called on saving with the new style, before it is stored, so that the
-    // document can be rewritten from the style stored so far.
-    using Restyler = std::function<void(const SubtitleStyle&)>;
+    // Called on saving with the new style and the chosen time-line form,
+    // before the style is stored, so that the document can be rewritten from
+    // the style stored so far.
+    using Restyler = std::function<void(const SubtitleStyle&, TimeLineForm)>;
 
-    StyleDialog(Restyler restyle, QWidget* parent);
+    // `form` is the time-line form in force, shown by the check box.
+    StyleDialog(Restyler restyle, QWidget* parent, TimeLineForm form = TimeLineForm::Colon);
     ~StyleDialog() override;
 
     const SubtitleStyle& style() const { return style_; }
+    TimeLineForm timeLineForm() const;
 
     void LoadDialogState();
     void FillDefaultFields();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(TimeLineForm)
 
 namespace {
 
@@ -103,15 +104,22 @@ void TestSubtitleDocument::appendCue_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
+    QTest::addColumn<TimeLineForm>("form");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("first cue") << "" << "00:00:01:000" << "00:00:02:500" << FirstCue;
-    QTest::newRow("second cue") << FirstCue << "00:00:03:000" << "00:00:04:000"
+    const auto colon = TimeLineForm::Colon;
+    const auto comma = TimeLineForm::Comma;
+    QTest::newRow("first cue") << "" << "00:00:01:000" << "00:00:02:500" << colon << FirstCue;
+    QTest::newRow("second cue") << FirstCue << "00:00:03:000" << "00:00:04:000" << colon
                                 << FirstCue + "1\r\n00:00:03:000 --> 00:00:04:000\r\nT\r\n\r\n";
-    QTest::newRow("times trimmed") << "" << " 00:00:01:000\t" << "00:00:02:500\r\n" << FirstCue;
+    QTest::newRow("times trimmed") << "" << " 00:00:01:000\t" << "00:00:02:500\r\n" << colon << FirstCue;
     QTest::newRow("text without final break")
-        << "1\r\n00:00:00:001 --> 00:00:00:900\r\nS" << "00:00:01:000" << "00:00:02:500"
+        << "1\r\n00:00:00:001 --> 00:00:00:900\r\nS" << "00:00:01:000" << "00:00:02:500" << colon
         << "1\r\n00:00:00:001 --> 00:00:00:900\r\nS\r\n1\r\n00:00:01:000 --> 00:00:02:500\r\nT\r\n";
+    QTest::newRow("standard form") << "" << "00:00:01:000" << "00:00:02:500" << comma
+                                   << "1\r\n00:00:01,000 --> 00:00:02,500\r\nT\r\n\r\n";
+    QTest::newRow("standard form after a colon cue") << FirstCue << "00:00:03:000" << "00:00:04:000" << comma
+                                                     << FirstCue + "1\r\n00:00:03,000 --> 00:00:04,000\r\nT\r\n\r\n";
 }
 
 void TestSubtitleDocument::appendCue()
@@ -119,11 +127,12 @@ void TestSubtitleDocument::appendCue()
     QFETCH(QString, before);
     QFETCH(QString, start);
     QFETCH(QString, end);
+    QFETCH(TimeLineForm, form);
     QFETCH(QString, after);
     document_->replaceText(before);
     changes_ = 0;
 
-    document_->appendCue(1, start, end, [] { return ConstantLine("T"); });
+    document_->appendCue(1, start, end, [] { return ConstantLine("T"); }, form);
 
     QCOMPARE(changes_, 1);
     QCOMPARE(document_->text(), after);

@@ -164,7 +164,7 @@ void TestStyleDialog::cleanup()
 StyleDialog& TestStyleDialog::openDialog()
 {
     dialog_ = std::make_unique<StyleDialog>(
-        [this](const SubtitleStyle& style) { RestyleDocument(*document_, style, ReadDefaultFlag); }, nullptr);
+        [this](const SubtitleStyle& style, TimeLineForm) { RestyleDocument(*document_, style, ReadDefaultFlag); }, nullptr);
     dialog_->show();
     return *dialog_;
 }
@@ -212,7 +212,7 @@ void TestStyleDialog::layoutAndTabOrder()
         widget = widget->nextInFocusChain();
     } while (widget != child<QWidget>("defaultCheckBox"));
     QCOMPARE(tabOrder, QStringList({"defaultCheckBox", "saveButton", "colorPanel", "leftField",
-                                    "topField", "fontNamePanel", "fontSizePanel"}));
+                                    "topField", "fontNamePanel", "fontSizePanel", "srtStandardCheckBox"}));
 }
 
 void TestStyleDialog::firstOpeningShowsDefaultSet()

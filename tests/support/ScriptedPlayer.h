@@ -19,6 +19,8 @@ public:
     QStringList calls;
     QRect displayRect;
     ReportListener listener;
+    std::optional<QString> subtitles;   // the script last shown, nothing when hidden
+    int subtitleUpdates = 0;            // how often it was handed a script
 
     void report() const
     {
@@ -56,4 +58,10 @@ public:
     QString status() const override { return statusText; }
     void setDisplayRect(const QRect& rect) override { displayRect = rect; }
     void setReportListener(ReportListener reportListener) override { listener = std::move(reportListener); }
+    void showSubtitles(const QString& assScript) override
+    {
+        subtitles = assScript;
+        ++subtitleUpdates;
+    }
+    void hideSubtitles() override { subtitles.reset(); }
 };

@@ -1,0 +1,26 @@
+#include "capture/CaptureSession.h"
+
+#include "document/Timecode.h"
+#include "style/StyleSettingsStore.h"
+
+// The video follows the choice even when the store refuses to keep it.
+void CaptureSession::setPreviewShown(bool shown)
+{
+    preview_.setShown(shown);
+    Preferences changed = preferences_;
+    changed.previewShown = shown;
+    setPreferences(changed);
+}
+
+void CaptureSession::setTypedLine(const QString& typed)
+{
+    const bool looping = state_.marksLocked && !state_.documentShown && state_.startPos < state_.endPos;
+    if (!looping || typed.isEmpty()) {
+        preview_.setTypedCue(std::nullopt);
+        return;
+    }
+    // The times the cue will be written with: the first cue's start is not its mark.
+    const double start = ParseTimecode(state_.startText).value_or(state_.startPos);
+    const double end = ParseTimecode(state_.endText).value_or(state_.endPos);
+    preview_.setTypedCue(SrtCue{start, end, CueTextLine(style_, typed, ReadDefaultFlag())});
+}
