@@ -92,6 +92,11 @@ void MpvHandle::setFlagAsync(const char* name, bool value)
     throwOnError(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag), std::string("The video player refused ") + name);
 }
 
+void MpvHandle::setDoubleAsync(const char* name, double value)
+{
+    throwOnError(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_DOUBLE, &value), std::string("The video player refused ") + name);
+}
+
 void MpvHandle::setInt64(const char* name, std::int64_t value)
 {
     throwOnError(mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value), std::string("The video player refused ") + name);

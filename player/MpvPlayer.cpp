@@ -59,6 +59,7 @@ struct MpvPlayer::Private {
     bool paused = false;
     bool stopped = false;
     bool endReached = false;
+    double speed = 1.0;
     double timePos = 0.0;
     double duration = 0.0;
 
@@ -103,6 +104,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     addCommand(QStringLiteral("播放"), &MpvPlayer::play);
     addCommand(QStringLiteral("暂停"), &MpvPlayer::pause);
     addCommand(QStringLiteral("停止"), &MpvPlayer::stop);
+    addSpeedMenu();
 
     d->controls = new PlayerControls(Volume, this);
     // Shown like the embedded control with its own enabled setting off.
@@ -153,6 +155,36 @@ void MpvPlayer::stop()
 PositionReading MpvPlayer::position() const
 {
     return d->readPosition();
+}
+
+void MpvPlayer::setSpeed(double speed)
+{
+    d->speed = speed;
+    // mpv keeps the pitch while it changes the speed (audio-pitch-correction).
+    d->mpv->setDoubleAsync("speed", speed);
+    d->controls->showSpeed(speed);
+}
+
+double MpvPlayer::speed() const
+{
+    return d->speed;
+}
+
+// Chosen here, the speed is reported like any other change of the player.
+void MpvPlayer::addSpeedMenu()
+{
+    auto* separator = new QAction(d->video);
+    separator->setSeparator(true);
+    d->video->addAction(separator);
+    for (const double speed : {0.5, 0.75, 1.0, 1.25, 1.5, 2.0}) {
+        auto* action = new QAction(tr("速度 %1×").arg(speed), d->video);
+        connect(action, &QAction::triggered, this, [this, speed] {
+            setSpeed(speed);
+            if (d->reportListener)
+                d->reportListener();
+        });
+        d->video->addAction(action);
+    }
 }
 
 void MpvPlayer::seek(double seconds)

@@ -24,12 +24,16 @@ public:
     void stop() override;
     PositionReading position() const override;
     void seek(double seconds) override;
+    void setSpeed(double speed) override;
+    double speed() const override;
     PlayState playState() const override;
     QString status() const override;
     void setDisplayRect(const QRect& rect) override;
     void setReportListener(ReportListener listener) override;
 
 private:
+    void addSpeedMenu();
+
     struct Private;
     std::unique_ptr<Private> d;
 };
