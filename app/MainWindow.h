@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class AudioStrip;
 class CaptureSession;
 class GlobalHotkeys;
 class MediaPlayer;
@@ -31,6 +33,7 @@ public:
     void reviewCaretCue();
     void handleHotkey(Hotkey key);
     void openStyleDialog();
+    void openSettingsDialog();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +46,10 @@ private:
     void applyDesignFonts();
     void connectControls();
     void connectSession();
+    void addAudioStrip();
+    void addWindowActions();
+    void showPreferences();
+    void stepSpeed(double step);
     void reported(const std::function<void()>& handler);
     void showState();
     void showStatus(const QString& status);
@@ -53,6 +60,10 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<CaptureSession> session_;
+    AudioStrip* audioStrip_ = nullptr;
+    // What lies below the video moves down by the strip's row while it shows.
+    std::vector<QWidget*> belowVideo_;
+    int stripShift_ = 0;
     QString hotkeyNotice_;
     bool shown_ = false;
 };

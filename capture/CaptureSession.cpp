@@ -34,6 +34,7 @@ void CaptureSession::setPreferences(const Preferences& preferences)
 {
     preferences_ = preferences;
     WritePreferences(preferences);
+    emit preferencesChanged();
 }
 
 void CaptureSession::setPlaybackSpeed(double speed)

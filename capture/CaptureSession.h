@@ -78,6 +78,7 @@ signals:
     void focusWanted(CaptureFocus target);
     void lineCommitted();                     // the typed line is in the document
     void playerReported();                    // the position or state may have moved
+    void preferencesChanged();
 
 private:
     void resetCapture();
