@@ -121,6 +121,8 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     d->mpv->observe("eof-reached", MPV_FORMAT_FLAG);
     d->mpv->observe("pause", MPV_FORMAT_FLAG);
     d->mpv->observe("duration", MPV_FORMAT_DOUBLE);
+    // Shown as mpv reports it: the speed it really plays at.
+    d->mpv->observe("speed", MPV_FORMAT_DOUBLE);
     // Readings come from here: asking mpv each time would take its lock and
     // wake its core thousands of times a second.
     d->mpv->observe("time-pos", MPV_FORMAT_DOUBLE);
@@ -162,7 +164,6 @@ void MpvPlayer::setSpeed(double speed)
     d->speed = speed;
     // mpv keeps the pitch while it changes the speed (audio-pitch-correction).
     d->mpv->setDoubleAsync("speed", speed);
-    d->controls->showSpeed(speed);
 }
 
 double MpvPlayer::speed() const
@@ -391,6 +392,8 @@ void MpvPlayer::Private::propertyChanged(const mpv_event_property& property)
         endReached = flag();
     else if (qstrcmp(property.name, "duration") == 0)
         duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(property.data) : 0.0;
+    else if (qstrcmp(property.name, "speed") == 0 && property.format == MPV_FORMAT_DOUBLE)
+        controls->showSpeed(*static_cast<const double*>(property.data));
     else if (qstrcmp(property.name, "time-pos") == 0)
         timePos = property.format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(property.data) : 0.0;
 }
