@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  espeak-ng
 )
 
 missing=()
