@@ -35,6 +35,7 @@ constexpr int CueBandHeight = 8;
 AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
     : QWidget(parent)
     , session_(session)
+    , cues_(new CueReader([&session] { return session.document().text(); }, this))
 {
     setObjectName(QStringLiteral("audioStrip"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -48,11 +49,8 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
         speechTo_ = -1.0;
         update();
     });
-    // Read again only when painted: typing many characters costs one reading.
-    connect(&session_.document().textDocument(), &QTextDocument::contentsChanged, this, [this] {
-        cuesStale_ = true;
-        update();
-    });
+    connect(&session_.document().textDocument(), &QTextDocument::contentsChanged, cues_, &CueReader::documentChanged);
+    connect(cues_, &CueReader::cuesRead, this, repaint);
 }
 
 double AudioStrip::xAt(double seconds, double playhead) const
@@ -64,13 +62,6 @@ double AudioStrip::playhead() const
 {
     const MediaPlayer* player = session_.player();
     return player ? player->position().seconds : 0.0;
-}
-
-const std::vector<SrtCue>& AudioStrip::cues()
-{
-    if (std::exchange(cuesStale_, false))
-        cues_ = ReadCues(session_.document().text());
-    return cues_;
 }
 
 const SpeechRegions& AudioStrip::speechAround(double playhead)
@@ -117,7 +108,7 @@ void AudioStrip::paintEvent(QPaintEvent*)
     if (state.startPos > 0 && state.endPos > state.startPos)
         painter.fillRect(span(state.startPos, state.endPos, 0, height()), LoopShade);
     paintEnvelope(painter);
-    for (const SrtCue& cue : cues()) {
+    for (const SrtCue& cue : cues_->cues()) {
         if (inView(cue.start, cue.end))
             painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
     }

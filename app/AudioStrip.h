@@ -1,11 +1,10 @@
 #pragma once
 
+#include "app/CueReader.h"
 #include "audio/SpeechRegions.h"
-#include "document/CueBlocks.h"
 
 #include <QWidget>
 #include <functional>
-#include <vector>
 
 class CaptureSession;
 class QPainter;
@@ -37,7 +36,6 @@ protected:
 
 private:
     double playhead() const;
-    const std::vector<SrtCue>& cues();
     const SpeechRegions& speechAround(double playhead);
     void envelopeUpdated(double fromSeconds, double toSeconds);
     QRectF span(double start, double end, double top, double height) const;
@@ -49,8 +47,7 @@ private:
 
     CaptureSession& session_;
     double now_ = 0.0;  // the playhead while painting
-    std::vector<SrtCue> cues_;
-    bool cuesStale_ = true;
+    CueReader* cues_;
     // Speech is detected over a stretch wider than the view, again only when
     // the view leaves it or its envelope changes.
     SpeechRegions speech_;

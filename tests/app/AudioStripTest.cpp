@@ -53,12 +53,12 @@ void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
     auto* strip = app.control<AudioStrip>("audioStrip");
     QVERIFY(strip);
     QVERIFY(strip->isVisible());
-    const QImage image = strip->grab().toImage();
+    QImage image;
     const auto at = [&](double seconds, int y) { return image.pixel(static_cast<int>(strip->xAt(seconds, 3.0)), y); };
+    // The cue's span along the top, amber, once the cues are read.
+    QTRY_VERIFY_WITH_TIMEOUT((image = strip->grab().toImage(), qRed(at(1.5, 4)) > qBlue(at(1.5, 4)) + 60), Deadline);
     const QRgb background = at(7.0, 12);
     QCOMPARE(background, qRgb(24, 24, 28));
-    // The cue's span along the top, amber.
-    QVERIFY(qRed(at(1.5, 4)) > qBlue(at(1.5, 4)) + 60);
     QCOMPARE(at(7.0, 4), background);
     // The tone as detected speech, shaded green, with its envelope below.
     QVERIFY(qGreen(at(2.5, 12)) > qGreen(background) + 15);
