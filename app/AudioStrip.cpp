@@ -66,7 +66,7 @@ double AudioStrip::playhead() const
 
 const SpeechRegions& AudioStrip::speechAround(double playhead)
 {
-    if (playhead - HalfSpanSeconds < speechFrom_ || playhead + HalfSpanSeconds > speechTo_) {
+    if (std::max(0.0, playhead - HalfSpanSeconds) < speechFrom_ || playhead + HalfSpanSeconds > speechTo_) {
         speechFrom_ = std::max(0.0, playhead - HalfSpanSeconds - SpeechMarginSeconds);
         speechTo_ = playhead + HalfSpanSeconds + SpeechMarginSeconds;
         speech_ = SpeechDetector().detect(session_.envelope().snapshot(speechFrom_, speechTo_));

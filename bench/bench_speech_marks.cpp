@@ -148,7 +148,10 @@ public:
         session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
             [] { return false; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
         session_->startUp();
-        QObject::connect(session_.get(), &CaptureSession::statusShown, [this] { ++snapped_; });
+        // Anything but the player's own status is the note of a snapped mark.
+        QObject::connect(session_.get(), &CaptureSession::statusShown, [this](const QString& status) {
+            snapped_ += status != player_->status();
+        });
     }
 
     bool open()

@@ -117,8 +117,11 @@ void CaptureSnappingTest::aMarkLandsByThePreferences()
     const double placed = isStart ? state.startPos : state.endPos;
     QVERIFY2(std::abs(placed - expected) <= tolerance + 1e-9, qPrintable(QString::number(placed, 'f', 4)));
     // Whole seconds and milliseconds of the field from the one placed time.
-    QCOMPARE(isStart ? state.startText : state.endText, FormatTimecode(PositionText(placed), placed));
-    QCOMPARE(statuses.count(), snapped ? 1 : 0);
+    const QString field = isStart ? state.startText : state.endText;
+    QCOMPARE(field, FormatTimecode(PositionText(placed), placed));
+    // The status line says when a mark moved to speech, and only then.
+    const QString status = statuses.isEmpty() ? QString() : statuses.last().first().toString();
+    QCOMPARE(status.contains(field), snapped);
 }
 
 void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()

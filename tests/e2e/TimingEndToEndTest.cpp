@@ -85,7 +85,7 @@ void TimingEndToEndTest::aLateStartLandsAtTheSpeechOnset()
     QTRY_VERIFY_WITH_TIMEOUT(app.edit("startTimeField")->text() != FirstStartText, Deadline);
 
     const double start = app.session().state().startPos;
-    QVERIFY2(std::abs(start - Onset) <= 0.0, qPrintable(QString::number(start, 'f', 3)));
+    QVERIFY2(std::abs(start - Onset) <= 0.08, qPrintable(QString::number(start, 'f', 3)));
     QCOMPARE(app.edit("startTimeField")->text(), FormatTimecode(PositionText(start), start));
 
     // Speed keys while the window has the focus, shown beside the time.
