@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "app/AudioStrip.h"
+#include "app/SettingsDialog.h"
 #include "capture/CaptureSession.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
@@ -8,6 +10,7 @@
 #include "player/MpvPlayer.h"
 #include "style/StyleDialog.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +37,10 @@ bool isSoftLineBreak(const QKeyEvent& key)
 {
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
 }
+
+// Room for the audio strip and a gap above and below it.
+constexpr int AudioStripRow = AudioStrip::StripHeight + 8;
+constexpr double SpeedStep = 0.1;
 
 bool AskToEditExistingFile(QWidget* parent)
 {
@@ -77,6 +84,8 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectControls();
     connectSession();
     connectPreview();
+    addAudioStrip();
+    addWindowActions();
     showState();
     // The hotkey notice shows from the start, before the player first reports.
     showStatus(session_->player() ? session_->player()->status() : QString());
@@ -190,6 +199,73 @@ void MainWindow::setPreviewShown(bool shown)
 void MainWindow::togglePreview()
 {
     setPreviewShown(!session_->previewShown());
+}
+
+void MainWindow::addAudioStrip()
+{
+    const QRect video = ui->videoPanel->geometry();
+    for (QWidget* parent : {static_cast<QWidget*>(this), static_cast<QWidget*>(ui->contentFrame)}) {
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->y() > video.bottom())
+                belowVideo_.push_back(child);
+        }
+    }
+    audioStrip_ = new AudioStrip(*session_, ui->contentFrame);
+    audioStrip_->setGeometry(video.x(), video.bottom() + 5, video.width(), AudioStrip::StripHeight);
+    connect(audioStrip_, &AudioStrip::settingsWanted, this, [this] { reported([this] { openSettingsDialog(); }); });
+    connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showPreferences);
+    showPreferences();
+}
+
+// Keys that never type: the speed changes wherever the focus is in the window.
+void MainWindow::addWindowActions()
+{
+    const auto add = [this](const QString& text, const QKeySequence& keys, const std::function<void()>& action) {
+        auto* entry = new QAction(text, ui->contentFrame);
+        entry->setShortcut(keys);
+        entry->setShortcutContext(Qt::WindowShortcut);
+        connect(entry, &QAction::triggered, this, [this, action] { reported(action); });
+        ui->contentFrame->addAction(entry);
+    };
+    add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [this] { stepSpeed(-SpeedStep); });
+    add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { stepSpeed(SpeedStep); });
+    add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { session_->setPlaybackSpeed(1.0); });
+    add(tr("显示或隐藏音频条"), QKeySequence(), [this] {
+        Preferences preferences = session_->preferences();
+        preferences.audioStripShown = !preferences.audioStripShown;
+        session_->setPreferences(preferences);
+    });
+    add(tr("设置…"), QKeySequence(), [this] { openSettingsDialog(); });
+    ui->contentFrame->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void MainWindow::stepSpeed(double step)
+{
+    session_->setPlaybackSpeed(session_->preferences().playbackSpeed + step);
+}
+
+void MainWindow::openSettingsDialog()
+{
+    SettingsDialog dialog(session_->preferences(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const Preferences chosen = dialog.preferences();
+    session_->setPreferences(chosen);
+    session_->setPlaybackSpeed(chosen.playbackSpeed);
+}
+
+// The strip takes a row under the video; the window grows by it.
+void MainWindow::showPreferences()
+{
+    const bool shown = session_->preferences().audioStripShown;
+    audioStrip_->setVisible(shown);
+    const int shift = (shown ? AudioStripRow : 0) - stripShift_;
+    if (shift == 0)
+        return;
+    stripShift_ += shift;
+    for (QWidget* widget : belowVideo_)
+        widget->move(widget->pos() + QPoint(0, shift));
+    resize(width(), height() + shift);
 }
 
 void MainWindow::showState()

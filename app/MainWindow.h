@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class AudioStrip;
 class CaptureSession;
 class GlobalHotkeys;
 class MediaPlayer;
@@ -44,6 +45,7 @@ public:
     // The cues drawn over the video, hidden or shown (Ctrl+P, the video's menu).
     void setPreviewShown(bool shown);
     void togglePreview();
+    void openSettingsDialog();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,6 +67,10 @@ private:
     void connectSession();
     void connectPreview();
     void connectPlayerMenu();
+    void addAudioStrip();
+    void addWindowActions();
+    void showPreferences();
+    void stepSpeed(double step);
     void reported(const std::function<void()>& handler);
     void showState();
     void showStatus(const QString& status);
@@ -78,6 +84,10 @@ private:
     PlayerFactory makePlayerLater_;
     std::vector<std::function<void()>> waitingForPlayer_;
     QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one
+    AudioStrip* audioStrip_ = nullptr;
+    // What lies below the video moves down by the strip's row while it shows.
+    std::vector<QWidget*> belowVideo_;
+    int stripShift_ = 0;
     QString hotkeyNotice_;
     bool shown_ = false;
 };

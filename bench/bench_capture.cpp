@@ -64,6 +64,83 @@ private:
     MediaPlayer& player_;
 };
 
+// One line captured with real keys: F10 a second after the start, three
+// wraps of the segment, a character and Enter. `overrun` is told how far
+// each wrap ran past the end mark.
+void CaptureLine(E2eApp& app, KeyArrivals& arrivals, std::vector<double>& markErrors,
+                 const std::function<void(double)>& overrun, std::vector<double>& landings)
+{
+    const double start = app.player().position().seconds;
+    WaitFor([&] { return app.player().position().seconds > start + 1.0; });
+    const std::size_t before = arrivals.positions.size();
+    Desktop::Key(QStringLiteral("F10"));
+    WaitFor([&] { return !app.button("endTimeButton")->isEnabled(); });
+    if (arrivals.positions.size() > before)
+        markErrors.push_back(std::abs(*ParseTimecode(app.edit("endTimeField")->text()) - arrivals.positions[before]) * 1000);
+
+    // A wrap shows as the position going back; the seek's echo of the
+    // target then gives way to the first position the player really has.
+    double previous = app.player().position().seconds;
+    const auto wrapped = [&] {
+        const double now = app.player().position().seconds;
+        const bool back = now < previous - 0.1;
+        previous = now;
+        return back;
+    };
+    for (int wraps = 0; wraps < 3;) {
+        if (!WaitFor(wrapped))
+            break;
+        overrun((app.form->session().state().wrapPos - app.form->session().state().endPos) * 1000);
+        const double target = app.form->session().state().startPos;
+        WaitFor([&] { return app.player().position().seconds != target; }, 1000);
+        landings.push_back(std::abs(app.player().position().seconds - target) * 1000);
+        previous = app.player().position().seconds;
+        ++wraps;
+    }
+    Desktop::Focus(app.form->winId());
+    Desktop::Type(QStringLiteral("x"));
+    Desktop::Key(QStringLiteral("Return"));
+    WaitFor([&] { return app.button("endTimeButton")->isEnabled(); });
+}
+
+// A minute of picture at 25 fps over two hours of AC-3 sound, so that the
+// envelope is still being decoded while lines are captured.
+QString LongSoundClip(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("long-sound.mkv"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=60",
+                                           "-f", "lavfi", "-i", "anoisesrc=c=pink:r=48000:a=0.1:d=7200", "-c:v", "libx264",
+                                           "-preset", "ultrafast", "-c:a", "ac3", "-b:a", "192k", path});
+    return ffmpeg.waitForFinished(-1) && ffmpeg.exitCode() == 0 ? path : QString();
+}
+
+// Lines captured while the envelope of a long sound decodes, and after.
+void LoopWhileDecoding(E2eApp& app, KeyArrivals& arrivals)
+{
+    std::printf("making a clip with two hours of sound...\n");
+    const QString clip = LongSoundClip(app.videos.path());
+    app.form->openVideoFile(clip);
+    if (clip.isEmpty() || !WaitFor([&] { return !app.player().position().text.isEmpty(); })) {
+        std::printf("loop overrun while the envelope decodes: not measured (no clip)\n");
+        return;
+    }
+    const EnvelopeLoader& envelope = app.form->session().envelope();
+    std::vector<double> marks, decoding, decoded, landings;
+    const auto overrun = [&](double ms) { (envelope.isFinished() ? decoded : decoding).push_back(ms); };
+    Desktop::Key(QStringLiteral("F9"));
+    for (int line = 0; line < 12 && (!envelope.isFinished() || decoded.size() < 9); ++line)
+        CaptureLine(app, arrivals, marks, overrun, landings);
+    std::printf("loop overrun while the envelope of two hours of sound decodes, against after it has finished:\n");
+    Report("loop overrun, envelope decoding", decoding, FrameInterval * 1000 + 2);
+    Report("loop overrun, envelope finished", decoded, FrameInterval * 1000 + 2);
+    if (decoding.empty() || decoded.empty())
+        std::printf("the envelope's effect on the loop: not measured (decoding ended before the first wrap)\n");
+    else
+        std::printf("the envelope's decoding %s the loop's overrun (max %.1f ms while decoding, %.1f ms after)\n",
+                    Max(decoding) > Max(decoded) + 0.5 ? "WORSENS" : "does not worsen", Max(decoding), Max(decoded));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -80,43 +157,13 @@ int main(int argc, char* argv[])
 
     std::vector<double> markErrors, overruns, landings;
     Desktop::Key(QStringLiteral("F9"));
-    for (int line = 0; line < 8; ++line) {
-        const double start = app.player().position().seconds;
-        WaitFor([&] { return app.player().position().seconds > start + 1.0; });
-        const std::size_t before = arrivals.positions.size();
-        Desktop::Key(QStringLiteral("F10"));
-        WaitFor([&] { return !app.button("endTimeButton")->isEnabled(); });
-        if (arrivals.positions.size() > before)
-            markErrors.push_back(std::abs(*ParseTimecode(app.edit("endTimeField")->text()) - arrivals.positions[before]) * 1000);
-
-        // A wrap shows as the position going back; the seek's echo of the
-        // target then gives way to the first position the player really has.
-        double previous = app.player().position().seconds;
-        const auto wrapped = [&] {
-            const double now = app.player().position().seconds;
-            const bool back = now < previous - 0.1;
-            previous = now;
-            return back;
-        };
-        for (int wraps = 0; wraps < 3;) {
-            if (!WaitFor(wrapped))
-                break;
-            overruns.push_back((app.form->session().state().wrapPos - app.form->session().state().endPos) * 1000);
-            const double target = app.form->session().state().startPos;
-            WaitFor([&] { return app.player().position().seconds != target; }, 1000);
-            landings.push_back(std::abs(app.player().position().seconds - target) * 1000);
-            previous = app.player().position().seconds;
-            ++wraps;
-        }
-        Desktop::Focus(app.form->winId());
-        Desktop::Type(QStringLiteral("x"));
-        Desktop::Key(QStringLiteral("Return"));
-        WaitFor([&] { return app.button("endTimeButton")->isEnabled(); });
-    }
+    for (int line = 0; line < 8; ++line)
+        CaptureLine(app, arrivals, markErrors, [&](double ms) { overruns.push_back(ms); }, landings);
 
     std::printf("Marks and segment loop (clip at 25 fps, frame interval %.0f ms)\n", FrameInterval * 1000);
     Report("F10 Timecode vs position at key arrival", markErrors, FrameInterval * 1000);
     Report("loop overrun past the end mark", overruns, FrameInterval * 1000 + 2);
     Report("first position after the jump back", landings, FrameInterval * 1000);
+    LoopWhileDecoding(app, arrivals);
     return 0;
 }

@@ -3,6 +3,7 @@
 // opening a 20 MB file. The program's own work, over a scripted player.
 #include "../tests/app/AppFixture.h"
 #include "../tests/support/MessageBoxCatcher.h"
+#include "app/AudioStrip.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +75,8 @@ int main(int argc, char* argv[])
                 std::printf("caret move %d did not jump\n", i);
         }
         const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+        auto* strip = app.control<AudioStrip>("audioStrip");
+        std::vector<double> stripPaints;
         for (int i = 0; i < 200; ++i) {
             const qint64 size = QFileInfo(srt).size();
             QElapsedTimer timer;
@@ -82,10 +85,15 @@ int main(int argc, char* argv[])
             typing.push_back(timer.nsecsElapsed() / 1e6);
             if (QFileInfo(srt).size() != size + 1)
                 std::printf("keystroke %d not on disk\n", i);
+            // The strip paints after the key, once the event loop comes round.
+            timer.restart();
+            strip->repaint();
+            stripPaints.push_back(timer.nsecsElapsed() / 1e6);
         }
         std::printf("2,000-cue document in edit mode\n");
         Report("caret onto a time line until the player jumped", caret, 5);
         Report("a typed character until the file holds it", typing, 5);
+        Report("the audio strip repainted after it", stripPaints, 5);
 
         // Back to capturing at the end of that document: Enter until the file holds the cue.
         app.session().continueCapture();

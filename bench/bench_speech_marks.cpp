@@ -1,14 +1,17 @@
 // How close marks land to where speech really starts and stops, for presses
 // 150, 250 and 350 ms late: snapping off, the reaction offset alone, and
 // snapping to speech. The speech is made here with espeak-ng, one utterance
-// at a time, so every true onset and end is known to the sample.
+// at a time, so every true onset and end is known to the sample. The marks
+// are taken by the capture session, over a scripted player standing where
+// each press arrives and the envelope the session decodes from the clip.
 #include "AudioBenchTools.h"
-#include "audio/EnvelopeLoader.h"
-#include "audio/MarkRule.h"
 #include "audio/SpeechDetector.h"
+#include "capture/CaptureSession.h"
+#include "support/ScriptedPlayer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -126,15 +129,6 @@ std::optional<QString> encode(const SpeechClip& clip, const QDir& folder)
     return path;
 }
 
-std::optional<AudioEnvelope> loadEnvelope(const QString& path)
-{
-    EnvelopeLoader loader;
-    loader.open(path);
-    if (!serveUntil([&] { return loader.isFinished() || !loader.note().isEmpty(); }, 60000) || !loader.isFinished())
-        return std::nullopt;
-    return loader.snapshot();
-}
-
 struct Errors {
     std::vector<double> starts;
     std::vector<double> ends;
@@ -142,22 +136,85 @@ struct Errors {
     int marks = 0;
 };
 
-Errors markAll(const std::vector<Utterance>& utterances, const SpeechRegions& speech, const MarkSettings& settings)
+// One session for a whole run: each press delay starts on a fresh document,
+// the file beside the clip moved aside by opening it again.
+class MarkingSession {
+public:
+    explicit MarkingSession(const QString& clip)
+        : clip_(clip)
+    {
+        auto player = std::make_unique<ScriptedPlayer>();
+        player_ = player.get();
+        session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
+            [] { return false; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+        session_->startUp();
+        // Anything but the player's own status is the note of a snapped mark.
+        QObject::connect(session_.get(), &CaptureSession::statusShown, [this](const QString& status) {
+            snapped_ += status != player_->status();
+        });
+    }
+
+    bool open()
+    {
+        session_->openVideo(clip_);
+        if (!serveUntil([&] { return session_->envelope().isFinished() || !session_->envelope().note().isEmpty(); }, 60000))
+            return false;
+        // The first start only starts playback.
+        session_->markStart();
+        return session_->envelope().isFinished();
+    }
+
+    void prefer(const MarkSettings& settings)
+    {
+        Preferences preferences = session_->preferences();
+        preferences.snapToSpeech = settings.snapToSpeech;
+        preferences.snapWindowMs = settings.snapWindowMs;
+        preferences.reactionOffsetMs = settings.reactionOffsetMs;
+        session_->setPreferences(preferences);
+    }
+
+    // Each mark as the keys would take it; the line is committed so that the
+    // next start stays after it.
+    // The session says on the status line when a mark snapped.
+    int snapped() const { return snapped_; }
+
+    std::pair<double, double> markLine(double startKey, double endKey)
+    {
+        player_->seconds = startKey;
+        session_->markStart();
+        player_->seconds = endKey;
+        session_->markEnd();
+        const std::pair marks{session_->state().startPos, session_->state().endPos};
+        session_->commit(QStringLiteral("x"));
+        return marks;
+    }
+
+    AudioEnvelope envelope() const { return session_->envelope().snapshot(); }
+
+private:
+    QString clip_;
+    ScriptedPlayer* player_ = nullptr;
+    std::unique_ptr<CaptureSession> session_;
+    int snapped_ = 0;
+};
+
+std::optional<Errors> markAll(MarkingSession& session, const std::vector<Utterance>& utterances, const MarkSettings& settings)
 {
+    session.prefer(settings);
+    const int snappedBefore = session.snapped();
     Errors errors;
     for (const int delayMs : PressDelaysMs) {
-        double previousEnd = 0.0;
+        if (!session.open())
+            return std::nullopt;
+        const double delay = delayMs / 1000.0;
         for (const Utterance& utterance : utterances) {
-            const double delay = delayMs / 1000.0;
-            const Mark start = markTime(utterance.onset + delay, MarkKind::Start, settings, speech, previousEnd);
-            const Mark end = markTime(utterance.end + delay, MarkKind::End, settings, speech, start.seconds);
-            errors.starts.push_back((start.seconds - utterance.onset) * 1000.0);
-            errors.ends.push_back((end.seconds - utterance.end) * 1000.0);
-            errors.snapped += start.snapped + end.snapped;
+            const auto [start, end] = session.markLine(utterance.onset + delay, utterance.end + delay);
+            errors.starts.push_back((start - utterance.onset) * 1000.0);
+            errors.ends.push_back((end - utterance.end) * 1000.0);
             errors.marks += 2;
-            previousEnd = end.seconds;
         }
     }
+    errors.snapped = session.snapped() - snappedBefore;
     return errors;
 }
 
@@ -204,29 +261,42 @@ void reportDetection(const std::vector<Utterance>& utterances, const SpeechRegio
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     const auto clean = makeSpeechClip(QDir(folder.path()));
     if (!clean) {
         std::fprintf(stderr, "could not make the speech clip\n");
         return 1;
     }
+    const std::pair<const char*, MarkSettings> runs[] = {
+        {"snapping off", {false, 600, 0}},
+        {"reaction offset 250 ms alone", {false, 600, 250}},
+        {"snapping on (window 600 ms)", {true, 600, 0}},
+        {"snapping on, offset 250 ms", {true, 600, 250}},
+    };
     for (const float noiseDb : NoiseBedsDb) {
         const SpeechClip clip = withNoiseBed(*clean, noiseDb);
         const auto path = encode(clip, QDir(folder.path()));
-        const auto envelope = path ? loadEnvelope(*path) : std::nullopt;
-        if (!envelope) {
+        std::optional<MarkingSession> session;
+        if (path)
+            session.emplace(*path);
+        if (!session || !session->open()) {
             std::fprintf(stderr, "could not encode or read the speech clip\n");
             return 1;
         }
-        std::printf("\nspeech clip: %zu utterances, %.1f s, noise bed %.0f dBFS, AAC 96 kb/s; presses 150/250/350 ms late\n",
+        std::printf("\nspeech clip: %zu utterances, %.1f s, noise bed %.0f dBFS, AAC 96 kb/s; presses 150/250/350 ms late,"
+                    " marked by the capture session\n",
                     clip.utterances.size(), static_cast<double>(clip.samples.size()) / SampleRate, noiseDb);
-        const SpeechRegions speech = SpeechDetector().detect(*envelope);
-        reportDetection(clip.utterances, speech);
-        report("snapping off", markAll(clip.utterances, speech, {false, 600, 0}));
-        report("reaction offset 250 ms alone", markAll(clip.utterances, speech, {false, 600, 250}));
-        report("snapping on (window 600 ms)", markAll(clip.utterances, speech, {true, 600, 0}));
-        report("snapping on, offset 250 ms", markAll(clip.utterances, speech, {true, 600, 250}));
+        reportDetection(clip.utterances, SpeechDetector().detect(session->envelope()));
+        for (const auto& [what, settings] : runs) {
+            const auto errors = markAll(*session, clip.utterances, settings);
+            if (!errors) {
+                std::fprintf(stderr, "could not read the speech clip again\n");
+                return 1;
+            }
+            report(what, *errors);
+        }
     }
     std::printf("goal with snapping on: median <= 20 ms, p95 <= 40 ms\n");
     return 0;

@@ -24,7 +24,7 @@ bool CaptureSession::commit(const QString& typed)
     state_.marksLocked = false;
     state_.endText = NoTimeText;
     state_.startPos = state_.wrapPos;
-    player_->seek(state_.wrapPos);
+    seekPlayer(state_.wrapPos);
     state_.resumePos = player_->position().seconds;
     state_.savedStartText = state_.startText;
     state_.savedEndText = state_.endText;

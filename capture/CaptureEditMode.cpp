@@ -28,7 +28,7 @@ void CaptureSession::reviewCue(const QString& caretLine)
         if (!start)
             return;
         state_.startPos = *start;
-        player_->seek(state_.startPos);
+        seekPlayer(state_.startPos);
         state_.endText = cue->end;
         const auto end = ParseTimecode(cue->end);
         if (!end)
@@ -45,7 +45,7 @@ void CaptureSession::reviewCue(const QString& caretLine)
 void CaptureSession::continueCapture()
 {
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    player_->seek(state_.resumePos);
+    seekPlayer(state_.resumePos);
     state_.startPos = state_.resumePos;
     player_->pause();
     state_.startText = state_.savedStartText.isEmpty() ? state_.positionText : state_.savedStartText;

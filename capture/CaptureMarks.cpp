@@ -1,15 +1,30 @@
 #include "capture/CaptureSession.h"
 
+#include "audio/SpeechDetector.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
+#include "player/PositionText.h"
 
 #include <QScopeGuard>
+
+namespace {
+
+// The detector's noise floor needs some sound before the onset to settle on.
+constexpr double SpeechContextSeconds = 10.0;
+
+// Whole seconds and milliseconds both from the one chosen time.
+QString MarkText(double seconds)
+{
+    return FormatTimecode(PositionText(seconds), seconds);
+}
+
+} // namespace
 
 QString CaptureSession::currentTimecode()
 {
     if (state_.resumePending) {
-        player_->seek(state_.resumePos);
+        seekPlayer(state_.resumePos);
         player_->play();
         if (player_->playState() == PlayState::Playing)
             state_.resumePending = false;
@@ -49,17 +64,45 @@ void CaptureSession::markStart()
         state_.startPos = player_->position().seconds + 0.00101;
         state_.startText = FirstStartText;
     } else {
-        state_.startText = currentTimecode();
-        state_.startPos = player_->position().seconds;
+        const QString keyText = currentTimecode();
+        const double key = player_->position().seconds;
+        const Mark mark = placeMark(key, MarkKind::Start);
+        state_.startText = mark.seconds == key ? keyText : MarkText(mark.seconds);
+        state_.startPos = mark.seconds;
     }
 }
 
 void CaptureSession::markEnd()
 {
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    state_.endPos = player_->position().seconds;
-    state_.endText = currentTimecode();
+    const double key = player_->position().seconds;
+    const QString keyText = currentTimecode();
+    const Mark mark = placeMark(key, MarkKind::End);
+    state_.endPos = mark.seconds;
+    state_.endText = mark.seconds == key ? keyText : MarkText(mark.seconds);
     lockMarks();
+}
+
+Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
+{
+    const MarkSettings settings{preferences_.snapToSpeech, preferences_.snapWindowMs, preferences_.reactionOffsetMs};
+    if (!settings.snapToSpeech && settings.reactionOffsetMs == 0)
+        return {keySeconds, false};
+    // A start stays after the cue before it, an end after its start.
+    const double lowerBound = kind == MarkKind::Start
+        ? ParseTimecode(FindLastCueTimes(document_.text()).end).value_or(0.0)
+        : state_.startPos;
+    SpeechRegions speech;
+    if (settings.snapToSpeech)
+        speech = SpeechDetector().detect(envelope_.snapshot(keySeconds - SpeechContextSeconds, keySeconds + 1.0));
+    const Mark mark = markTime(keySeconds, kind, settings, speech, lowerBound);
+    // A mark that did not snap takes back an earlier mark's note.
+    if (mark.snapped)
+        emit statusShown(kind == MarkKind::Start ? tr("起点已对齐到语音开始：%1").arg(MarkText(mark.seconds))
+                                                 : tr("终点已对齐到语音结束：%1").arg(MarkText(mark.seconds)));
+    else if (settings.snapToSpeech)
+        emit statusShown(shownStatus_);
+    return mark;
 }
 
 void CaptureSession::lockMarks()

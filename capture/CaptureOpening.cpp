@@ -15,6 +15,7 @@ void CaptureSession::openVideo(const QString& path)
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     player_->open(path);
     player_->stop();
+    envelope_.open(path);
     document_.clearWithoutChange();
     preview_.documentChanged();
     resetCapture();

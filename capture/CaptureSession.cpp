@@ -5,6 +5,8 @@
 #include "style/StyleSettingsStore.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
@@ -21,6 +23,7 @@ void CaptureSession::attachPlayer(std::unique_ptr<MediaPlayer> player)
 {
     player_ = std::move(player);
     player_->setReportListener([this] { prompts_.runReported([this] { followPlayer(); }); });
+    player_->setSpeed(preferences_.playbackSpeed);
 }
 
 CaptureSession::~CaptureSession() = default;
@@ -39,6 +42,23 @@ void CaptureSession::setPreferences(const Preferences& preferences)
 {
     preferences_ = preferences;
     WritePreferences(preferences);
+    emit preferencesChanged();
+}
+
+void CaptureSession::setPlaybackSpeed(double speed)
+{
+    Preferences preferences = preferences_;
+    // In twentieths, so that steps up and down come back to the same speeds.
+    preferences.playbackSpeed = std::round(std::clamp(speed, MinimumSpeed, MaximumSpeed) * 20.0) / 20.0;
+    player_->setSpeed(preferences.playbackSpeed);
+    setPreferences(preferences);
+}
+
+// The envelope is wanted where playback goes on from.
+void CaptureSession::seekPlayer(double seconds)
+{
+    player_->seek(seconds);
+    envelope_.focusOn(seconds);
 }
 
 void CaptureSession::releasePlayer()
@@ -64,8 +84,15 @@ void CaptureSession::followPlayer()
         && player_->position().seconds > state_.endPos) {
         state_.wrapTimecode = currentTimecode();
         state_.wrapPos = player_->position().seconds;
-        player_->seek(state_.startPos);
+        seekPlayer(state_.startPos);
     }
+    // The video's context menu changes the speed on the player itself.
+    if (player_->speed() != preferences_.playbackSpeed) {
+        Preferences preferences = preferences_;
+        preferences.playbackSpeed = player_->speed();
+        setPreferences(preferences);
+    }
+    emit playerReported();
 }
 
 void CaptureSession::documentChanged()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/EnvelopeLoader.h"
+#include "audio/MarkRule.h"
 #include "capture/CaptureState.h"
 #include "capture/LivePreview.h"
 #include "document/SubtitleDocument.h"
@@ -47,6 +49,10 @@ public:
     const Preferences& preferences() const { return preferences_; }
     // Kept at once in the settings store; throws when the store refuses.
     void setPreferences(const Preferences& preferences);
+    // Clamped to 0.5-2, told to the player and kept as a preference.
+    void setPlaybackSpeed(double speed);
+    // The opened video's loudness, decoding around the playhead first.
+    const EnvelopeLoader& envelope() const { return envelope_; }
 
     // Start-up: counter and flags cleared, the stored style back to default.
     void startUp();
@@ -85,10 +91,15 @@ signals:
     void statusShown(const QString& status);
     void focusWanted(CaptureFocus target);
     void lineCommitted();                     // the typed line is in the document
+    void playerReported();                    // the position or state may have moved
+    void preferencesChanged();
 
 private:
     void resetCapture();
     void lockMarks();
+    // Where a mark taken now lands, by the snapping and offset preferences.
+    Mark placeMark(double keySeconds, MarkKind kind);
+    void seekPlayer(double seconds);
     void offerExistingFile();
     void loadDocument();
     void showPosition(const QString& text);
@@ -102,6 +113,7 @@ private:
     CaptureState state_;
     SubtitleStyle style_;
     Preferences preferences_ = ReadPreferences();
+    EnvelopeLoader envelope_;
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;

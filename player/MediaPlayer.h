@@ -10,6 +10,10 @@ struct PositionReading {
     double seconds = 0.0;
 };
 
+// Playback speeds offered; the pitch is kept at every one of them.
+inline constexpr double MinimumSpeed = 0.5;
+inline constexpr double MaximumSpeed = 2.0;
+
 enum class PlayState {
     Ready,          // no media, or media that failed to open
     Transitioning,  // opening
@@ -39,6 +43,10 @@ public:
     // Exact seek; a playing player plays on. Asked before the media has
     // loaded, it takes effect once it has.
     virtual void seek(double seconds) = 0;
+
+    // A factor of normal speed; positions stay in media time.
+    virtual void setSpeed(double speed) = 0;
+    virtual double speed() const = 0;
 
     virtual PlayState playState() const = 0;
     virtual QString status() const = 0;           // short, for the status line

@@ -100,6 +100,11 @@ void MpvHandle::setFlagAsync(const char* name, bool value)
     throwIfRefused(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag), name);
 }
 
+void MpvHandle::setDoubleAsync(const char* name, double value)
+{
+    throwIfRefused(mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_DOUBLE, &value), name);
+}
+
 void MpvHandle::setInt64(const char* name, std::int64_t value)
 {
     throwIfRefused(mpv_set_property(mpv_, name, MPV_FORMAT_INT64, &value), name);

@@ -31,6 +31,7 @@ public:
     // asynchronous ones come back as events.
     void commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId);
     void setFlagAsync(const char* name, bool value);
+    void setDoubleAsync(const char* name, double value);
     void setInt64(const char* name, std::int64_t value);
     void observe(const char* name, mpv_format format);
     std::optional<double> getDouble(const char* name) const;

@@ -59,6 +59,7 @@ struct MpvPlayer::Private {
     bool paused = false;
     bool stopped = false;
     bool endReached = false;
+    double speed = 1.0;
     double timePos = 0.0;
     double duration = 0.0;
 
@@ -115,6 +116,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     d->previewAction->setCheckable(true);
     d->previewAction->setChecked(true);
     d->video->addAction(d->previewAction);
+    addSpeedMenu();
 
     d->controls = new PlayerControls(Volume, this);
     // Shown like the embedded control with its own enabled setting off.
@@ -131,6 +133,8 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     d->mpv->observe("eof-reached", MPV_FORMAT_FLAG);
     d->mpv->observe("pause", MPV_FORMAT_FLAG);
     d->mpv->observe("duration", MPV_FORMAT_DOUBLE);
+    // Shown as mpv reports it: the speed it really plays at.
+    d->mpv->observe("speed", MPV_FORMAT_DOUBLE);
     // Readings come from here: asking mpv each time would take its lock and
     // wake its core thousands of times a second.
     d->mpv->observe("time-pos", MPV_FORMAT_DOUBLE);
@@ -165,6 +169,35 @@ void MpvPlayer::stop()
 PositionReading MpvPlayer::position() const
 {
     return d->readPosition();
+}
+
+void MpvPlayer::setSpeed(double speed)
+{
+    d->speed = speed;
+    // mpv keeps the pitch while it changes the speed (audio-pitch-correction).
+    d->mpv->setDoubleAsync("speed", speed);
+}
+
+double MpvPlayer::speed() const
+{
+    return d->speed;
+}
+
+// Chosen here, the speed is reported like any other change of the player.
+void MpvPlayer::addSpeedMenu()
+{
+    auto* separator = new QAction(d->video);
+    separator->setSeparator(true);
+    d->video->addAction(separator);
+    for (const double speed : {0.5, 0.75, 1.0, 1.25, 1.5, 2.0}) {
+        auto* action = new QAction(tr("速度 %1×").arg(speed), d->video);
+        connect(action, &QAction::triggered, this, [this, speed] {
+            setSpeed(speed);
+            if (d->reportListener)
+                d->reportListener();
+        });
+        d->video->addAction(action);
+    }
 }
 
 void MpvPlayer::seek(double seconds)
@@ -414,6 +447,8 @@ void MpvPlayer::Private::propertyChanged(const mpv_event_property& property)
         endReached = flag();
     else if (qstrcmp(property.name, "duration") == 0)
         duration = property.format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(property.data) : 0.0;
+    else if (qstrcmp(property.name, "speed") == 0 && property.format == MPV_FORMAT_DOUBLE)
+        controls->showSpeed(*static_cast<const double*>(property.data));
     else if (qstrcmp(property.name, "time-pos") == 0)
         timePos = property.format == MPV_FORMAT_DOUBLE ? *static_cast<const double*>(property.data) : 0.0;
 }

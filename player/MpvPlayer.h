@@ -26,6 +26,8 @@ public:
     void stop() override;
     PositionReading position() const override;
     void seek(double seconds) override;
+    void setSpeed(double speed) override;
+    double speed() const override;
     PlayState playState() const override;
     QString status() const override;
     void setDisplayRect(const QRect& rect) override;
@@ -40,6 +42,8 @@ public:
     QAction* previewAction() const;
 
 private:
+    void addSpeedMenu();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -22,6 +22,7 @@ PlayerControls::PlayerControls(int volume, QWidget* parent)
     : QWidget(parent)
     , positionBar_(new QSlider(Qt::Horizontal, this))
     , timeText_(new QLabel(this))
+    , speedText_(new QLabel(this))
     , playPause_(new QToolButton(this))
     , volume_(new QSlider(Qt::Horizontal, this))
 {
@@ -35,8 +36,11 @@ PlayerControls::PlayerControls(int volume, QWidget* parent)
     layout->addWidget(playPause_);
     layout->addWidget(positionBar_, 1);
     layout->addWidget(timeText_);
+    layout->addWidget(speedText_);
     layout->addWidget(volume_);
+    speedText_->setObjectName(QStringLiteral("speedText"));
     showNoMedia();
+    showSpeed(1.0);
 }
 
 void PlayerControls::showState(double position, double duration, bool playing)
@@ -61,4 +65,9 @@ void PlayerControls::showPlaying(bool playing)
         return;
     playing_ = playing;
     playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void PlayerControls::showSpeed(double speed)
+{
+    speedText_->setText(tr("%1×").arg(speed));
 }

@@ -12,6 +12,7 @@ packages=(
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  espeak-ng
 )
 
 missing=()

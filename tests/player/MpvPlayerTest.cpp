@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -98,6 +99,7 @@ private slots:
     void unplayableFile();
     void contextMenuCommands();
     void ownControlsShownButNotEnabled();
+    void speedReachesMpvAndIsShown();
     void refusedOptionIsReported();
 
 private:
@@ -395,6 +397,32 @@ void TestMpvPlayer::contextMenuCommands()
     command(QStringLiteral("停止"))->trigger();
     QCOMPARE(player->playState(), PlayState::Stopped);
     QCOMPARE(player->position().seconds, 0.0);
+}
+
+// The text beside the time shows the speed mpv reports back, so it shows
+// only once mpv plays at it; the menu's choice is reported like a seek.
+void TestMpvPlayer::speedReachesMpvAndIsShown()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    const QLabel* speedText = player->findChild<QLabel*>(QStringLiteral("speedText"));
+    QVERIFY(speedText);
+    QCOMPARE(speedText->text(), QStringLiteral("1×"));
+
+    player->setSpeed(0.5);
+    QCOMPARE(player->speed(), 0.5);
+    QTRY_COMPARE_WITH_TIMEOUT(speedText->text(), QStringLiteral("0.5×"), Deadline);
+
+    int reports = 0;
+    player->setReportListener([&] { ++reports; });
+    const auto actions = player->findChildren<QAction*>();
+    const auto fast = std::find_if(actions.begin(), actions.end(),
+                                   [](const QAction* action) { return action->text() == QStringLiteral("速度 2×"); });
+    QVERIFY(fast != actions.end());
+    (*fast)->trigger();
+    QCOMPARE(player->speed(), 2.0);
+    QVERIFY(reports > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(speedText->text(), QStringLiteral("2×"), Deadline);
 }
 
 void TestMpvPlayer::ownControlsShownButNotEnabled()

@@ -16,6 +16,7 @@ public:
     std::optional<QString> positionTextOverride;
     std::optional<PlayState> playStateOverride;
     QString statusText = QStringLiteral("就绪");
+    double playbackSpeed = 1.0;
     QStringList calls;
     QRect displayRect;
     ReportListener listener;
@@ -49,6 +50,8 @@ public:
         calls << QStringLiteral("seek %1").arg(target);
         seconds = target;
     }
+    void setSpeed(double speed) override { playbackSpeed = speed; }
+    double speed() const override { return playbackSpeed; }
     PlayState playState() const override
     {
         if (playStateOverride)

@@ -44,3 +44,24 @@ inline QString makeTestClip(const QString& folder, const QString& fileName, cons
     }
     return path;
 }
+
+// Makes `fileName` (a WAV) in `folder`: `seconds` of a faint noise bed with a
+// 440 Hz tone from `toneFrom` to `toneTo`, the stand-in for a line of speech.
+// Returns its full path, or an empty text when ffmpeg failed.
+inline QString makeToneClip(const QString& folder, const QString& fileName, double seconds, double toneFrom, double toneTo)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    const QString expression = QStringLiteral("if(gte(t,%1)*lt(t,%2),0.4*sin(2*PI*440*t),0)+0.002*(random(0)-0.5)")
+                                   .arg(toneFrom, 0, 'f', 3)
+                                   .arg(toneTo, 0, 'f', 3);
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                  QStringLiteral("-i"), QStringLiteral("aevalsrc='%1':s=16000:d=%2").arg(expression).arg(seconds, 0, 'f', 3), path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        qWarning().noquote() << "ffmpeg could not make" << path << ffmpeg.readAll();
+        return {};
+    }
+    return path;
+}

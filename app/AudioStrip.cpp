@@ -1,0 +1,188 @@
+#include "app/AudioStrip.h"
+
+#include "audio/SpeechDetector.h"
+#include "capture/CaptureSession.h"
+#include "platform/ErrorReport.h"
+#include "player/MediaPlayer.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace {
+
+// Levels from this up to full scale fill the strip's height.
+constexpr float QuietestShownDb = -60.0f;
+// Speech is detected this far beyond what is shown, so that the noise floor
+// has settled by the view's left edge.
+constexpr double SpeechMarginSeconds = 10.0;
+
+const QColor Background(24, 24, 28);
+const QColor EnvelopeColor(120, 190, 255);
+const QColor SpeechShade(80, 200, 120, 60);
+const QColor CueSpanColor(230, 170, 60, 170);
+const QColor LoopShade(255, 255, 255, 28);
+const QColor StartMarkColor(90, 220, 90);
+const QColor EndMarkColor(240, 80, 80);
+const QColor PlayheadColor(Qt::white);
+const QColor TextColor(210, 210, 210);
+constexpr int CueBandHeight = 8;
+
+} // namespace
+
+AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
+    : QWidget(parent)
+    , session_(session)
+    , cues_(new CueReader([&session] { return session.document().text(); }, this))
+{
+    setObjectName(QStringLiteral("audioStrip"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    const auto repaint = [this] { update(); };
+    connect(&session_, &CaptureSession::playerReported, this, repaint);
+    connect(&session_, &CaptureSession::viewChanged, this, repaint);
+    connect(&session_, &CaptureSession::preferencesChanged, this, repaint);
+    connect(&session_.envelope(), &EnvelopeLoader::regionUpdated, this, &AudioStrip::envelopeUpdated);
+    connect(&session_.envelope(), &EnvelopeLoader::progressChanged, this, repaint);
+    connect(&session_.envelope(), &EnvelopeLoader::noteChanged, this, [this] {
+        speechTo_ = -1.0;
+        update();
+    });
+    connect(&session_.document().textDocument(), &QTextDocument::contentsChanged, cues_, &CueReader::documentChanged);
+    connect(cues_, &CueReader::cuesRead, this, repaint);
+}
+
+double AudioStrip::xAt(double seconds, double playhead) const
+{
+    return (seconds - playhead + HalfSpanSeconds) / (2 * HalfSpanSeconds) * width();
+}
+
+double AudioStrip::playhead() const
+{
+    const MediaPlayer* player = session_.player();
+    return player ? player->position().seconds : 0.0;
+}
+
+const SpeechRegions& AudioStrip::speechAround(double playhead)
+{
+    if (std::max(0.0, playhead - HalfSpanSeconds) < speechFrom_ || playhead + HalfSpanSeconds > speechTo_) {
+        speechFrom_ = std::max(0.0, playhead - HalfSpanSeconds - SpeechMarginSeconds);
+        speechTo_ = playhead + HalfSpanSeconds + SpeechMarginSeconds;
+        speech_ = SpeechDetector().detect(session_.envelope().snapshot(speechFrom_, speechTo_));
+    }
+    return speech_;
+}
+
+void AudioStrip::envelopeUpdated(double fromSeconds, double toSeconds)
+{
+    if (fromSeconds < speechTo_ && toSeconds > speechFrom_)
+        speechTo_ = -1.0;
+    const double now = playhead();
+    if (fromSeconds < now + HalfSpanSeconds && toSeconds > now - HalfSpanSeconds)
+        update();
+}
+
+QRectF AudioStrip::span(double start, double end, double top, double height) const
+{
+    const double left = std::max(xAt(start, now_), -1.0);
+    const double right = std::min(xAt(end, now_), width() + 1.0);
+    return QRectF(left, top, std::max(right - left, 1.0), height);
+}
+
+bool AudioStrip::inView(double start, double end) const
+{
+    return end > now_ - HalfSpanSeconds && start < now_ + HalfSpanSeconds;
+}
+
+void AudioStrip::paintEvent(QPaintEvent*)
+{
+    now_ = playhead();
+    QPainter painter(this);
+    painter.fillRect(rect(), Background);
+    for (const SpeechRegion& region : speechAround(now_).regions()) {
+        if (inView(region.start, region.end))
+            painter.fillRect(span(region.start, region.end, 0, height()), SpeechShade);
+    }
+    const CaptureState& state = session_.state();
+    if (state.startPos > 0 && state.endPos > state.startPos)
+        painter.fillRect(span(state.startPos, state.endPos, 0, height()), LoopShade);
+    paintEnvelope(painter);
+    for (const SrtCue& cue : cues_->cues()) {
+        if (inView(cue.start, cue.end))
+            painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
+    }
+    paintMark(painter, state.startPos, StartMarkColor);
+    paintMark(painter, state.endPos, EndMarkColor);
+    painter.setPen(PlayheadColor);
+    painter.drawLine(QPointF(width() / 2.0, 0), QPointF(width() / 2.0, height()));
+    paintNote(painter);
+}
+
+// One bar per column of pixels, as high as the loudest bin under it.
+void AudioStrip::paintEnvelope(QPainter& painter) const
+{
+    const double from = now_ - HalfSpanSeconds;
+    const AudioEnvelope envelope = session_.envelope().snapshot(std::max(from, 0.0), now_ + HalfSpanSeconds);
+    const double secondsPerPixel = 2 * HalfSpanSeconds / std::max(width(), 1);
+    std::vector<QLineF> bars;
+    bars.reserve(static_cast<std::size_t>(width()));
+    for (int x = 0; x < width(); ++x) {
+        const double seconds = from + x * secondsPerPixel;
+        const int first = AudioEnvelope::binAt(seconds);
+        const int last = std::max(first + 1, AudioEnvelope::binAt(seconds + secondsPerPixel));
+        float loudest = AudioEnvelope::SilenceDb;
+        for (int bin = first; bin < last; ++bin)
+            loudest = std::max(loudest, envelope.level(bin));
+        const double fraction = std::clamp((loudest - QuietestShownDb) / -QuietestShownDb, 0.0f, 1.0f);
+        if (fraction > 0)
+            bars.emplace_back(x + 0.5, height(), x + 0.5, height() - fraction * (height() - CueBandHeight));
+    }
+    painter.setPen(EnvelopeColor);
+    painter.drawLines(bars.data(), static_cast<int>(bars.size()));
+}
+
+void AudioStrip::paintMark(QPainter& painter, double seconds, const QColor& color) const
+{
+    if (seconds <= 0 || !inView(seconds, seconds))
+        return;
+    const double x = xAt(seconds, now_);
+    painter.setPen(QPen(color, 2));
+    painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+}
+
+// Why there is no sound, or how much of it is known yet.
+void AudioStrip::paintNote(QPainter& painter) const
+{
+    painter.setPen(TextColor);
+    const EnvelopeLoader& loader = session_.envelope();
+    if (!loader.note().isEmpty())
+        painter.drawText(rect(), Qt::AlignCenter, loader.note());
+    else if (!loader.isFinished() && !session_.state().videoDir.isEmpty())
+        painter.drawText(rect().adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignBottom,
+                         tr("音频解码中 %1%").arg(static_cast<int>(loader.progress() * 100)));
+}
+
+void AudioStrip::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* snapping = menu.addAction(tr("对齐到语音"));
+    snapping->setCheckable(true);
+    snapping->setChecked(session_.preferences().snapToSpeech);
+    connect(snapping, &QAction::toggled, this,
+            [this](bool on) { changePreferences([on](Preferences& preferences) { preferences.snapToSpeech = on; }); });
+    connect(menu.addAction(tr("隐藏音频条")), &QAction::triggered, this,
+            [this] { changePreferences([](Preferences& preferences) { preferences.audioStripShown = false; }); });
+    menu.addSeparator();
+    connect(menu.addAction(tr("设置…")), &QAction::triggered, this, &AudioStrip::settingsWanted);
+    menu.exec(event->globalPos());
+}
+
+void AudioStrip::changePreferences(const std::function<void(Preferences&)>& change)
+{
+    RunReported(this, [this, &change] {
+        Preferences preferences = session_.preferences();
+        change(preferences);
+        session_.setPreferences(preferences);
+    });
+}

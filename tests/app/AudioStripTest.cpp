@@ -1,0 +1,121 @@
+#include "AppFixture.h"
+#include "app/AudioStrip.h"
+#include "support/TestClip.h"
+
+#include <QAction>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+constexpr int Deadline = 30000;
+
+int brightness(QRgb pixel)
+{
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+}
+
+} // namespace
+
+// The strip in the window over a scripted player: what it draws of the
+// session, and the room it takes under the video.
+class AudioStripTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsSpeechCuesMarksAndTheLoop();
+    void takesARowUnderTheVideoWhileShown();
+    void paintsANoteWithoutSoundAndWithoutAPlayer();
+};
+
+void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
+{
+    AppFixture app;
+    const QString clip = makeToneClip(app.videos.path(), QStringLiteral("talk.wav"), 10.0, 2.0, 3.5);
+    QVERIFY(!clip.isEmpty());
+    app.form->openVideoFile(clip);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().envelope().isFinished(), Deadline);
+    CaptureSession& session = app.session();
+    // A cue from 1 s to 2 s in the document, then a line marked from 4 s to 6 s.
+    session.markStart();
+    app.player->seconds = 1.0;
+    session.markStart();
+    app.player->seconds = 2.0;
+    session.markEnd();
+    QVERIFY(session.commit(QStringLiteral("Hello")));
+    app.player->seconds = 4.0;
+    session.markStart();
+    app.player->seconds = 6.0;
+    session.markEnd();
+    app.player->seconds = 3.0;
+    app.player->report();
+
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    QVERIFY(strip);
+    QVERIFY(strip->isVisible());
+    QImage image;
+    const auto at = [&](double seconds, int y) { return image.pixel(static_cast<int>(strip->xAt(seconds, 3.0)), y); };
+    // The cue's span along the top, amber, once the cues are read.
+    QTRY_VERIFY_WITH_TIMEOUT((image = strip->grab().toImage(), qRed(at(1.5, 4)) > qBlue(at(1.5, 4)) + 60), Deadline);
+    const QRgb background = at(7.0, 12);
+    QCOMPARE(background, qRgb(24, 24, 28));
+    QCOMPARE(at(7.0, 4), background);
+    // The tone as detected speech, shaded green, with its envelope below.
+    QVERIFY(qGreen(at(2.5, 12)) > qGreen(background) + 15);
+    QVERIFY(brightness(at(2.5, image.height() - 2)) > brightness(background) + 150);
+    QCOMPARE(at(1.5, image.height() - 2), background);
+    // The looping segment lighter, its start mark green and its end mark red.
+    QVERIFY(brightness(at(5.0, 12)) > brightness(background) + 20);
+    QVERIFY(qGreen(at(4.0, 30)) > 200 && qRed(at(4.0, 30)) < 120);
+    QVERIFY(qRed(at(6.0, 30)) > 200 && qGreen(at(6.0, 30)) < 120);
+}
+
+void AudioStripTest::takesARowUnderTheVideoWhileShown()
+{
+    AppFixture app;
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const QWidget* video = app.control("videoPanel");
+    QCOMPARE(strip->geometry().left(), video->geometry().left());
+    QVERIFY(strip->geometry().top() > video->geometry().bottom());
+    const int shownHeight = app.form->height();
+    const int shownButtonTop = app.button("editButton")->y();
+    QVERIFY(shownButtonTop > strip->geometry().bottom());
+
+    Preferences preferences = app.session().preferences();
+    preferences.audioStripShown = false;
+    app.session().setPreferences(preferences);
+    QVERIFY(!strip->isVisible());
+    const int row = shownHeight - app.form->height();
+    QVERIFY(row >= AudioStrip::StripHeight);
+    QCOMPARE(app.button("editButton")->y(), shownButtonTop - row);
+    QVERIFY(app.button("editButton")->y() < strip->geometry().bottom());
+
+    // Kept hidden from one start to the next.
+    const MainWindow restarted([](QWidget*) { return std::make_unique<ScriptedPlayer>(); });
+    QCOMPARE(restarted.height(), shownHeight - row);
+
+    // The window's context menu brings it back.
+    const auto actions = app.control("startTimeButton")->parentWidget()->actions();
+    const auto show = std::find_if(actions.begin(), actions.end(),
+                                   [](const QAction* action) { return action->text() == QStringLiteral("显示或隐藏音频条"); });
+    QVERIFY(show != actions.end());
+    (*show)->trigger();
+    QVERIFY(strip->isVisible());
+    QCOMPARE(app.form->height(), shownHeight);
+    QCOMPARE(app.button("editButton")->y(), shownButtonTop);
+}
+
+void AudioStripTest::paintsANoteWithoutSoundAndWithoutAPlayer()
+{
+    AppFixture app;
+    app.open(QStringLiteral("empty.mp4"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().envelope().note().startsWith(QStringLiteral("无法解码音频：")), Deadline);
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const QImage withNote = strip->grab().toImage();
+    QVERIFY(!withNote.isNull());
+    app.session().releasePlayer();
+    QVERIFY(!strip->grab().toImage().isNull());
+}
+
+QTEST_MAIN(AudioStripTest)
+#include "AudioStripTest.moc"

@@ -1,0 +1,169 @@
+#include "capture/CaptureSession.h"
+#include "document/Timecode.h"
+#include "player/PositionText.h"
+#include "support/ScriptedPlayer.h"
+#include "support/TestClip.h"
+#include "support/TestFiles.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int Deadline = 30000;
+// The stand-in for a line of speech in the clip.
+constexpr double ToneFrom = 2.0;
+constexpr double ToneTo = 3.5;
+
+} // namespace
+
+// Marks placed by the snapping and offset preferences, through the session:
+// a scripted player standing where each key arrives, the envelope decoded
+// from a real clip with a tone at known times.
+class CaptureSnappingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void aMarkLandsByThePreferences_data();
+    void aMarkLandsByThePreferences();
+    void theSnappedLineIsLoopedAndSaved();
+    void theSpeedIsClampedToldAndKept();
+
+private:
+    void openClip()
+    {
+        session_->openVideo(clip_);
+        QTRY_VERIFY_WITH_TIMEOUT(session_->envelope().isFinished(), Deadline);
+        // The first start only starts playback; the next one is a mark.
+        session_->markStart();
+    }
+    void prefer(bool snap, int offsetMs)
+    {
+        Preferences preferences = session_->preferences();
+        preferences.snapToSpeech = snap;
+        preferences.reactionOffsetMs = offsetMs;
+        session_->setPreferences(preferences);
+    }
+
+    QTemporaryDir config_;
+    QTemporaryDir folder_;
+    QString clip_;
+    ScriptedPlayer* player_ = nullptr;
+    std::unique_ptr<CaptureSession> session_;
+};
+
+void CaptureSnappingTest::initTestCase()
+{
+    clip_ = makeToneClip(folder_.path(), QStringLiteral("talk.wav"), 8.0, ToneFrom, ToneTo);
+    QVERIFY(!clip_.isEmpty());
+}
+
+void CaptureSnappingTest::init()
+{
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    QFile::remove(folder_.filePath(QStringLiteral("talk.srt")));
+    auto player = std::make_unique<ScriptedPlayer>();
+    player_ = player.get();
+    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
+        [] { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    session_->startUp();
+}
+
+void CaptureSnappingTest::aMarkLandsByThePreferences_data()
+{
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<int>("offsetMs");
+    QTest::addColumn<bool>("isStart");
+    QTest::addColumn<double>("key");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<bool>("snapped");
+
+    QTest::newRow("off: a start at the key") << false << 0 << true << 2.3 << 2.3 << 0.0 << false;
+    QTest::newRow("off: an end at the key") << false << 0 << false << 3.8 << 3.8 << 0.0 << false;
+    QTest::newRow("offset alone: a start before the key") << false << 250 << true << 2.3 << 2.05 << 0.0 << false;
+    QTest::newRow("offset alone: an end before the key") << false << 250 << false << 3.8 << 3.55 << 0.0 << false;
+    QTest::newRow("snapping: a start at the onset") << true << 0 << true << 2.3 << ToneFrom << 0.01 << true;
+    QTest::newRow("snapping: an end where the sound stops") << true << 250 << false << 3.8 << ToneTo << 0.01 << true;
+    QTest::newRow("snapping finds nothing: the offset applies") << true << 200 << true << 5.0 << 4.8 << 0.0 << false;
+    QTest::newRow("the onset out of the window: the key") << true << 0 << true << 2.7 << 2.7 << 0.0 << false;
+}
+
+void CaptureSnappingTest::aMarkLandsByThePreferences()
+{
+    QFETCH(bool, snap);
+    QFETCH(int, offsetMs);
+    QFETCH(bool, isStart);
+    QFETCH(double, key);
+    QFETCH(double, expected);
+    QFETCH(double, tolerance);
+    QFETCH(bool, snapped);
+    prefer(snap, offsetMs);
+    openClip();
+    if (!isStart) {
+        player_->seconds = 1.0;
+        session_->markStart();
+    }
+    QSignalSpy statuses(session_.get(), &CaptureSession::statusShown);
+
+    player_->seconds = key;
+    isStart ? session_->markStart() : session_->markEnd();
+
+    const CaptureState& state = session_->state();
+    const double placed = isStart ? state.startPos : state.endPos;
+    QVERIFY2(std::abs(placed - expected) <= tolerance + 1e-9, qPrintable(QString::number(placed, 'f', 4)));
+    // Whole seconds and milliseconds of the field from the one placed time.
+    const QString field = isStart ? state.startText : state.endText;
+    QCOMPARE(field, FormatTimecode(PositionText(placed), placed));
+    // The status line says when a mark moved to speech, and only then.
+    const QString status = statuses.isEmpty() ? QString() : statuses.last().first().toString();
+    QCOMPARE(status.contains(field), snapped);
+}
+
+void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()
+{
+    prefer(true, 0);
+    openClip();
+    player_->seconds = 2.25;
+    session_->markStart();
+    player_->seconds = 3.75;
+    session_->markEnd();
+    const CaptureState& state = session_->state();
+    const QString start = state.startText;
+    const QString end = state.endText;
+    QCOMPARE(start.left(9), QStringLiteral("00:00:02:"));
+    QCOMPARE(end.left(9), QStringLiteral("00:00:03:"));
+
+    player_->seconds = state.endPos + 0.04;
+    player_->report();
+    QCOMPARE(player_->seconds, state.startPos);
+    QVERIFY(session_->commit(QStringLiteral("Hello")));
+    QVERIFY(ReadBytes(folder_.filePath(QStringLiteral("talk.srt"))).contains(QStringLiteral("%1 --> %2").arg(start, end).toUtf8()));
+}
+
+void CaptureSnappingTest::theSpeedIsClampedToldAndKept()
+{
+    for (const auto& [asked, expected] : {std::pair{0.3, 0.5}, std::pair{2.5, 2.0}, std::pair{0.74, 0.75}}) {
+        session_->setPlaybackSpeed(asked);
+        QCOMPARE(player_->playbackSpeed, expected);
+        QCOMPARE(ReadPreferences().playbackSpeed, expected);
+    }
+    // A speed chosen on the player (its menu) is kept once it reports.
+    player_->playbackSpeed = 1.5;
+    player_->report();
+    QCOMPARE(ReadPreferences().playbackSpeed, 1.5);
+
+    // A new session starts the player at the kept speed.
+    auto player = std::make_unique<ScriptedPlayer>();
+    const ScriptedPlayer* restarted = player.get();
+    CaptureSession again(std::move(player), CapturePrompts{
+        [] { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    QCOMPARE(restarted->playbackSpeed, 1.5);
+}
+
+QTEST_MAIN(CaptureSnappingTest)
+#include "CaptureSnappingTest.moc"
