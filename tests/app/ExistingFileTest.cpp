@@ -147,10 +147,11 @@ void ExistingFileTest::lineBreaksAreMadeUniformInTheDocumentOnly()
     WriteFile(srt, mixed);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    QCOMPARE(app.form->session().document().text(), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"));
+    // Mostly LF: the document holds LF alone.
+    QCOMPARE(app.form->session().document().text(), QStringLiteral("1\n00:00:01:000 --> 00:00:02:000\nA\n\n"));
     QCOMPARE(ReadBytes(srt), mixed);
     QTest::keyClick(app.memo(), Qt::Key_X);
-    QCOMPARE(ReadBytes(srt), QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\nx"));
+    QCOMPARE(ReadBytes(srt), QByteArray("1\n00:00:01:000 --> 00:00:02:000\nA\n\nx"));
 }
 
 void ExistingFileTest::legacyEncodingIsKept()
