@@ -66,8 +66,10 @@ void CaptureSession::documentChanged()
         save();
 }
 
+// Failed until the write is through, however it fails.
 void CaptureSession::save()
 {
+    lastSaveFailed_ = true;
     if (state_.subtitlePathProtected)
         throw std::runtime_error(
             QCoreApplication::translate("CaptureSession",
@@ -75,6 +77,20 @@ void CaptureSession::save()
                 "its .bak, so it is kept as it was. Your changes stay in the document.")
                 .arg(state_.subtitlePath).toStdString());
     WriteSubtitleFile(state_.subtitlePath, document_.bytes());
+    lastSaveFailed_ = false;
+}
+
+void CaptureSession::saveCopyAs(const QString& path)
+{
+    WriteSubtitleFile(path, document_.bytes());
+}
+
+bool CaptureSession::playableVideoOpen()
+{
+    if (!state_.subtitlePath.isEmpty() && player_ && player_->playState() != PlayState::Ready)
+        return true;
+    emit statusShown(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
+    return false;
 }
 
 // However the change ends, what it changed is saved once; then its own

@@ -136,6 +136,13 @@ bool IsWellFormedTimecode(QStringView text)
     return true;
 }
 
+bool EndsBeforeStart(const QString& start, const QString& end)
+{
+    const auto startSeconds = ParseTimecode(start);
+    const auto endSeconds = ParseTimecode(end);
+    return startSeconds && endSeconds && *endSeconds < *startSeconds;
+}
+
 QChar MillisecondsSeparator(TimeLineForm form)
 {
     return form == TimeLineForm::Comma ? u',' : u':';
