@@ -3,6 +3,7 @@
 #include "document/SubtitleFile.h"
 #include "player/MediaPlayer.h"
 #include "style/StyleSettingsStore.h"
+#include "style/UnreadableStore.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
@@ -22,6 +23,10 @@ void CaptureSession::startUp()
     state_.cueCounter = 0;
     state_.loading = false;
     state_.resumePending = false;
+    if (const auto movedAside = MoveUnreadableStoreAside()) {
+        prompts_.warn(*movedAside);
+        preferences_ = ReadPreferences();
+    }
     WriteStyleDefaults();
     style_.StylePrefix1 = DefaultPrefix1;
     style_.StylePrefix2 = DefaultPrefix2;
