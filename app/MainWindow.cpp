@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "app/CloseQuestion.h"
 #include "capture/CaptureSession.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
@@ -255,6 +256,10 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!MayCloseWindow(this, *session_, ui->lineEntry->text())) {
+        event->ignore();
+        return;
+    }
     session_->releasePlayer();
     hotkeys_.reset();
     QWidget::closeEvent(event);
