@@ -84,7 +84,7 @@ private:
     void offerExistingFile();
     void loadDocument();
     void showPosition(const QString& text);
-    // False, said once in the status line, while no video that plays is open.
+    // False, said in the status line, while no video that plays is open.
     bool playableVideoOpen();
     void moveOnAfterCommit();
     void documentChanged();
