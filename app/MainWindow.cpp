@@ -3,6 +3,7 @@
 
 #include "app/AudioStrip.h"
 #include "app/SettingsDialog.h"
+#include "app/CloseQuestion.h"
 #include "capture/CaptureSession.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
@@ -452,6 +453,10 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!MayCloseWindow(this, *session_, ui->lineEntry->text())) {
+        event->ignore();
+        return;
+    }
     session_->releasePlayer();
     hotkeys_.reset();
     QWidget::closeEvent(event);

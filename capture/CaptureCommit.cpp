@@ -10,8 +10,14 @@
 
 bool CaptureSession::commit(const QString& typed)
 {
-    if (!state_.marksLocked || typed.isEmpty())
+    if (!state_.marksLocked || typed.isEmpty() || !playableVideoOpen())
         return false;
+    const QString start = TrimControl(state_.startText);
+    const QString end = TrimControl(state_.endText);
+    if (!IsWellFormedTimecode(start) || !IsWellFormedTimecode(end) || EndsBeforeStart(start, end)) {
+        emit statusShown(tr("时间行 %1 --> %2 不完整或结束早于开始，未加入：请重新标记。").arg(start, end));
+        return false;
+    }
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     ++state_.cueCounter;
     // The whole cue is saved once, before anything can fail on the player.
@@ -20,15 +26,27 @@ bool CaptureSession::commit(const QString& typed)
                             [&] { return CueTextLine(style_, typed, ReadDefaultFlag()); }, timeLineForm());
     });
     emit lineCommitted();
-    state_.startText = state_.wrapTimecode;
+    moveOnAfterCommit();
+    return true;
+}
+
+// The next line starts where playback last ran past the end mark; where it
+// never did (F8 leaves the player paused, and F10 does not start it), where
+// this line ended, and playback goes on from there.
+void CaptureSession::moveOnAfterCommit()
+{
+    const bool wrapped = !state_.wrapTimecode.isEmpty();
+    state_.startText = wrapped ? state_.wrapTimecode : state_.endText;
+    state_.startPos = wrapped ? state_.wrapPos : state_.endPos;
+    state_.wrapTimecode.clear();
     state_.marksLocked = false;
     state_.endText = NoTimeText;
-    state_.startPos = state_.wrapPos;
-    seekPlayer(state_.wrapPos);
+    seekPlayer(state_.startPos);
+    if (!wrapped)
+        player_->play();
     state_.resumePos = player_->position().seconds;
     state_.savedStartText = state_.startText;
     state_.savedEndText = state_.endText;
-    return true;
 }
 
 void CaptureSession::restyle(const SubtitleStyle& style)

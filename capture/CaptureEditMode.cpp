@@ -22,18 +22,17 @@ void CaptureSession::reviewCue(const QString& caretLine)
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     if (const auto cue = ParseCueLine(caretLine)) {
+        // A half-typed time line is normal while editing: nothing to replay,
+        // and nothing of it reaches the time fields.
+        if (!IsWellFormedTimecode(cue->start))
+            return;
         state_.startText = cue->start;
-        // A half-typed time line is normal while editing: nothing to replay.
-        const auto start = ParseTimecode(cue->start);
-        if (!start)
-            return;
-        state_.startPos = *start;
+        state_.startPos = *ParseTimecode(cue->start);
         seekPlayer(state_.startPos);
-        state_.endText = cue->end;
-        const auto end = ParseTimecode(cue->end);
-        if (!end)
+        if (!IsWellFormedTimecode(cue->end))
             return;
-        state_.endPos = *end;
+        state_.endText = cue->end;
+        state_.endPos = *ParseTimecode(cue->end);
     }
     const double position = player_->position().seconds;
     if (state_.startPos < position || state_.endPos > position)

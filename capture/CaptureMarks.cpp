@@ -56,6 +56,8 @@ void CaptureSession::showPosition(const QString& text)
 
 void CaptureSession::markStart()
 {
+    if (!playableVideoOpen())
+        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     player_->play();
     const QString start = state_.startText;
@@ -74,12 +76,23 @@ void CaptureSession::markStart()
 
 void CaptureSession::markEnd()
 {
+    if (!playableVideoOpen())
+        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     const double key = player_->position().seconds;
     const QString keyText = currentTimecode();
     const Mark mark = placeMark(key, MarkKind::End);
+    const QString end = mark.seconds == key ? keyText : MarkText(mark.seconds);
+    if (EndsBeforeStart(state_.startText, end)) {
+        emit statusShown(tr("结束时间 %1 早于开始时间 %2：请在开始时间之后按结束键。")
+                             .arg(end, state_.startText));
+        return;
+    }
     state_.endPos = mark.seconds;
-    state_.endText = mark.seconds == key ? keyText : MarkText(mark.seconds);
+    state_.endText = end;
+    // Only wraps past this end tell where the next line starts.
+    state_.wrapTimecode.clear();
+    state_.wrapPos = 0.0;
     lockMarks();
 }
 

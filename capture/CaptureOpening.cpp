@@ -34,6 +34,15 @@ void CaptureSession::resetCapture()
     state_.cueCounter = 0;
     if (document_.isEmpty())
         state_.marksLocked = false;
+    // The old video's marks and loop mean nothing in the new one.
+    state_.startPos = 0.0;
+    state_.endPos = 0.0;
+    state_.wrapTimecode.clear();
+    state_.wrapPos = 0.0;
+    state_.resumePos = 0.0;
+    state_.resumePending = false;
+    state_.savedStartText.clear();
+    state_.savedEndText.clear();
 }
 
 void CaptureSession::offerExistingFile()

@@ -3,6 +3,7 @@
 #include "document/SubtitleFile.h"
 #include "player/MediaPlayer.h"
 #include "style/StyleSettingsStore.h"
+#include "style/UnreadableStore.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -33,6 +34,10 @@ void CaptureSession::startUp()
     state_.cueCounter = 0;
     state_.loading = false;
     state_.resumePending = false;
+    if (const auto movedAside = MoveUnreadableStoreAside()) {
+        prompts_.warn(*movedAside);
+        preferences_ = ReadPreferences();
+    }
     WriteStyleDefaults();
     style_.StylePrefix1 = DefaultPrefix1;
     style_.StylePrefix2 = DefaultPrefix2;
@@ -104,8 +109,10 @@ void CaptureSession::documentChanged()
         save();
 }
 
+// Failed until the write is through, however it fails.
 void CaptureSession::save()
 {
+    lastSaveFailed_ = true;
     if (state_.subtitlePathProtected)
         throw std::runtime_error(
             QCoreApplication::translate("CaptureSession",
@@ -113,6 +120,20 @@ void CaptureSession::save()
                 "您的修改仍在文档中。")
                 .arg(state_.subtitlePath).toStdString());
     WriteSubtitleFile(state_.subtitlePath, document_.bytes());
+    lastSaveFailed_ = false;
+}
+
+void CaptureSession::saveCopyAs(const QString& path)
+{
+    WriteSubtitleFile(path, document_.bytes());
+}
+
+bool CaptureSession::playableVideoOpen()
+{
+    if (!state_.subtitlePath.isEmpty() && player_ && player_->playState() != PlayState::Ready)
+        return true;
+    emit statusShown(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
+    return false;
 }
 
 // However the change ends, what it changed is saved once; then its own

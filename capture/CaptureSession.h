@@ -85,6 +85,12 @@ public:
 
     QString currentTimecode();
 
+    // The last save of the document failed: the file lacks some of the work.
+    bool lastSaveFailed() const { return lastSaveFailed_; }
+    // The document written whole to another file; the subtitle file stays
+    // where it is. Throws when that write fails too.
+    void saveCopyAs(const QString& path);
+
 signals:
     void viewChanged();                       // times, lock or edit mode changed
     void positionShown(const QString& text);
@@ -103,6 +109,9 @@ private:
     void offerExistingFile();
     void loadDocument();
     void showPosition(const QString& text);
+    // False, said in the status line, while no video that plays is open.
+    bool playableVideoOpen();
+    void moveOnAfterCommit();
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);
     void save();
@@ -118,4 +127,5 @@ private:
     bool batching_ = false;
     bool changedInBatch_ = false;
     LivePreview preview_;
+    bool lastSaveFailed_ = false;
 };

@@ -7,7 +7,7 @@
 struct CaptureState {
     double startPos = 0.0;
     double endPos = 0.0;
-    QString wrapTimecode;         // where playback last ran past the end mark
+    QString wrapTimecode;         // where playback last ran past this line's end mark; empty before
     double wrapPos = 0.0;
     double resumePos = 0.0;       // where continuing after edit mode starts
     bool resumePending = false;   // a loaded file's resume waits for playback to start

@@ -6,32 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-namespace {
-
-// In place, back to front, so that a save allocates no second copy of a long
-// text: fresh memory is what makes a save slow.
-void BlockSeparatorsToCrLf(QString& text)
-{
-    const auto separators = text.count(QChar::ParagraphSeparator);
-    if (separators == 0)
-        return;
-    auto from = text.size();
-    auto to = from + separators;
-    text.resize(to);
-    QChar* data = text.data();
-    while (from > 0) {
-        const QChar c = data[--from];
-        if (c == QChar::ParagraphSeparator) {
-            data[--to] = u'\n';
-            data[--to] = u'\r';
-        } else {
-            data[--to] = c;
-        }
-    }
-}
-
-}  // namespace
-
 SubtitleDocument::SubtitleDocument()
 {
     QObject::connect(&document_, &QTextDocument::contentsChanged, [this] {
@@ -45,7 +19,7 @@ SubtitleDocument::SubtitleDocument()
 QString SubtitleDocument::text() const
 {
     QString text = document_.toRawText();
-    BlockSeparatorsToCrLf(text);
+    form_.toFile(text);
     return text;
 }
 
@@ -91,10 +65,15 @@ void SubtitleDocument::appendCue(int number, const QString& start, const QString
 
 void SubtitleDocument::replaceText(const QString& text)
 {
+    replaceHeldText(form_.toDocument(text, document_.toRawText()));
+}
+
+void SubtitleDocument::replaceHeldText(const QString& held)
+{
     QTextCursor cursor(&document_);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    cursor.insertText(held);
     cursor.endEditBlock();
 }
 
@@ -102,9 +81,11 @@ void SubtitleDocument::load(const QByteArray& bytes)
 {
     const DecodedText decoded = DecodeSubtitleBytes(bytes);
     encoding_ = decoded.encoding;
-    const QString normalised = NormaliseLineBreaks(decoded.text);
-    if (normalised != text())
-        replaceText(normalised);
+    const QString current = document_.toRawText();
+    form_ = FileTextForm::Of(decoded.text);
+    const QString held = form_.toDocument(decoded.text, current);
+    if (held != current)
+        replaceHeldText(held);
 }
 
 void SubtitleDocument::clearWithoutChange()
@@ -112,8 +93,9 @@ void SubtitleDocument::clearWithoutChange()
     quiet_ = true;
     document_.clear();
     quiet_ = false;
-    // The next video's file is a new one, and new files are UTF-8.
+    // The next video's file is a new one, and new files are UTF-8 with CR LF.
     encoding_ = TextEncoding::Utf8;
+    form_ = FileTextForm();
 }
 
 QByteArray SubtitleDocument::bytes()

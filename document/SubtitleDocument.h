@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/FileTextForm.h"
 #include "document/SubtitleFile.h"
 #include "document/Timecode.h"
 
@@ -21,13 +22,13 @@ public:
     QTextDocument& textDocument() { return document_; }
     const QTextDocument& textDocument() const { return document_; }
 
-    // The lines joined by CR LF.
+    // The lines joined by the file's line break (CR LF for a new file).
     QString text() const;
     bool isEmpty() const;
     bool endsWithLineBreak() const;
 
-    // After a CR LF (or into the empty text): line + CR LF; otherwise
-    // CR LF + line. One change.
+    // After a line break (or into the empty text): line + line break;
+    // otherwise line break + line. One change.
     void appendLine(const QString& line);
 
     // Number line, time line, text line and empty line as one change. The
@@ -38,15 +39,16 @@ public:
                    const std::function<QString()>& textLine,
                    TimeLineForm form = TimeLineForm::Colon);
 
-    // The whole text in one change, kept in the undo history.
+    // The whole text (any line breaks) in one change, kept in the undo history.
     void replaceText(const QString& text);
 
-    // A file's bytes decoded (its encoding kept for saving) with every line
-    // break made CR LF; no change when the text is already the document's.
+    // A file's bytes decoded, its encoding and line break kept for saving (a
+    // file with mixed breaks gets the one it uses most); no change when the
+    // text is already the document's.
     void load(const QByteArray& bytes);
 
     // Emptying that is not a change: nothing is saved. The encoding goes
-    // back to UTF-8, as for any new file.
+    // back to UTF-8 and the line break to CR LF, as for any new file.
     void clearWithoutChange();
 
     TextEncoding encoding() const { return encoding_; }
@@ -56,8 +58,11 @@ public:
     QByteArray bytes();
 
 private:
+    void replaceHeldText(const QString& held);
+
     QTextDocument document_;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    FileTextForm form_;
     std::function<void()> changeListener_;
     bool quiet_ = false;
 };

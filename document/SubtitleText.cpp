@@ -14,14 +14,6 @@ bool IsControlOrBlank(QChar c)
     return c.unicode() <= 32;
 }
 
-// Characters first..last (0-based, inclusive), clipped to the text.
-QString ClippedRange(const QString& text, qsizetype first, qsizetype last)
-{
-    first = std::max<qsizetype>(first, 0);
-    last = std::min(last, text.size() - 1);
-    return last < first ? QString() : text.mid(first, last - first + 1);
-}
-
 QStringView TrimControlView(QStringView text)
 {
     while (!text.isEmpty() && IsControlOrBlank(text.front()))
@@ -67,6 +59,25 @@ std::pair<qsizetype, qsizetype> MillisecondsSeparators(QStringView line)
             endSeparator < 0 ? -1 : endBegin + endSeparator};
 }
 
+std::optional<CueTimes> WellFormedTimes(QStringView line)
+{
+    line = TrimControlView(line);
+    const QStringView start = line.first(std::min<qsizetype>(12, line.size()));
+    if (!IsWellFormedTimecode(start))
+        return std::nullopt;
+    const auto arrow = SkipBlanks(line, start.size());
+    if (arrow == start.size() || !line.sliced(arrow).startsWith(Arrow))
+        return std::nullopt;
+    const auto endBegin = SkipBlanks(line, arrow + Arrow.size());
+    if (endBegin == arrow + Arrow.size())
+        return std::nullopt;
+    const QStringView end = line.sliced(endBegin).first(std::min<qsizetype>(12, line.size() - endBegin));
+    const auto after = endBegin + end.size();
+    if (!IsWellFormedTimecode(end) || (after < line.size() && !IsControlOrBlank(line[after])))
+        return std::nullopt;
+    return CueTimes{start.toString(), end.toString()};
+}
+
 }  // namespace
 
 QString TrimControl(const QString& text)
@@ -89,30 +100,11 @@ std::optional<CueTimes> ParseCueLine(const QString& line)
 
 CueTimes FindLastCueTimes(const QString& documentText)
 {
-    const QString text = TrimControl(documentText);
-    const auto arrow = text.lastIndexOf(Arrow);
-    if (arrow < 0)
-        return {NoTimeText, NoTimeText};
-    // Counted from 1, the arrow stands at q = arrow + 1: the start is q-13..q-2
-    // and the end q+4..q+15.
-    return {ClippedRange(text, arrow - 13, arrow - 2), ClippedRange(text, arrow + 4, arrow + 15)};
-}
-
-QString NormaliseLineBreaks(const QString& text)
-{
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            result += QStringLiteral("\r\n");
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            result += c;
-        }
-    }
-    return result;
+    const auto lines = SplitLines(documentText);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (const auto times = WellFormedTimes(*line))
+            return *times;
+    return {NoTimeText, NoTimeText};
 }
 
 QString RewriteTimeLines(const QString& documentText, TimeLineForm form)

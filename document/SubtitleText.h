@@ -25,12 +25,11 @@ struct CueTimes {
 // holds no "-->".
 std::optional<CueTimes> ParseCueLine(const QString& line);
 
-// The times around the last "-->" of the text; a text without one gives
-// NoTimeText for both, so capture resumes at the beginning of the video.
+// The times of the text's last well-formed time line (blanks around it, a
+// well-formed Timecode, "-->" between blanks, a well-formed Timecode, then
+// nothing or a blank and anything); a text without one gives NoTimeText for both, so capture
+// resumes at the beginning of the video.
 CueTimes FindLastCueTimes(const QString& documentText);
-
-// Every CR LF kept, every lone CR and lone LF made CR LF.
-QString NormaliseLineBreaks(const QString& text);
 
 // The document with every time line's milliseconds separators in the given
 // form and no other character changed. Only the line after a number line

@@ -125,6 +125,24 @@ std::optional<double> ParseResumeTimecode(const QString& text)
     return *whole + *fraction;
 }
 
+bool IsWellFormedTimecode(QStringView text)
+{
+    if (text.size() != 12 || text[2] != u':' || text[5] != u':'
+        || (text[8] != u':' && text[8] != u','))
+        return false;
+    for (const qsizetype digit : {0, 1, 3, 4, 6, 7, 9, 10, 11})
+        if (!IsDigit(text[digit]))
+            return false;
+    return true;
+}
+
+bool EndsBeforeStart(const QString& start, const QString& end)
+{
+    const auto startSeconds = ParseTimecode(start);
+    const auto endSeconds = ParseTimecode(end);
+    return startSeconds && endSeconds && *endSeconds < *startSeconds;
+}
+
 QChar MillisecondsSeparator(TimeLineForm form)
 {
     return form == TimeLineForm::Comma ? u',' : u':';

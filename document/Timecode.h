@@ -32,6 +32,12 @@ QString TimecodeInForm(const QString& time, TimeLineForm form);
 // Index of the separator before the milliseconds in such a time text, or -1.
 qsizetype MillisecondsSeparatorIndex(QStringView time);
 
+// Exactly HH:MM:SS then ':' or ',' then mmm, every field digits.
+bool IsWellFormedTimecode(QStringView text);
+
+// Both times read and the end earlier than the start.
+bool EndsBeforeStart(const QString& start, const QString& end);
+
 // Seconds of a Timecode read by fixed character positions; nullopt when a
 // field is empty or not an integer.
 std::optional<double> ParseTimecode(const QString& text);

@@ -8,7 +8,8 @@
 namespace {
 
 const QString CustomOpening = QStringLiteral("<font color=");
-const QString CustomClosing = QStringLiteral(")\\}");
+// Ends the position tag, or the size where no position is written.
+const QString CustomClosing = QStringLiteral("\\}");
 const QString BoldClosing = QStringLiteral("</b>");
 
 struct OldPair {
@@ -88,6 +89,9 @@ QStringList RestyleText(const QString& text, const QString& storedFlag,
     if (text.isEmpty() || (storedFlag != QStringLiteral("1") && storedFlag != QStringLiteral("0")))
         return {};
     const bool flagDefault = storedFlag == QStringLiteral("1");
+    // The default style saved over itself changes nothing, whatever the text holds.
+    if (flagDefault && defaultChecked)
+        return {};
     std::optional<OldPair> old = PairOfFlagStyle(text, flagDefault);
     if (!old)
         old = PairCarried(text);

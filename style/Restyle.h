@@ -11,7 +11,7 @@
 //
 // The old pair is the one the first styled line really carries: the pair of
 // the style the flag names where the first styled line has it, else the
-// default pair or a custom pair ("<font color=" through ")\}") that comes
+// default pair or a custom pair ("<font color=" through "\}") that comes
 // first; where none is found the document stays as it is. Typed text is never
 // changed apart from a typed copy of the old pair, and "</b>" going from the
 // default style to a custom one.

@@ -1,6 +1,7 @@
 #include "style/StyleDialog.h"
 #include "ui_StyleDialog.h"
 
+#include "document/SubtitleText.h"
 #include "platform/ErrorReport.h"
 #include "style/StyleSettingsStore.h"
 
@@ -46,6 +47,13 @@ QColor storedColor(const QString& colorText)
     return HexTextToColor(colorText.mid(1, 6));
 }
 
+// A custom value never stored yet (a first run) starts as the default look's.
+QString StoredOrDefault(const QString& customName, const QString& defaultName)
+{
+    const QString stored = ReadStyleValue(customName);
+    return TrimControl(stored).isEmpty() ? ReadStyleValue(defaultName) : stored;
+}
+
 }
 
 StyleDialog::StyleDialog(Restyler restyle, QWidget* parent, TimeLineForm form)
@@ -59,8 +67,10 @@ StyleDialog::StyleDialog(Restyler restyle, QWidget* parent, TimeLineForm form)
                    | Qt::WindowCloseButtonHint);
     centreOnScreen();
 
-    for (QWidget* panel : {ui->colorPanel, ui->fontNamePanel, ui->fontSizePanel})
-        panel->installEventFilter(this);
+    const std::initializer_list<QWidget*> watched{ui->colorPanel, ui->fontNamePanel,
+                                                  ui->fontSizePanel, ui->saveButton};
+    for (QWidget* widget : watched)
+        widget->installEventFilter(this);
     for (QWidget* edit : {ui->leftField, ui->topField}) {
         edit->installEventFilter(this);
         // An input method would commit text past the character filter.
@@ -95,7 +105,8 @@ void StyleDialog::LoadDialogState()
 
 void StyleDialog::FillDefaultFields()
 {
-    fillPanels(StyleStore::FontColorD, StyleStore::FontNameD, StyleStore::FontSizeD);
+    fillPanels(ReadStyleValue(StyleStore::FontColorD), ReadStyleValue(StyleStore::FontNameD),
+               ReadStyleValue(StyleStore::FontSizeD));
     ui->leftField->setText(ReadStyleValue(StyleStore::FontPosLD));
     ui->topField->setText(ReadStyleValue(StyleStore::FontPosUD));
     ui->customPanel->setEnabled(false);
@@ -103,7 +114,9 @@ void StyleDialog::FillDefaultFields()
 
 void StyleDialog::FillCustomFields(bool storedPositions)
 {
-    fillPanels(StyleStore::FontColor, StyleStore::FontName, StyleStore::FontSize);
+    fillPanels(StoredOrDefault(StyleStore::FontColor, StyleStore::FontColorD),
+               StoredOrDefault(StyleStore::FontName, StyleStore::FontNameD),
+               StoredOrDefault(StyleStore::FontSize, StyleStore::FontSizeD));
     if (storedPositions) {
         ui->leftField->setText(ReadStyleValue(StyleStore::FontPosL));
         ui->topField->setText(ReadStyleValue(StyleStore::FontPosU));
@@ -203,6 +216,13 @@ bool StyleDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease)
         panelReleased(watched, static_cast<const QMouseEvent&>(*event));
+    // Enter presses the focused button, as on the desktop the dialog comes
+    // from; the button is no default, so Enter elsewhere never saves.
+    else if (event->type() == QEvent::KeyPress && watched == ui->saveButton
+             && isEnter(static_cast<const QKeyEvent&>(*event))) {
+        ui->saveButton->click();
+        return true;
+    }
     else if (event->type() == QEvent::KeyPress && (watched == ui->leftField || watched == ui->topField))
         return positionKeyPressed(watched, static_cast<const QKeyEvent&>(*event));
     return QDialog::eventFilter(watched, event);
@@ -299,14 +319,13 @@ void StyleDialog::setDefaultChecked(bool checked)
 
 // The first steps of both fillings; a colour text that does not convert ends
 // the filling with only the caption set.
-void StyleDialog::fillPanels(const QString& colorName, const QString& fontName,
-                                 const QString& sizeName)
+void StyleDialog::fillPanels(const QString& colorText, const QString& fontName,
+                             const QString& size)
 {
-    const QString colorText = ReadStyleValue(colorName);
     ui->colorPanel->setText(colorText);
     setPanelColor(storedColor(colorText));
-    ui->fontNamePanel->setText(ReadStyleValue(fontName));
-    ui->fontSizePanel->setText(ReadStyleValue(sizeName));
+    ui->fontNamePanel->setText(fontName);
+    ui->fontSizePanel->setText(size);
 }
 
 void StyleDialog::setPanelColor(const QColor& color)

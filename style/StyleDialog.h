@@ -62,7 +62,7 @@ private:
     bool positionKeyPressed(QObject* edit, const QKeyEvent& key);
     void panelReleased(QObject* panel, const QMouseEvent& release);
     void setDefaultChecked(bool checked);
-    void fillPanels(const QString& colorName, const QString& fontName, const QString& sizeName);
+    void fillPanels(const QString& colorText, const QString& fontName, const QString& size);
     void setPanelColor(const QColor& color);
     void showList(QComboBox* list);
     void chooseFromList(QComboBox* list, QLabel* panel);

@@ -4,12 +4,17 @@
 
 namespace {
 
-// The size goes in untrimmed: blanks around it reach the tag as shown.
+// The size goes in untrimmed: blanks around it reach the tag as shown. A
+// position with an empty coordinate would be a broken tag, so none is written.
 QString CustomPrefix2(const StyleFields& fields)
 {
+    const QString left = TrimControl(fields.left);
+    const QString top = TrimControl(fields.top);
+    const QString position = left.isEmpty() || top.isEmpty()
+        ? QString()
+        : QStringLiteral("\\pos(") + left + u',' + top + u')';
     return QStringLiteral("{\\fn") + TrimControl(fields.name) + QStringLiteral("\\fs") + fields.size
-        + QStringLiteral("\\pos(") + TrimControl(fields.left) + QStringLiteral(",")
-        + TrimControl(fields.top) + QStringLiteral(")\\}");
+        + position + QStringLiteral("\\}");
 }
 
 } // namespace

@@ -19,7 +19,7 @@ private slots:
     void wrapRecordsAndSeeksBack();
     void positionEqualToEndDoesNotWrap();
     void startOfExactlyZeroNeverLoops();
-    void marksSurviveOpeningASecondVideo();
+    void openingASecondVideoClearsMarksAndLoop();
     void disabledMarkButtonsIgnoreTheirHotkeys();
     void tickShowsTwelveCharacterTimecodesOnly_data();
     void tickShowsTwelveCharacterTimecodesOnly();
@@ -75,14 +75,17 @@ void CaptureLoopTest::secondStartRetakesThroughThePosition()
 void CaptureLoopTest::noPositionTextBecomesNoTimeText()
 {
     AppFixture app;
-    // No media: the start mark shows the no-position text until the next reading.
+    app.open(QStringLiteral("talk.mp4"));
+    // Not loaded yet: the start mark shows the no-position text until the next reading.
+    app.session().state().startText = QStringLiteral("00:00:09:000");
+    app.player->positionTextOverride = QString();
     app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), NoPositionText);
     app.form->session().followPlayer();
     QCOMPARE(app.edit("startTimeField")->text(), NoTimeText);
 
     app.session().state().startText = (NoPositionText);
-    app.player->hasMedia = true;
+    app.player->positionTextOverride.reset();
     app.player->seconds = 3.0;
     app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
@@ -106,13 +109,16 @@ void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
 void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping_data()
 {
     QTest::addColumn<double>("end");
-    QTest::newRow("at the start") << 3.0;
-    QTest::newRow("before the start") << 2.0;
+    QTest::addColumn<bool>("locks");
+    QTest::newRow("at the start") << 3.0 << true;
+    // An end before the start is never marked: it would reach a time line.
+    QTest::newRow("before the start") << 2.0 << false;
 }
 
 void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping()
 {
     QFETCH(double, end);
+    QFETCH(bool, locks);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.form->session().markStart();
@@ -120,7 +126,9 @@ void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping()
     app.form->session().markStart();
     app.player->seconds = end;
     app.form->session().markEnd();
-    QVERIFY(!app.button("endTimeButton")->isEnabled());
+    QCOMPARE(app.button("endTimeButton")->isEnabled(), !locks);
+    QCOMPARE(app.edit("endTimeField")->text(), locks ? QStringLiteral("00:00:03:000") : NoTimeText);
+    QCOMPARE(app.control<QLabel>("statusLabel")->text().contains(QStringLiteral("早于")), !locks);
     app.player->seconds = 9.0;
     app.form->session().followPlayer();
     QCOMPARE(app.player->seconds, 9.0);
@@ -170,19 +178,23 @@ void CaptureLoopTest::startOfExactlyZeroNeverLoops()
     QCOMPARE(app.player->seconds, 5.0);
 }
 
-void CaptureLoopTest::marksSurviveOpeningASecondVideo()
+void CaptureLoopTest::openingASecondVideoClearsMarksAndLoop()
 {
     AppFixture app;
     app.open(QStringLiteral("first.mp4"));
-    app.form->session().state().startPos = 1.0;
-    app.form->session().state().endPos = 2.0;
+    app.player->seconds = 1.0;
+    app.form->session().markStart();
+    app.form->session().markStart();
+    app.player->seconds = 2.0;
+    app.form->session().markEnd();
     app.open(QStringLiteral("second.mp4"));
-    QCOMPARE(app.form->session().state().startPos, 1.0);
-    QCOMPARE(app.form->session().state().endPos, 2.0);
+    QCOMPARE(app.form->session().state().startPos, 0.0);
+    QCOMPARE(app.form->session().state().endPos, 0.0);
+    QVERIFY(app.button("endTimeButton")->isEnabled());
     app.player->seconds = 2.5;
     app.form->session().followPlayer();
-    QCOMPARE(app.player->seconds, 1.0);
-    QCOMPARE(app.form->session().state().wrapPos, 2.5);
+    QCOMPARE(app.player->seconds, 2.5);
+    QVERIFY(app.form->session().state().wrapTimecode.isEmpty());
 }
 
 void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()

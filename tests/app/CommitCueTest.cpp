@@ -41,6 +41,7 @@ private slots:
     void openingAVideoRestartsNumbersAndKeepsTheOldFile();
     void failedSavesKeepEveryTypedLine();
     void typingBeforeAnyVideoIsReportedAndKept();
+    void aLineOfAnyLengthIsTaken();
 };
 
 void CommitCueTest::commitsTwoCuesIntoTheFile()
@@ -174,6 +175,19 @@ void CommitCueTest::typingBeforeAnyVideoIsReportedAndKept()
     QTest::keyClicks(app.memo(), QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
     QCOMPARE(app.form->session().document().text(), QStringLiteral("a"));
+}
+
+// Past QLineEdit's usual 32,767 characters, pasted as a user would.
+void CommitCueTest::aLineOfAnyLengthIsTaken()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    MarkLine(app, 1.0, 2.0, 2.1);
+    const QString line(40000, u'字');
+    app.edit("lineEntry")->insert(line);
+    QCOMPARE(app.edit("lineEntry")->text().size(), line.size());
+    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    QVERIFY(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))).contains((line + "</b>\r\n").toUtf8()));
 }
 
 QTEST_MAIN(CommitCueTest)

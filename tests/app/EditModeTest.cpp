@@ -72,10 +72,11 @@ void EditModeTest::review_data()
     QTest::newRow("past an hour") << "01:00:00:000 --> 01:00:02:000" << "01:00:00:000" << "01:00:02:000" << 3600.0 << 3602.0 << 3600.0 << true;
     QTest::newRow("commas") << "00:00:01,250 --> 00:00:02,000" << "00:00:01,250" << "00:00:02,000" << 1.25 << 2.0 << 1.25 << true;
     QTest::newRow("end before start") << "00:00:07:000 --> 00:00:05:000" << "00:00:07:000" << "00:00:05:000" << 7.0 << 5.0 << 7.0 << false;
-    QTest::newRow("end cut short") << "00:00:05:000 --> 00:00:07:5" << "00:00:05:000" << "00:00:07:5" << 5.0 << 7.005 << 5.0 << true;
-    QTest::newRow("nothing after the arrow") << "00:00:05:000 -->" << "00:00:05:000" << "" << 5.0 << 200.0 << 5.0 << false;
-    QTest::newRow("half-typed start") << "ab:00:05:000 --> 00:00:07:000" << "ab:00:05:000" << "E2" << 100.0 << 200.0 << 50.0 << false;
-    QTest::newRow("arrow in a cue text") << "he said --> go" << "he said --> " << "E2" << 100.0 << 200.0 << 50.0 << false;
+    // A half-typed time never reaches the fields.
+    QTest::newRow("end cut short") << "00:00:05:000 --> 00:00:07:5" << "00:00:05:000" << "E2" << 5.0 << 200.0 << 5.0 << false;
+    QTest::newRow("nothing after the arrow") << "00:00:05:000 -->" << "00:00:05:000" << "E2" << 5.0 << 200.0 << 5.0 << false;
+    QTest::newRow("half-typed start") << "ab:00:05:000 --> 00:00:07:000" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << false;
+    QTest::newRow("arrow in a cue text") << "he said --> go" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << false;
     QTest::newRow("not a time line") << "just text" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << true;
     QTest::newRow("empty last line") << "" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << true;
 }

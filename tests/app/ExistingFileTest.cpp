@@ -147,10 +147,11 @@ void ExistingFileTest::lineBreaksAreMadeUniformInTheDocumentOnly()
     WriteFile(srt, mixed);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    QCOMPARE(app.form->session().document().text(), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"));
+    // Mostly LF: the document holds LF alone.
+    QCOMPARE(app.form->session().document().text(), QStringLiteral("1\n00:00:01:000 --> 00:00:02:000\nA\n\n"));
     QCOMPARE(ReadBytes(srt), mixed);
     QTest::keyClick(app.memo(), Qt::Key_X);
-    QCOMPARE(ReadBytes(srt), QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\nx"));
+    QCOMPARE(ReadBytes(srt), QByteArray("1\n00:00:01:000 --> 00:00:02:000\nA\n\nx"));
 }
 
 void ExistingFileTest::legacyEncodingIsKept()
@@ -256,16 +257,23 @@ void ExistingFileTest::fileWithoutUsableLastTime_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("end");
-    QTest::newRow("malformed last cue") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << "00:0x:02:000";
-    QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText;
-    QTest::newRow("empty file") << QByteArray() << NoTimeText;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80garbage\x00", 12) << NoTimeText;
+    QTest::addColumn<double>("resume");
+    const QByteArray good = "1\r\n00:00:01:000 --> 00:00:02:500\r\nA\r\n\r\n";
+    QTest::newRow("malformed last cue") << good + "2\r\n00:00:03:000 --> 00:0x:04:000\r\nB\r\n\r\n"
+                                        << "00:00:02:500" << 2.5;
+    QTest::newRow("no milliseconds") << good + "2\r\n00:00:01 --> 00:00:10\r\nB\r\n\r\n" << "00:00:02:500" << 2.5;
+    QTest::newRow("arrow in the last text") << good.chopped(2) + "a --> b\r\n\r\n" << "00:00:02:500" << 2.5;
+    QTest::newRow("only malformed") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << NoTimeText << 0.0;
+    QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText << 0.0;
+    QTest::newRow("empty file") << QByteArray() << NoTimeText << 0.0;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80garbage\x00", 12) << NoTimeText << 0.0;
 }
 
 void ExistingFileTest::fileWithoutUsableLastTime()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, end);
+    QFETCH(double, resume);
     AppFixture app;
     app.form->session().state().resumePos = 7.0;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
@@ -276,7 +284,8 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     QVERIFY(app.memo()->isVisible());
     QVERIFY(app.form->session().state().resumePending);
     QCOMPARE(app.edit("endTimeField")->text(), end);
-    QCOMPARE(app.form->session().state().resumePos, end == NoTimeText ? 0.0 : 7.0);
+    QVERIFY(IsWellFormedTimecode(app.edit("startTimeField")->text()));
+    QCOMPARE(app.form->session().state().resumePos, resume);
     QCOMPARE(ReadBytes(srt), file);
 }
 

@@ -142,11 +142,11 @@ void OpenFromOutsideTest::keysBeforeThePlayerIsReadyAreKept()
 
     form.openVideoFromOutside(video);
     form.handleHotkey(Hotkey::F9);
-    form.handleHotkey(Hotkey::F10);
+    form.handleHotkey(Hotkey::F7);
     QTRY_VERIFY(player);
     QCOMPARE(player->calls.first(), QStringLiteral("open ") + video);
     QCOMPARE(form.session().state().startText, FirstStartText);
-    QVERIFY(form.session().state().marksLocked);
+    QVERIFY(form.session().state().documentShown);
 }
 
 QTEST_MAIN(OpenFromOutsideTest)

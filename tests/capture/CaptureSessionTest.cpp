@@ -1,7 +1,11 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 #include "support/ScriptedPlayer.h"
+#include "style/StyleSettingsStore.h"
 #include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -20,6 +24,8 @@ private slots:
     void oneEnterIsOneSave();
     void oneTypedCharacterInEditModeIsOneSave();
     void theCommittedCueIsSavedBeforeThePlayerFails();
+    void unreadableSettingsAreMovedAside_data();
+    void unreadableSettingsAreMovedAside();
 
 private:
     void open()
@@ -143,6 +149,56 @@ void CaptureSessionTest::theCommittedCueIsSavedBeforeThePlayerFails()
     failing->fail = true;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, session_->commit(QStringLiteral("Hello")));
     QVERIFY(ReadBytes(srt()).contains("Hello</b>\r\n\r\n"));
+}
+
+void CaptureSessionTest::unreadableSettingsAreMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("movedAside");
+
+    QByteArray random(512, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("random bytes") << random << false << true;
+    QTest::newRow("a folder") << QByteArray() << true << true;
+    QTest::newRow("a readable store") << QByteArray("[General]\nsrtDefault=0\n") << false << false;
+}
+
+// A store that cannot be read is moved aside with a word, and capture goes on
+// with the defaults: new cues keep their style tags.
+void CaptureSessionTest::unreadableSettingsAreMovedAside()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, folder);
+    QFETCH(bool, movedAside);
+    const QString store = StyleStore::StorePath();
+    QDir configDir(QFileInfo(store).path());
+    for (const QString& aside : configDir.entryList({QStringLiteral("*.unreadable-*")}))
+        QVERIFY(QFile::remove(configDir.filePath(aside)) || QDir(configDir.filePath(aside)).removeRecursively());
+    QFile::remove(store);
+    if (folder)
+        QVERIFY(QDir().mkpath(store));
+    else
+        WriteBytes(store, contents);
+
+    session_->startUp();
+
+    const QStringList aside = configDir.entryList({QStringLiteral("*.unreadable-*")},
+                                                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(aside.size(), movedAside ? 1 : 0);
+    QCOMPARE(reported_.size(), movedAside ? 1 : 0);
+    if (movedAside) {
+        QVERIFY(reported_.first().contains(QDir::toNativeSeparators(store)));
+        QVERIFY(reported_.first().contains(aside.first()));
+        if (!folder)
+            QCOMPARE(ReadBytes(configDir.filePath(aside.first())), contents);
+    }
+    QCOMPARE(ReadDefaultFlag(), QStringLiteral("1"));
+    open();
+    markLine(1.0, 2.0);
+    QVERIFY(session_->commit(QStringLiteral("Hello")));
+    QVERIFY(ReadBytes(srt()).contains((DefaultPair + "Hello</b>").toUtf8()));
 }
 
 QTEST_MAIN(CaptureSessionTest)

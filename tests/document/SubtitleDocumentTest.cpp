@@ -1,8 +1,11 @@
 #include "document/SubtitleDocument.h"
+#include "document/CueBlocks.h"
 #include "document/SubtitleText.h"
 #include "support/TestFiles.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 
 #include <memory>
@@ -36,8 +39,11 @@ private slots:
     void clearWithoutChangeIsNoChange();
     void oddCharactersSurvive_data();
     void oddCharactersSurvive();
-    void loadNormalisesLineBreaks_data();
-    void loadNormalisesLineBreaks();
+    void loadKeepsLineBreaks_data();
+    void loadKeepsLineBreaks();
+    void editUndoneSavesSameBytes_data();
+    void editUndoneSavesSameBytes();
+    void separatorCharactersSurviveEdits();
     void unchangedFileSavesSameBytes_data();
     void unchangedFileSavesSameBytes();
     void typedTextIsEncoded_data();
@@ -191,25 +197,89 @@ void TestSubtitleDocument::oddCharactersSurvive()
     QCOMPARE(document_->text(), line + "\r\n" + line + "\r\n");
 }
 
-void TestSubtitleDocument::loadNormalisesLineBreaks_data()
+void TestSubtitleDocument::loadKeepsLineBreaks_data()
 {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("afterCue");
 
+    const QString cue = "1\r\n00:00:03:000 --> 00:00:04:000\r\nT\r\n\r\n";
     QTest::newRow("LF only") << QByteArray("1\n00:00:01:000 --> 00:00:02:500\nT\n\n")
-                             << QString(FirstCue);
-    QTest::newRow("lone CR") << QByteArray("1\r00:00:01:000 --> 00:00:02:500\rT\r\r")
-                             << QString(FirstCue);
-    QTest::newRow("no final break") << QByteArray("a\nb") << QString("a\r\nb");
+                             << QString(FirstCue + cue).replace("\r\n", "\n");
+    QTest::newRow("CR only") << QByteArray("1\r00:00:01:000 --> 00:00:02:500\rT\r\r")
+                             << QString(FirstCue + cue).replace("\r\n", "\r");
+    QTest::newRow("CR LF") << FirstCue.toUtf8() << FirstCue + cue;
+    QTest::newRow("no break: CR LF") << QByteArray("a") << "a\r\n" + cue.chopped(2);
+    QTest::newRow("mixed: the most used") << QByteArray("1\n00:00:01:000 --> 00:00:02:500\rT\r\n\n")
+                                          << QString(FirstCue + cue).replace("\r\n", "\n");
 }
 
-void TestSubtitleDocument::loadNormalisesLineBreaks()
+// The file's own line break is kept in the document and used for appended cues.
+void TestSubtitleDocument::loadKeepsLineBreaks()
 {
     QFETCH(QByteArray, file);
-    QFETCH(QString, text);
+    QFETCH(QString, afterCue);
     load(file);
-    QCOMPARE(document_->text(), text);
-    QCOMPARE(ReadBytes(dir_.filePath("load.srt")), file);
+    document_->appendCue(1, "00:00:03:000", "00:00:04:000", [] { return ConstantLine("T"); });
+    QCOMPARE(document_->text(), afterCue);
+    QCOMPARE(document_->bytes(), afterCue.toUtf8());
+}
+
+void TestSubtitleDocument::editUndoneSavesSameBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown");
+
+    const auto in = [](const char* codec, const QString& text) {
+        QStringEncoder encoder(codec);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString cue = QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:500\r\n中文 café\r\n\r\n");
+    QTest::newRow("UTF-8") << cue.toUtf8() << cue;
+    QTest::newRow("UTF-8 with BOM") << "\xef\xbb\xbf" + cue.toUtf8() << cue;
+    QTest::newRow("UTF-16 LE") << in("UTF-16LE", u'\ufeff' + cue) << cue;
+    QTest::newRow("UTF-16 BE") << in("UTF-16BE", u'\ufeff' + cue) << cue;
+    QTest::newRow("UTF-32 LE") << in("UTF-32LE", u'\ufeff' + cue) << cue;
+    const QString chinese = QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:500\r\n這是一個測試，我們來看看字幕。\r\n\r\n");
+    QTest::newRow("GB18030") << in("GB18030", chinese) << chinese;
+    QTest::newRow("Big5") << in("Big5", chinese) << chinese;
+    const QString french = QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:500\r\n“Déjà vu” – encore 5 €\r\n\r\n");
+    QTest::newRow("Windows-1252") << in("windows-1252", french) << french;
+    QTest::newRow("LF only") << QString(cue).replace("\r\n", "\n").toUtf8() << QString(cue).replace("\r\n", "\n");
+    QTest::newRow("CR only") << QString(cue).replace("\r\n", "\r").toUtf8() << QString(cue).replace("\r\n", "\r");
+    const QString separators = QStringLiteral("1\r\na\u2029b\ufdd0c\ufdd1d\r\n");
+    QTest::newRow("U+2029, U+FDD0, U+FDD1 in a line") << separators.toUtf8() << separators;
+    const QString standIn = QStringLiteral("a\u2029b\U0010FFFD\U0010FFFC\r\n");
+    QTest::newRow("separator beside a private-use character") << standIn.toUtf8() << standIn;
+}
+
+// Load, type, undo, save: the file's bytes come back, and the text shown is
+// the file's text (no separator character taken for a line break).
+void TestSubtitleDocument::editUndoneSavesSameBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    load(file);
+    QCOMPARE(document_->text(), shown);
+    QCOMPARE(document_->textDocument().blockCount(), SplitLines(shown).size() + 1);
+
+    QTextCursor cursor(&document_->textDocument());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("x"));
+    QCOMPARE(document_->text(), shown + "x");
+    document_->textDocument().undo();
+
+    QCOMPARE(document_->bytes(), file);
+}
+
+// Separator characters come back after a restyle-like replacement too.
+void TestSubtitleDocument::separatorCharactersSurviveEdits()
+{
+    const QString text = QStringLiteral("a\u2029b\n");
+    load(text.toUtf8());
+    document_->replaceText(document_->text() + QStringLiteral("c\ufdd0\n"));
+    document_->appendLine(QStringLiteral("d"));
+    QCOMPARE(document_->text(), QStringLiteral("a\u2029b\nc\ufdd0\nd\n"));
+    QCOMPARE(document_->textDocument().blockCount(), 4);
 }
 
 void TestSubtitleDocument::unchangedFileSavesSameBytes_data()

@@ -13,8 +13,6 @@ private slots:
     void parseCueLine();
     void findLastCueTimes_data();
     void findLastCueTimes();
-    void normaliseLineBreaks_data();
-    void normaliseLineBreaks();
     void timeLineInForm_data();
     void timeLineInForm();
     void lastCueTimesInEitherForm_data();
@@ -110,10 +108,23 @@ void TestSubtitleText::findLastCueTimes_data()
     QTest::newRow("leading blanks and lines") << "\r\n\r\n  \t" + twoCues << "00:01:02:003"
                                               << "00:01:04:500";
     QTest::newRow("no final line break") << twoCues.trimmed() << "00:01:02:003" << "00:01:04:500";
-    QTest::newRow("arrow in the cue text")
-        << "1\r\n00:00:01:000 --> 00:00:02:500\r\nA --> B\r\n\r\n" << "00:02:500\r\nA" << "B";
-    QTest::newRow("arrow at the start") << "--> 00:00:02:500" << "" << "00:00:02:500";
-    QTest::newRow("arrow near both ends") << "x --> y" << "x" << "y";
+    QTest::newRow("comma form") << "1\n00:00:01,000 --> 00:00:02,500\nA\n" << "00:00:01,000"
+                                << "00:00:02,500";
+    QTest::newRow("position after the end") << "00:00:01:000 --> 00:00:02:500 X1:10\r\n"
+                                            << "00:00:01:000" << "00:00:02:500";
+    // A malformed last time line is passed over for the last well-formed one.
+    const QString wellFormed = "1\r\n00:00:01:000 --> 00:00:02:500\r\n";
+    QTest::newRow("arrow in the cue text") << wellFormed + "A --> B\r\n\r\n"
+                                           << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("no milliseconds") << wellFormed + "A\r\n\r\n2\r\n00:00:01 --> 00:00:10\r\nB\r\n"
+                                     << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("end runs on") << wellFormed + "00:00:03:000 --> 00:00:04:5000\r\n"
+                                 << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("letters in a field") << wellFormed + "00:00:03:000 --> 00:0a:04:500\r\n"
+                                        << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("arrow at the start") << "--> 00:00:02:500" << NoTimeText << NoTimeText;
+    QTest::newRow("arrow near both ends") << "x --> y" << NoTimeText << NoTimeText;
+    QTest::newRow("no blank around the arrow") << "00:00:01:000-->00:00:02:500" << NoTimeText << NoTimeText;
     QTest::newRow("no arrow") << "1\r\nHello\r\n" << NoTimeText << NoTimeText;
     QTest::newRow("empty") << "" << NoTimeText << NoTimeText;
 }
@@ -124,27 +135,6 @@ void TestSubtitleText::findLastCueTimes()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QCOMPARE(FindLastCueTimes(text), (CueTimes{start, end}));
-}
-
-void TestSubtitleText::normaliseLineBreaks_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("normalised");
-
-    QTest::newRow("CR LF kept") << "a\r\nb\r\n" << "a\r\nb\r\n";
-    QTest::newRow("LF only") << "a\nb\n" << "a\r\nb\r\n";
-    QTest::newRow("lone CR") << "a\rb\r" << "a\r\nb\r\n";
-    QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a\r\n\r\nb";
-    QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\r\n\r\nb";
-    QTest::newRow("mixed") << "1\n2\r\n3\r4" << "1\r\n2\r\n3\r\n4";
-    QTest::newRow("empty") << "" << "";
-}
-
-void TestSubtitleText::normaliseLineBreaks()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, normalised);
-    QCOMPARE(NormaliseLineBreaks(text), normalised);
 }
 
 void TestSubtitleText::timeLineInForm_data()

@@ -1,6 +1,7 @@
 #include "Desktop.h"
 #include "E2eApp.h"
 #include "style/StylePrefixes.h"
+#include "document/SubtitleText.h"
 #include "document/Timecode.h"
 
 #include <QTextBlock>
@@ -20,6 +21,7 @@ class ReviewEndToEndTest : public QObject {
 
 private slots:
     void reopenReviewAndContinue();
+    void reopenThenF8F10EnterF10EnterWritesWholeTimeLines();
 };
 
 void ReviewEndToEndTest::reopenReviewAndContinue()
@@ -72,6 +74,61 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     Desktop::Key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
     QCOMPARE(ReadBytes(srt), TwoCues + cue);
+}
+
+// F8 leaves the player paused and F10 does not start it, so no wrap is ever
+// seen: each line starts where the one before ended, and playback goes on.
+void ReviewEndToEndTest::reopenThenF8F10EnterF10EnterWritesWholeTimeLines()
+{
+    E2eApp app;
+    QVERIFY(app.exposed());
+    const QString clip = app.clip(QStringLiteral("talk.mp4"));
+    QVERIFY(!clip.isEmpty());
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    {
+        QFile file(srt);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TwoCues);
+    }
+    {
+        Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
+        app.form->openVideoFile(clip);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
+
+    Desktop::Key(QStringLiteral("F8"));
+    QTRY_VERIFY_WITH_TIMEOUT(!app.memo()->isVisible(), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Paused, Deadline);
+    const QStringList lines{QStringLiteral("one"), QStringLiteral("two")};
+    QStringList starts;
+    for (const QString& line : lines) {
+        starts << app.edit("startTimeField")->text();
+        Desktop::Key(QStringLiteral("F10"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
+        Desktop::Focus(app.form->winId());
+        Desktop::Type(line);
+        Desktop::Key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
+        // Playback goes on from the end of the line just written.
+        QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
+        const double after = app.player().position().seconds + 0.5;
+        QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > after, Deadline);
+    }
+
+    const QString written = QString::fromUtf8(ReadBytes(srt).mid(TwoCues.size()));
+    const QStringList blocks = written.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(blocks.size(), lines.size());
+    QString lastEnd = QStringLiteral("00:00:04:500");
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QString timeLine = blocks[i].split(QStringLiteral("\r\n")).value(1);
+        const auto times = ParseCueLine(timeLine);
+        QVERIFY2(times && IsWellFormedTimecode(times->start) && IsWellFormedTimecode(times->end), qPrintable(timeLine));
+        QVERIFY2(!EndsBeforeStart(times->start, times->end), qPrintable(timeLine));
+        QCOMPARE(times->start, starts[i]);
+        QCOMPARE(times->start, lastEnd);
+        lastEnd = times->end;
+    }
+    QVERIFY(ParseTimecode(lastEnd).value_or(0) > 4.5);
 }
 
 QTEST_MAIN(ReviewEndToEndTest)

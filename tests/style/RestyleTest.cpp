@@ -107,9 +107,16 @@ void TestRestyle::restyleText_data()
         << Document({CustomRed + "Hello", CustomRed + "Help", CustomRed + "Hel" + bold}) << "1" << false
         << CustomGreen
         << QStringList{Document({CustomGreen + "Hello", CustomGreen + "Help", CustomGreen + "Hel" + bold})};
+    // The default style saved while it is in force does nothing.
     QTest::newRow("reopened custom document, flag 1, default saved")
-        << Document({CustomRed + "Hello", CustomRed + "Help"}) << "1" << true << DefaultPair
-        << QStringList{Document({DefaultPair + "Hello", DefaultPair + "Help"})};
+        << Document({CustomRed + "Hello", CustomRed + "Help"}) << "1" << true << DefaultPair << QStringList{};
+    const QString noPosition = QStringLiteral("<font color=#FF0000>{\\fnArial\\fs20\\}");
+    QTest::newRow("custom pair without a position")
+        << Document({noPosition + hello, noPosition + world}) << "0" << false << CustomGreen
+        << QStringList{Document({CustomGreen + hello, CustomGreen + world})};
+    QTest::newRow("custom pair without a position to default")
+        << Document({noPosition + hello}) << "0" << true << DefaultPair
+        << QStringList{Document({DefaultPair + hello})};
     QTest::newRow("default document, flag 0, custom saved")
         << Document({DefaultPair + hello + bold, CustomRed + world}) << "0" << false << CustomGreen
         << QStringList{Document({CustomGreen + hello + bold, CustomRed + world}),

@@ -38,10 +38,10 @@ void TestStylePrefixes::customStyle_data()
         << QStringLiteral("<font color=#FF0000>") << QStringLiteral("{\\fnArial\\fs20\\pos(190,270)\\}");
     QTest::newRow("all fields empty")
         << StyleFields{}
-        << QStringLiteral("<font color=>") << QStringLiteral("{\\fn\\fs\\pos(,)\\}");
+        << QStringLiteral("<font color=>") << QStringLiteral("{\\fn\\fs\\}");
     QTest::newRow("blank fields")
         << StyleFields{"  ", "\t", " ", " ", "\r\n"}
-        << QStringLiteral("<font color=>") << QStringLiteral("{\\fn\\fs \\pos(,)\\}");
+        << QStringLiteral("<font color=>") << QStringLiteral("{\\fn\\fs \\}");
     QTest::newRow("blanks around: size keeps them, others lose them")
         << StyleFields{" #FF0000\t", "  Times New Roman ", " 20 ", "\x01 190 ", " 270\n"}
         << QStringLiteral("<font color=#FF0000>")
@@ -50,6 +50,11 @@ void TestStylePrefixes::customStyle_data()
         << StyleFields{"#FF0000", QStringLiteral("\u3000微软雅黑\u00A0"), "20", "1", "2"}
         << QStringLiteral("<font color=#FF0000>")
         << QStringLiteral("{\\fn\u3000微软雅黑\u00A0\\fs20\\pos(1,2)\\}");
+    // An empty coordinate would make a broken tag: no position at all.
+    QTest::newRow("left empty") << StyleFields{"#FF0000", "Arial", "20", "", "270"}
+        << QStringLiteral("<font color=#FF0000>") << QStringLiteral("{\\fnArial\\fs20\\}");
+    QTest::newRow("top blank") << StyleFields{"#FF0000", "Arial", "20", "190", " "}
+        << QStringLiteral("<font color=#FF0000>") << QStringLiteral("{\\fnArial\\fs20\\}");
     QTest::newRow("nothing validated")
         << StyleFields{"red", "}{", "big", "-5", "x"}
         << QStringLiteral("<font color=red>") << QStringLiteral("{\\fn}{\\fsbig\\pos(-5,x)\\}");

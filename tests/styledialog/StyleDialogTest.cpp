@@ -120,8 +120,10 @@ private slots:
     void savingDefaultStyleStoresShownDefaultsAsCustomSet();
     void closingWithoutSavingStoresNothing_data();
     void closingWithoutSavingStoresNothing();
-    void uncheckingWithEmptyStoredColourReportsAndKeepsDefaults();
-    void openingCustomWithEmptyStoredColourReportsAndShowsDesignFields();
+    void freshCustomStyleStartsFromTheDefaultLook_data();
+    void freshCustomStyleStartsFromTheDefaultLook();
+    void enterOnTheFocusedSaveButtonSaves_data();
+    void enterOnTheFocusedSaveButtonSaves();
     void failingStoreWriteLeavesDialogOpen();
 
 private:
@@ -489,46 +491,60 @@ void TestStyleDialog::closingWithoutSavingStoresNothing()
     QCOMPARE(dialog.style().StylePrefix2, QString("{\\fnArial\\fs30\\pos(190,100)\\}"));
 }
 
-void TestStyleDialog::uncheckingWithEmptyStoredColourReportsAndKeepsDefaults()
+void TestStyleDialog::freshCustomStyleStartsFromTheDefaultLook_data()
 {
-    openDialog();
-    QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
-    QCOMPARE(reports_->texts.size(), 1);
-    reports_->texts.clear();
+    QTest::addColumn<bool>("storedCustomFlag");
+    QTest::addColumn<QString>("positions");
+    QTest::newRow("unchecked on a first run") << false << "190,270";
+    QTest::newRow("opened in the custom style with nothing stored") << true << "";
+}
+
+// Nothing stored for the custom style: its colour, font and size are the
+// default look's, and a position left empty writes no \pos.
+void TestStyleDialog::freshCustomStyleStartsFromTheDefaultLook()
+{
+    QFETCH(bool, storedCustomFlag);
+    QFETCH(QString, positions);
+    if (storedCustomFlag)
+        WriteDefaultFlag("0");
+    StyleDialog& dialog = openDialog();
+    if (!storedCustomFlag)
+        QTest::mouseClick(child<QCheckBox>("defaultCheckBox"), Qt::LeftButton);
 
     QVERIFY(!child<QCheckBox>("defaultCheckBox")->isChecked());
-    QCOMPARE(caption("colorPanel"), QString());
+    QVERIFY(child<QWidget>("customPanel")->isEnabled());
+    QCOMPARE(caption("colorPanel"), QString("#FFFFFF"));
     QCOMPARE(panelColor(), QColor(Qt::white));
     QCOMPARE(caption("fontNamePanel"), QString("宋体"));
     QCOMPARE(caption("fontSizePanel"), QString("18"));
-    QCOMPARE(edit("leftField"), QString());
-    QCOMPARE(edit("topField"), QString());
-    QVERIFY(!child<QWidget>("customPanel")->isEnabled());
+    QCOMPARE(edit("leftField") + "," + edit("topField"), positions.isEmpty() ? QString(",") : positions);
+    QCOMPARE(entries(child<QComboBox>("fontSizeList")), sizeEntries());
 
     click("saveButton");
-    QVERIFY(!dialog_->isVisible());
-    QCOMPARE(storedState(), QStringList({"0", "", "宋体", "18", "", ""}));
-    QCOMPARE(dialog_->style().StylePrefix1, QString("<font color=>"));
-    QCOMPARE(dialog_->style().StylePrefix2, QString("{\\fn宋体\\fs18\\pos(,)\\}"));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.style().StylePrefix1, QString("<font color=#FFFFFF>"));
+    QCOMPARE(dialog.style().StylePrefix2,
+             positions.isEmpty() ? QString("{\\fn宋体\\fs18\\}") : "{\\fn宋体\\fs18\\pos(" + positions + ")\\}");
 }
 
-void TestStyleDialog::openingCustomWithEmptyStoredColourReportsAndShowsDesignFields()
+void TestStyleDialog::enterOnTheFocusedSaveButtonSaves_data()
 {
-    WriteDefaultFlag("0");
-    StyleDialog& dialog = openDialog();
-    QCOMPARE(reports_->texts.size(), 1);
-    reports_->texts.clear();
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter);
+}
 
-    QVERIFY(dialog.isVisible());
-    QVERIFY(!child<QCheckBox>("defaultCheckBox")->isChecked());
-    QCOMPARE(caption("colorPanel"), QString());
-    QCOMPARE(panelColor(), dialog.palette().color(QPalette::Window));
-    QCOMPARE(caption("fontNamePanel"), QString());
-    QCOMPARE(caption("fontSizePanel"), QString());
-    QCOMPARE(edit("leftField"), QString("190"));
-    QCOMPARE(edit("topField"), QString("270"));
-    QVERIFY(child<QWidget>("customPanel")->isEnabled());
-    QCOMPARE(entries(child<QComboBox>("fontSizeList")), sizeEntries());
+void TestStyleDialog::enterOnTheFocusedSaveButtonSaves()
+{
+    QFETCH(int, key);
+    storeCustomStyle({"#FF0000", "Arial", "20", "1", "2"}, "0");
+    StyleDialog& dialog = openDialog();
+    QTest::keyClick(child<QLineEdit>("topField"), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), child<QWidget>("saveButton"));
+    QTest::keyClick(child<QWidget>("saveButton"), Qt::Key(key));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.style().StylePrefix2, QString("{\\fnArial\\fs20\\pos(1,2)\\}"));
 }
 
 void TestStyleDialog::failingStoreWriteLeavesDialogOpen()

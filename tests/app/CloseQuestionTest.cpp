@@ -1,0 +1,130 @@
+#include "AppFixture.h"
+#include "support/MessageBoxCatcher.h"
+
+#include <QFileDialog>
+#include <QtTest>
+
+namespace {
+
+// Answers the next file dialog with `path`, or cancels it when `path` is empty.
+class FileDialogAnswerer : public QObject {
+public:
+    explicit FileDialogAnswerer(QString path)
+        : path_(std::move(path))
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer_.stop();
+            asked = true;
+            if (path_.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(path_);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        timer_.start(5);
+    }
+    bool asked = false;
+
+private:
+    QString path_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+// Closing the window with work not in the subtitle file asks first.
+class CloseQuestionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closing_data();
+    void closing();
+};
+
+void CloseQuestionTest::closing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveElsewhere");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("asked");      // in the question; empty when none is asked
+    QTest::addColumn<bool>("typedSaved");    // in the subtitle file, or the copy saved elsewhere
+
+    const int save = QMessageBox::Save, discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
+    QTest::newRow("nothing pending") << "" << true << false << save << false << true << "" << false;
+    QTest::newRow("typed line saved") << "late" << true << false << save << false << true << "late" << true;
+    QTest::newRow("typed line discarded") << "late" << true << false << discard << false << true << "late" << false;
+    QTest::newRow("typed line, cancel") << "late" << true << false << cancel << false << false << "late" << false;
+    QTest::newRow("typed line not marked: no save")
+        << "late" << false << false << save << false << false << "没有标记" << false;
+    QTest::newRow("save failed, saved elsewhere") << "" << true << true << save << true << true << "另存为" << false;
+    QTest::newRow("save failed, no place chosen") << "" << true << true << save << false << false << "另存为" << false;
+    QTest::newRow("typed line, save fails, saved elsewhere")
+        << "late" << true << true << save << true << true << "late" << true;
+}
+
+void CloseQuestionTest::closing()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, marked);
+    QFETCH(bool, saveFails);
+    QFETCH(int, answer);
+    QFETCH(bool, saveElsewhere);
+    QFETCH(bool, closes);
+    QFETCH(QString, asked);
+    QFETCH(bool, typedSaved);
+
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    const QString elsewhere = app.config.filePath(QStringLiteral("elsewhere.srt"));
+    app.open(QStringLiteral("talk.mp4"));
+    const auto markLine = [&](double start, double end) {
+        app.player->seconds = start;
+        app.session().markStart();
+        app.session().markStart();
+        app.player->seconds = end;
+        app.session().markEnd();
+    };
+    markLine(1.0, 2.0);
+    app.session().commit(QStringLiteral("A"));
+    MessageBoxCatcher catcher{QMessageBox::StandardButton(answer)};
+    if (saveFails) {
+        QFile::setPermissions(srt, QFileDevice::ReadOwner);
+        markLine(3.0, 4.0);
+        QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("B"));
+        QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+        QVERIFY(app.session().lastSaveFailed());
+        catcher.texts.clear();
+    }
+    if (marked)
+        markLine(5.0, 6.0);
+    app.edit("lineEntry")->setText(typed);
+
+    FileDialogAnswerer fileDialog(saveElsewhere ? elsewhere : QString());
+    QCOMPARE(app.form->close(), closes);
+
+    QCOMPARE(app.form->isVisible(), !closes);
+    if (asked.isEmpty()) {
+        QVERIFY(catcher.texts.isEmpty());
+    } else {
+        QVERIFY(!catcher.texts.isEmpty());
+        QVERIFY2(catcher.texts.first().contains(asked), qPrintable(catcher.texts.first()));
+    }
+    QCOMPARE(fileDialog.asked, saveFails && answer == QMessageBox::Save);
+    const QString file = saveElsewhere ? elsewhere : srt;
+    if (!typed.isEmpty())
+        QCOMPARE(ReadBytes(file).contains((typed + "</b>").toUtf8()), typedSaved);
+    if (saveElsewhere)
+        QCOMPARE(QString::fromUtf8(ReadBytes(elsewhere)), app.session().document().text());
+    if (!closes)
+        QCOMPARE(app.edit("lineEntry")->text(), typed);
+}
+
+QTEST_MAIN(CloseQuestionTest)
+#include "CloseQuestionTest.moc"
