@@ -14,11 +14,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CloseQuestion", text);
-}
-
 QString Shortened(const QString& line)
 {
     constexpr qsizetype shown = 40;
@@ -29,13 +24,13 @@ QString Question(const CaptureSession& session, const QString& typed, bool canCo
 {
     QStringList parts;
     if (!typed.isEmpty())
-        parts << (canCommit ? Tr("输入框中的字幕行还没有加入字幕文件：“%1”")
-                            : Tr("输入框中的字幕行还没有标记结束时间，无法加入字幕文件：“%1”"))
+        parts << (canCommit ? QCoreApplication::translate("CloseQuestion", "输入框中的字幕行还没有加入字幕文件：“%1”")
+                            : QCoreApplication::translate("CloseQuestion", "输入框中的字幕行还没有标记结束时间，无法加入字幕文件：“%1”"))
                      .arg(Shortened(typed));
     if (session.lastSaveFailed()) {
         const QString file = session.state().subtitlePath.isEmpty()
-            ? Tr("字幕文件") : QDir::toNativeSeparators(session.state().subtitlePath);
-        parts << Tr("上次保存到 %1 失败，最近的修改只在 Cuemint 中。"
+            ? QCoreApplication::translate("CloseQuestion", "字幕文件") : QDir::toNativeSeparators(session.state().subtitlePath);
+        parts << QCoreApplication::translate("CloseQuestion", "上次保存到 %1 失败，最近的修改只在 Cuemint 中。"
                     "可以“另存为”到别的位置（另一个文件夹或磁盘），否则关闭后这些修改会丢失。")
                      .arg(file);
     }
@@ -52,8 +47,8 @@ QString SuggestedPath(const CaptureSession& session)
 // False when the work is still only in the window: the window stays open.
 bool SaveCopyElsewhere(QWidget* window, CaptureSession& session)
 {
-    const QString path = QFileDialog::getSaveFileName(window, Tr("另存字幕文件"), SuggestedPath(session),
-                                                      Tr("SRT 字幕 (*.srt);;所有文件 (*)"));
+    const QString path = QFileDialog::getSaveFileName(window, QCoreApplication::translate("CloseQuestion", "另存字幕文件"), SuggestedPath(session),
+                                                      QCoreApplication::translate("CloseQuestion", "SRT 字幕 (*.srt);;所有文件 (*)"));
     if (path.isEmpty())
         return false;
     bool saved = false;
@@ -97,13 +92,13 @@ bool MayCloseWindow(QWidget* window, CaptureSession& session, const QString& typ
                     QMessageBox::Discard | QMessageBox::Cancel, window);
     if (canSave) {
         box.addButton(QMessageBox::Save);
-        box.button(QMessageBox::Save)->setText(session.lastSaveFailed() ? Tr("另存为…") : Tr("保存"));
+        box.button(QMessageBox::Save)->setText(session.lastSaveFailed() ? QCoreApplication::translate("CloseQuestion", "另存为…") : QCoreApplication::translate("CloseQuestion", "保存"));
         box.setDefaultButton(QMessageBox::Save);
     } else {
         box.setDefaultButton(QMessageBox::Cancel);
     }
-    box.button(QMessageBox::Discard)->setText(Tr("放弃并关闭"));
-    box.button(QMessageBox::Cancel)->setText(Tr("取消"));
+    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("CloseQuestion", "放弃并关闭"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("CloseQuestion", "取消"));
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Discard:

@@ -12,26 +12,21 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("UnreadableStore", text);
-}
-
 // Why the file at `path` cannot be read as settings; nothing when it can.
 std::optional<QString> ReadFailure(const QString& path)
 {
     if (QFileInfo(path).isDir())
-        return Tr("它是一个文件夹");
+        return QCoreApplication::translate("UnreadableStore", "它是一个文件夹");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(file.readAll());
     if (utf8.hasError() || text.contains(QChar(0)))
-        return Tr("它不是文本");
+        return QCoreApplication::translate("UnreadableStore", "它不是文本");
     const QSettings store(path, QSettings::IniFormat);
     if (store.status() != QSettings::NoError)
-        return Tr("无法解析其内容");
+        return QCoreApplication::translate("UnreadableStore", "无法解析其内容");
     return std::nullopt;
 }
 
@@ -58,9 +53,9 @@ std::optional<QString> MoveUnreadableStoreAside()
         return std::nullopt;
     const QString aside = AsidePath(path);
     if (!QDir().rename(path, aside))
-        return Tr("设置文件 %1 无法读取（%2），也无法移开。Cuemint 这次使用默认设置；"
+        return QCoreApplication::translate("UnreadableStore", "设置文件 %1 无法读取（%2），也无法移开。Cuemint 这次使用默认设置；"
                   "请移走或删除该文件，以便保存设置。")
             .arg(QDir::toNativeSeparators(path), *failure);
-    return Tr("设置文件 %1 无法读取（%2），已移到 %3。Cuemint 使用默认设置继续。")
+    return QCoreApplication::translate("UnreadableStore", "设置文件 %1 无法读取（%2），已移到 %3。Cuemint 使用默认设置继续。")
         .arg(QDir::toNativeSeparators(path), *failure, QDir::toNativeSeparators(aside));
 }

@@ -17,6 +17,25 @@
     </message>
 </context>
 <context>
+    <name>AudioStrip</name>
+    <message>
+        <source>音频解码中 %1%</source>
+        <translation>Reading the sound %1%</translation>
+    </message>
+    <message>
+        <source>对齐到语音</source>
+        <translation>Snap to speech</translation>
+    </message>
+    <message>
+        <source>隐藏音频条</source>
+        <translation>Hide the audio strip</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
+    </message>
+</context>
+<context>
     <name>CaptureSession</name>
     <message>
         <source>无法将 %1 移动或复制为 %1.bak。它保持原样，不会被覆盖保存；待文件夹允许后请重新打开视频。</source>
@@ -25,6 +44,69 @@
     <message>
         <source>%1 未保存：无法将原有文件移为 .bak，因此它保持原样。您的修改仍在文档中。</source>
         <translation>%1 was not saved: the existing file there could not be moved aside to its .bak, so it is kept as it was. Your changes stay in the document.</translation>
+    </message>
+    <message>
+        <source>时间行 %1 --&gt; %2 不完整或结束早于开始，未加入：请重新标记。</source>
+        <translation>The time line %1 --&gt; %2 is incomplete or ends before it starts; the line was not added. Please mark it again.</translation>
+    </message>
+    <message>
+        <source>结束时间 %1 早于开始时间 %2：请在开始时间之后按结束键。</source>
+        <translation>The end %1 is before the start %2: press the end key after the start.</translation>
+    </message>
+    <message>
+        <source>起点已对齐到语音开始：%1</source>
+        <translation>Start snapped to the speech onset: %1</translation>
+    </message>
+    <message>
+        <source>终点已对齐到语音结束：%1</source>
+        <translation>End snapped to the end of the speech: %1</translation>
+    </message>
+    <message>
+        <source>请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。</source>
+        <translation>Open a video that plays first: without one, no times can be marked and no lines added.</translation>
+    </message>
+</context>
+<context>
+    <name>CloseQuestion</name>
+    <message>
+        <source>输入框中的字幕行还没有加入字幕文件：“%1”</source>
+        <translation>The line in the entry field has not been added to the subtitle file yet: “%1”</translation>
+    </message>
+    <message>
+        <source>输入框中的字幕行还没有标记结束时间，无法加入字幕文件：“%1”</source>
+        <translation>The line in the entry field has no end time yet and cannot be added to the subtitle file: “%1”</translation>
+    </message>
+    <message>
+        <source>字幕文件</source>
+        <translation>the subtitle file</translation>
+    </message>
+    <message>
+        <source>上次保存到 %1 失败，最近的修改只在 Cuemint 中。可以“另存为”到别的位置（另一个文件夹或磁盘），否则关闭后这些修改会丢失。</source>
+        <translation>The last save to %1 failed; the latest changes are only in Cuemint. Use “Save as” to put them somewhere else (another folder or disk), or they are lost when Cuemint closes.</translation>
+    </message>
+    <message>
+        <source>另存字幕文件</source>
+        <translation>Save the subtitles as</translation>
+    </message>
+    <message>
+        <source>SRT 字幕 (*.srt);;所有文件 (*)</source>
+        <translation>SRT subtitles (*.srt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>另存为…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>放弃并关闭</source>
+        <translation>Discard and close</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -106,7 +188,7 @@
 5) Font settings, saving of the subtitle file after
    every change, editing of existing subtitle files.
 6) F9 plays.
-7) V3.0 mainly fixes the program's bugs.
+7) V3.0 mainly fixes the program&apos;s bugs.
          </translation>
     </message>
     <message>
@@ -144,6 +226,26 @@
     <message>
         <source>找不到视频文件 %1。</source>
         <translation>The video file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>减慢播放</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>加快播放</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>正常速度</source>
+        <translation>Normal speed</translation>
+    </message>
+    <message>
+        <source>显示或隐藏音频条</source>
+        <translation>Show or hide the audio strip</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
     </message>
 </context>
 <context>
@@ -219,6 +321,68 @@
         <source>无法播放文件：%1（%2）</source>
         <translation>Cannot play the file: %1 (%2)</translation>
     </message>
+    <message>
+        <source>显示字幕预览</source>
+        <translation>Show the subtitle preview</translation>
+    </message>
+    <message>
+        <source>速度 %1×</source>
+        <translation>Speed %1×</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerControls</name>
+    <message>
+        <source>%1×</source>
+        <translation>%1×</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>打点</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>对齐到语音的开始和结束</source>
+        <translation>Snap to where speech starts and ends</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>未对齐到语音时，从按键时刻减去的反应时间</source>
+        <translation>When no speech is found, this reaction time is taken off the moment of the key</translation>
+    </message>
+    <message>
+        <source>向前查找范围：</source>
+        <translation>Look back up to:</translation>
+    </message>
+    <message>
+        <source>反应时间补偿：</source>
+        <translation>Reaction offset:</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>在视频下方显示音频条</source>
+        <translation>Show the audio strip under the video</translation>
+    </message>
+    <message>
+        <source>播放速度（保持音调）：</source>
+        <translation>Playback speed (pitch kept):</translation>
+    </message>
 </context>
 <context>
     <name>StyleDialog</name>
@@ -257,6 +421,14 @@
     <message>
         <source>上:</source>
         <translation>Top:</translation>
+    </message>
+    <message>
+        <source>标准SRT时间格式（毫秒前用逗号，各播放器通用）</source>
+        <translation>Standard SRT time lines (comma before the milliseconds, read by every player)</translation>
+    </message>
+    <message>
+        <source>勾选：00:00:01,000（FFmpeg、mpv、VLC 等都能读）；不勾选：00:00:01:000（Cuemint 原有格式）。保存时整个字幕文件的时间行随之改写。</source>
+        <translation>Checked: 00:00:01,000 (read by FFmpeg, mpv, VLC and others); unchecked: 00:00:01:000 (Cuemint’s own form). Saving rewrites every time line of the subtitle file.</translation>
     </message>
 </context>
 <context>
@@ -322,6 +494,29 @@
     <message>
         <source>带 BOM 的 UTF-8</source>
         <translation>UTF-8 with BOM</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadableStore</name>
+    <message>
+        <source>它是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>它不是文本</source>
+        <translation>it is not text</translation>
+    </message>
+    <message>
+        <source>无法解析其内容</source>
+        <translation>its contents cannot be parsed</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 无法读取（%2），也无法移开。Cuemint 这次使用默认设置；请移走或删除该文件，以便保存设置。</source>
+        <translation>The settings file %1 cannot be read (%2) nor moved aside. Cuemint uses the default settings this time; move or delete the file so that settings can be saved.</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 无法读取（%2），已移到 %3。Cuemint 使用默认设置继续。</source>
+        <translation>The settings file %1 cannot be read (%2); it was moved to %3. Cuemint goes on with the default settings.</translation>
     </message>
 </context>
 </TS>
