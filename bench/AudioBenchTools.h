@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchTools.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -27,19 +29,6 @@ inline std::optional<QByteArray> runProgram(const QString& program, const QStrin
         return std::nullopt;
     }
     return process.readAllStandardOutput();
-}
-
-// Serves events until `condition` holds; false after `milliseconds`.
-inline bool serveUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
 }
 
 inline double percentile(std::vector<double> values, double fraction)

@@ -2,6 +2,7 @@
 // the X server in DISPLAY and real key presses from xdotool.
 #include "../tests/e2e/Desktop.h"
 #include "../tests/e2e/E2eApp.h"
+#include "BenchTools.h"
 #include "document/Timecode.h"
 
 #include <QAbstractNativeEventFilter>
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr double FrameInterval = 1.0 / 25.0;
-
-bool WaitFor(const std::function<bool()>& condition, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 double Median(std::vector<double> values)
 {

@@ -2,6 +2,7 @@
 // text, its bytes (SubtitleDocument::bytes does both) and the safe write. A
 // plain in-place write of the same bytes runs beside it: the cost of safety.
 
+#include "BenchTools.h"
 #include "document/SubtitleDocument.h"
 #include "document/SubtitleFile.h"
 #include "document/Timecode.h"
@@ -22,19 +23,6 @@ constexpr int CueCount = 2000;
 constexpr int SaveCount = 200;
 constexpr double TargetMedianMs = 2.0;
 constexpr double TargetMaxMs = 16.0;
-
-struct Figures {
-    double median, p95, max;
-};
-
-QString TimecodeAt(double seconds)
-{
-    const int whole = int(seconds);
-    return FormatTimecode(QStringLiteral("%1:%2")
-                              .arg(whole / 60, 2, 10, QLatin1Char('0'))
-                              .arg(whole % 60, 2, 10, QLatin1Char('0')),
-                          seconds);
-}
 
 void FillDocument(SubtitleDocument& document)
 {

@@ -56,7 +56,7 @@ double untilKnownAround(EnvelopeLoader& loader, double seconds, double radius)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!serveUntil([&] { return loader.isKnown(seconds - radius, seconds + radius); }, 30000))
+    if (!WaitFor([&] { return loader.isKnown(seconds - radius, seconds + radius); }, 30000))
         return -1;
     return timer.nsecsElapsed() / 1e6;
 }
@@ -119,7 +119,7 @@ void reportFilling(const QString& path)
     strip.start();
     std::vector<double> seeks;
     for (const double at : SeekPoints) {
-        serveUntil([] { return false; }, 400);
+        WaitFor([] { return false; }, 400);
         playhead = at;
         loader.focusOn(at);
         sinceTick.invalidate();
@@ -128,7 +128,7 @@ void reportFilling(const QString& path)
         std::printf("seek to %6.0f s while filling (%3.0f%% done): ±10 s ready after %6.1f ms\n", at,
                     loader.progress() * 100, ready);
     }
-    serveUntil([&] { return loader.isFinished(); }, 600000);
+    WaitFor([&] { return loader.isFinished(); }, 600000);
     const double wholeSeconds = whole.elapsed() / 1000.0;
     strip.stop();
     const AudioEnvelope envelope = loader.snapshot();
@@ -150,7 +150,7 @@ void reportWholeAlone(const QString& path)
     QElapsedTimer timer;
     timer.start();
     loader.open(path);
-    serveUntil([&] { return loader.isFinished(); }, 600000);
+    WaitFor([&] { return loader.isFinished(); }, 600000);
     std::printf("whole file, no seeks: %.1f s (%.0fx real time)\n", timer.elapsed() / 1000.0,
                 FilmSeconds / (timer.elapsed() / 1000.0));
 }

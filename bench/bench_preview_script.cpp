@@ -2,6 +2,7 @@
 // edit mode would make it, and the one-cue addition a typed character in
 // capture mode needs on top of a script already made.
 
+#include "BenchTools.h"
 #include "document/AssScript.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
@@ -18,19 +19,6 @@ namespace {
 constexpr int CueCount = 2000;
 constexpr int RunCount = 200;
 
-struct Figures {
-    double median, p95, max;
-};
-
-QString TimecodeAt(double seconds)
-{
-    const int whole = int(seconds);
-    return FormatTimecode(QStringLiteral("%1:%2")
-                              .arg(whole / 60, 2, 10, QLatin1Char('0'))
-                              .arg(whole % 60, 2, 10, QLatin1Char('0')),
-                          seconds, TimeLineForm::Comma);
-}
-
 // Every other cue in each style, every tenth over two lines.
 QString Document()
 {
@@ -42,7 +30,7 @@ QString Document()
         const QString typed = QStringLiteral("Line number %1 of the talk, typed by hand").arg(cue)
                               + (cue % 10 == 0 ? QStringLiteral("\r\nand its second line") : QString());
         const QString line = cue % 2 ? defaultTags + typed + QStringLiteral("</b>") : customTags + typed;
-        text += QString::number(cue) + QStringLiteral("\r\n") + TimeLine(TimecodeAt(start), TimecodeAt(start + 2.0))
+        text += QString::number(cue) + QStringLiteral("\r\n") + TimeLine(TimecodeAt(start, TimeLineForm::Comma), TimecodeAt(start + 2.0, TimeLineForm::Comma))
                 + QStringLiteral("\r\n") + line + QStringLiteral("\r\n\r\n");
     }
     return text;

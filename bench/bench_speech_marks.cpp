@@ -157,7 +157,7 @@ public:
     bool open()
     {
         session_->openVideo(clip_);
-        if (!serveUntil([&] { return session_->envelope().isFinished() || !session_->envelope().note().isEmpty(); }, 60000))
+        if (!WaitFor([&] { return session_->envelope().isFinished() || !session_->envelope().note().isEmpty(); }, 60000))
             return false;
         // The first start only starts playback.
         session_->markStart();

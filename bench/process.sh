@@ -63,6 +63,11 @@ wait_window '^Cuemint$'
 sleep 2
 echo "resident memory after start, idle: cuemint $(resident_mib "$pid") MiB, mpv ${mpv_rss} MiB"
 echo "idle, no media: cuemint $(cpu_percent "$pid") % of a core (limit 1 %)"
+# Wake-ups of the GUI thread (its voluntary context switches): with no timer of
+# its own running, only outside events wake it.
+gui_switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
+before=$(gui_switches "$pid"); sleep "$seconds"; after=$(gui_switches "$pid")
+echo "idle, no media: the GUI thread woke $(awk -v d=$((after - before)) -v s="$seconds" 'BEGIN { printf "%.1f", d / s }') times a second (goal 0)"
 
 # Playing: open the clip with Alt+O, start it with F9, beside mpv playing the same clip.
 window=$(xdotool search --onlyvisible --name '^Cuemint$' | head -1)

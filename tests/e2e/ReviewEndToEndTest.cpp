@@ -14,6 +14,17 @@ const QByteArray TwoCues =
     "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"
     "2\r\n00:00:03:000 --> 00:00:04:500\r\nB\r\n\r\n";
 
+// Opens a generated clip beside `srt` holding two cues, answering Yes to editing it.
+void ReopenWithYes(E2eApp& app, const QString& srt)
+{
+    QVERIFY(app.exposed());
+    const QString clip = app.clip(QStringLiteral("talk.mp4"));
+    QVERIFY(!clip.isEmpty());
+    WriteBytes(srt, TwoCues);
+    Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
+    app.form->openVideoFile(clip);
+}
+
 } // namespace
 
 class ReviewEndToEndTest : public QObject {
@@ -27,20 +38,10 @@ private slots:
 void ReviewEndToEndTest::reopenReviewAndContinue()
 {
     E2eApp app;
-    QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
     const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
-    {
-        QFile file(srt);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(TwoCues);
-    }
-
-    {
-        Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
-        app.form->openVideoFile(clip);
-    }
+    ReopenWithYes(app, srt);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(app.memo()->isVisible());
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:04:500"));
     // Playback resumes at the end of the last cue.
@@ -81,19 +82,10 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
 void ReviewEndToEndTest::reopenThenF8F10EnterF10EnterWritesWholeTimeLines()
 {
     E2eApp app;
-    QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
     const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
-    {
-        QFile file(srt);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(TwoCues);
-    }
-    {
-        Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
-        app.form->openVideoFile(clip);
-    }
+    ReopenWithYes(app, srt);
+    if (QTest::currentTestFailed())
+        return;
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
 
     Desktop::Key(QStringLiteral("F8"));
