@@ -131,11 +131,11 @@
     </message>
     <message>
         <source>打开视频[&amp;O]</source>
-        <translation>Open video [&amp;O]</translation>
+        <translation>&amp;Open video</translation>
     </message>
     <message>
         <source>字体设置[&amp;F]</source>
-        <translation>Font settings [&amp;F]</translation>
+        <translation>&amp;Font settings</translation>
     </message>
     <message>
         <source>[F9]本句起始时间</source>
@@ -172,23 +172,23 @@
 6) F9播放。
 7) V3.0主要是修改了软件的bug。
          </source>
-        <translation>                               About
-1) Cuemint makes subtitles for videos (SRT
-   subtitle files beside the video).
-2) When a video is opened and its subtitle file
-   exists, you are asked whether to edit it. If
-   not, a new subtitle file is started and saved
-   automatically; the old one becomes a .bak file.
-3) While adding subtitles you can change them at
-   any time (the numbers are made for you and need
-   no editing, nor any order: playback goes by the
-   time lines, not by the numbers).
-4) The file is saved automatically while you add
-   and edit subtitles.
-5) Font settings, saving of the subtitle file after
-   every change, editing of existing subtitle files.
+        <translation>                  About
+1) Cuemint makes subtitles for videos
+   (SRT files beside the video).
+2) If a video&apos;s subtitle file exists when
+   it is opened, you are asked whether to
+   edit it. If not, a new file is started
+   and saved as you go; the old one is
+   kept as a .bak file.
+3) Subtitles can be changed at any time
+   while you add them. The numbers are
+   made for you and need no order:
+   playback goes by the time lines.
+4) The file is saved after every change.
+5) Font settings, saving after every
+   change, editing existing files.
 6) F9 plays.
-7) V3.0 mainly fixes the program&apos;s bugs.
+7) V3.0 mainly fixes bugs.
          </translation>
     </message>
     <message>
@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>Cuemint：看着视频做字幕，F9 起，F10 止，回车存。</source>
-        <translation>Cuemint: subtitles while watching, F9 start, F10 end, Enter saves.</translation>
+        <translation>Cuemint: watch, F9 start, F10 end, Enter saves.</translation>
     </message>
     <message>
         <source>[F7]修改</source>
