@@ -49,7 +49,9 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
         speechTo_ = -1.0;
         update();
     });
-    connect(&session_.document().textDocument(), &QTextDocument::contentsChanged, cues_, &CueReader::documentChanged);
+    // Queued: the cues are read after the change has been saved, never before.
+    connect(&session_.document().textDocument(), &QTextDocument::contentsChanged, cues_, &CueReader::documentChanged,
+            Qt::QueuedConnection);
     connect(cues_, &CueReader::cuesRead, this, repaint);
 }
 
