@@ -82,7 +82,8 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
 
 }  // namespace
 
-bool MayCloseWindow(QWidget* window, CaptureSession& session, const QString& typedLine)
+bool MayCloseWindow(QWidget* window, CaptureSession& session, const QString& typedLine,
+                    const QString& discardText)
 {
     if (typedLine.isEmpty() && !session.lastSaveFailed())
         return true;
@@ -97,7 +98,8 @@ bool MayCloseWindow(QWidget* window, CaptureSession& session, const QString& typ
     } else {
         box.setDefaultButton(QMessageBox::Cancel);
     }
-    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("CloseQuestion", "放弃并关闭"));
+    box.button(QMessageBox::Discard)->setText(
+        discardText.isEmpty() ? QCoreApplication::translate("CloseQuestion", "放弃并关闭") : discardText);
     box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("CloseQuestion", "取消"));
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

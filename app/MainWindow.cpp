@@ -280,6 +280,8 @@ void MainWindow::showState()
     ui->endTimeButton->setEnabled(!state.marksLocked);
     ui->helpPanel->setVisible(!state.documentShown);
     ui->documentView->setVisible(state.documentShown);
+    // The typed line shows over the video only while its segment loops.
+    reported([this] { session_->setTypedLine(ui->lineEntry->text()); });
 }
 
 void MainWindow::showStatus(const QString& status)
@@ -369,7 +371,13 @@ void MainWindow::openVideo()
 
 void MainWindow::openVideoFile(const QString& path)
 {
-    whenPlayerReady([this, path] { reported([this, &path] { session_->openVideo(path); }); });
+    whenPlayerReady([this, path] {
+        // Work the last save could not keep would go with the document.
+        if (session_->lastSaveFailed()
+            && !MayCloseWindow(this, *session_, QString(), QCoreApplication::translate("CloseQuestion", "放弃并打开")))
+            return;
+        reported([this, &path] { session_->openVideo(path); });
+    });
 }
 
 void MainWindow::openVideoFromOutside(const QString& path)

@@ -20,13 +20,26 @@ bool CaptureSession::commit(const QString& typed)
     }
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     ++state_.cueCounter;
-    // The whole cue is saved once, before anything can fail on the player.
-    changeThenSave([&] {
-        document_.appendCue(state_.cueCounter, state_.startText, state_.endText,
-                            [&] { return CueTextLine(style_, typed, ReadDefaultFlag()); }, timeLineForm());
-    });
+    // The whole cue is saved once, before anything can fail on the player. A
+    // cue that is in the document is committed even when its save fails, so
+    // that Enter again cannot add it twice; the failure is reported after.
+    bool appended = false;
+    std::exception_ptr saveFailure;
+    try {
+        changeThenSave([&] {
+            document_.appendCue(state_.cueCounter, state_.startText, state_.endText,
+                                [&] { return CueTextLine(style_, typed, ReadDefaultFlag()); }, timeLineForm());
+            appended = true;
+        });
+    } catch (...) {
+        if (!appended)
+            throw;
+        saveFailure = std::current_exception();
+    }
     emit lineCommitted();
     moveOnAfterCommit();
+    if (saveFailure)
+        std::rethrow_exception(saveFailure);
     return true;
 }
 

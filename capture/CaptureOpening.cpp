@@ -17,6 +17,8 @@ void CaptureSession::openVideo(const QString& path)
     player_->stop();
     envelope_.open(path);
     document_.clearWithoutChange();
+    // A failed save belonged to the previous video's file.
+    lastSaveFailed_ = false;
     preview_.documentChanged();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);

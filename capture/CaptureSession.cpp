@@ -55,7 +55,9 @@ void CaptureSession::setPlaybackSpeed(double speed)
     Preferences preferences = preferences_;
     // In twentieths, so that steps up and down come back to the same speeds.
     preferences.playbackSpeed = std::round(std::clamp(speed, MinimumSpeed, MaximumSpeed) * 20.0) / 20.0;
-    player_->setSpeed(preferences.playbackSpeed);
+    // A player made later takes the kept speed when it comes.
+    if (player_)
+        player_->setSpeed(preferences.playbackSpeed);
     setPreferences(preferences);
 }
 

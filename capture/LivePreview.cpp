@@ -65,7 +65,14 @@ void LivePreview::refreshLater()
 {
     if (!shown_ || std::exchange(refreshPosted_, true))
         return;
-    QMetaObject::invokeMethod(this, &LivePreview::refresh, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] {
+        // Run from the event loop: a player that refuses the script must not end the program.
+        try {
+            refresh();
+        } catch (const std::exception& failure) {
+            qWarning("The subtitle preview could not be shown: %s", failure.what());
+        }
+    }, Qt::QueuedConnection);
 }
 
 void LivePreview::refresh()

@@ -64,7 +64,12 @@ void MpvHandle::drainEvents()
         const mpv_event* event = mpv_wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
-        onEvent_(*event);
+        // Run from the event loop: no failure may leave it.
+        try {
+            onEvent_(*event);
+        } catch (const std::exception& failure) {
+            qWarning("The video player's event could not be handled: %s", failure.what());
+        }
     }
 }
 

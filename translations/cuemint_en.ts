@@ -108,6 +108,10 @@
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>放弃并打开</source>
+        <translation>Discard and open</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReport</name>

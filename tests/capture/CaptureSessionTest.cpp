@@ -106,9 +106,15 @@ void CaptureSessionTest::oneEnterIsOneSave()
     // With the file read-only the one save fails once, and the cue stays in the document.
     QFile::setPermissions(srt(), QFileDevice::ReadOwner);
     markLine(3.0, 4.0);
+    QSignalSpy committed(session_.get(), &CaptureSession::lineCommitted);
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, session_->commit(QStringLiteral("kept")));
     QVERIFY(reported_.isEmpty());
     QVERIFY(session_->document().text().contains(QStringLiteral("kept</b>")));
+    // The cue is committed all the same, so a second Enter cannot add it twice.
+    QCOMPARE(committed.count(), 1);
+    QVERIFY(!session_->state().marksLocked);
+    QVERIFY(!session_->commit(QStringLiteral("kept")));
+    QCOMPARE(session_->document().text().count(QStringLiteral("kept</b>")), 1);
 }
 
 void CaptureSessionTest::oneTypedCharacterInEditModeIsOneSave()
