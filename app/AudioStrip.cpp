@@ -35,7 +35,6 @@ constexpr int CueBandHeight = 8;
 AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
     : QWidget(parent)
     , session_(session)
-    , cues_(new CueReader([&session] { return session.document().text(); }, this))
 {
     setObjectName(QStringLiteral("audioStrip"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,10 +48,7 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
         speechTo_ = -1.0;
         update();
     });
-    // Queued: the cues are read after the change has been saved, never before.
-    connect(&session_.document().textDocument(), &QTextDocument::contentsChanged, cues_, &CueReader::documentChanged,
-            Qt::QueuedConnection);
-    connect(cues_, &CueReader::cuesRead, this, repaint);
+    connect(&session_.cueReader(), &CueReader::cuesRead, this, repaint);
 }
 
 double AudioStrip::xAt(double seconds, double playhead) const
@@ -110,7 +106,7 @@ void AudioStrip::paintEvent(QPaintEvent*)
     if (state.startPos > 0 && state.endPos > state.startPos)
         painter.fillRect(span(state.startPos, state.endPos, 0, height()), LoopShade);
     paintEnvelope(painter);
-    for (const SrtCue& cue : cues_->cues()) {
+    for (const SrtCue& cue : session_.cueReader().cues()) {
         if (inView(cue.start, cue.end))
             painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
     }

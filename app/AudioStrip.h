@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/CueReader.h"
 #include "audio/SpeechRegions.h"
 
 #include <QWidget>
@@ -47,7 +46,6 @@ private:
 
     CaptureSession& session_;
     double now_ = 0.0;  // the playhead while painting
-    CueReader* cues_;
     // Speech is detected over a stretch wider than the view, again only when
     // the view leaves it or its envelope changes.
     SpeechRegions speech_;

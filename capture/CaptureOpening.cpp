@@ -19,7 +19,7 @@ void CaptureSession::openVideo(const QString& path)
     document_.clearWithoutChange();
     // A failed save belonged to the previous video's file.
     lastSaveFailed_ = false;
-    preview_.documentChanged();
+    cueReader_.documentChanged();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);
     const SubtitlePaths paths = SubtitlePathFor(path);

@@ -12,8 +12,9 @@
 
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
     : prompts_(std::move(prompts))
-    , preview_([this] { return document_.text(); }, [this] { return player_.get(); })
+    , preview_([this]() -> const std::vector<SrtCue>& { return cueReader_.cues(); }, [this] { return player_.get(); })
 {
+    connect(&cueReader_, &CueReader::cuesRead, this, [this] { preview_.cuesChanged(); });
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
@@ -104,7 +105,7 @@ void CaptureSession::followPlayer()
 
 void CaptureSession::documentChanged()
 {
-    preview_.documentChanged();
+    cueReader_.documentChanged();
     if (batching_)
         changedInBatch_ = true;
     else if (!state_.loading)

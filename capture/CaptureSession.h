@@ -3,6 +3,7 @@
 #include "audio/EnvelopeLoader.h"
 #include "audio/MarkRule.h"
 #include "capture/CaptureState.h"
+#include "capture/CueReader.h"
 #include "capture/LivePreview.h"
 #include "document/SubtitleDocument.h"
 #include "style/Preferences.h"
@@ -53,6 +54,8 @@ public:
     void setPlaybackSpeed(double speed);
     // The opened video's loudness, decoding around the playhead first.
     const EnvelopeLoader& envelope() const { return envelope_; }
+    // The document's cues, read once per change for the preview and the audio strip.
+    const CueReader& cueReader() const { return cueReader_; }
 
     // Start-up: counter and flags cleared, the stored style back to default.
     void startUp();
@@ -126,6 +129,7 @@ private:
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
+    CueReader cueReader_{[this] { return document_.text(); }};
     LivePreview preview_;
     bool lastSaveFailed_ = false;
 };

@@ -18,8 +18,8 @@ bool Overlaps(const SrtCue& cue, double from, double to)
 
 }  // namespace
 
-LivePreview::LivePreview(std::function<QString()> documentText, std::function<MediaPlayer*()> player)
-    : documentText_(std::move(documentText))
+LivePreview::LivePreview(std::function<const std::vector<SrtCue>&()> cues, std::function<MediaPlayer*()> player)
+    : cues_(std::move(cues))
     , player_(std::move(player))
 {
 }
@@ -36,9 +36,8 @@ void LivePreview::setShown(bool shown)
     }
 }
 
-void LivePreview::documentChanged()
+void LivePreview::cuesChanged()
 {
-    cuesStale_ = true;
     scriptStale_ = true;
     refreshLater();
 }
@@ -81,13 +80,11 @@ void LivePreview::refresh()
     MediaPlayer* player = player_();
     if (!shown_ || !player)
         return;
-    if (std::exchange(cuesStale_, false))
-        cues_ = ReadCues(documentText_());
     if (std::exchange(scriptStale_, false)) {
         const double playhead = player->position().seconds;
         window_ = {playhead - Behind, playhead + Ahead};
         script_ = AssScript(QString());
-        for (const SrtCue& cue : cues_) {
+        for (const SrtCue& cue : cues_()) {
             if (Overlaps(cue, window_.from, window_.to))
                 script_ += AssDialogue(cue);
         }

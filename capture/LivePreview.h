@@ -20,11 +20,12 @@ class MediaPlayer;
 // change, and a long document would make each keystroke wait on it.
 class LivePreview : public QObject {
 public:
-    LivePreview(std::function<QString()> documentText, std::function<MediaPlayer*()> player);
+    // `cues` gives the document's cues as last read.
+    LivePreview(std::function<const std::vector<SrtCue>&()> cues, std::function<MediaPlayer*()> player);
 
     bool shown() const { return shown_; }
     void setShown(bool shown);
-    void documentChanged();
+    void cuesChanged();
     void setTypedCue(const std::optional<SrtCue>& cue);
     // Each report of the player's position.
     void playheadAt(double seconds);
@@ -38,10 +39,8 @@ private:
     void refreshLater();
     void refresh();
 
-    std::function<QString()> documentText_;
+    std::function<const std::vector<SrtCue>&()> cues_;
     std::function<MediaPlayer*()> player_;
-    std::vector<SrtCue> cues_;
-    bool cuesStale_ = true;
     Window window_;
     QString script_;              // the cues of the window
     bool scriptStale_ = true;
