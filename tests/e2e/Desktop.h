@@ -76,10 +76,15 @@ inline QString TypeIntoWindow(const QString& title, const QString& text)
 // (a message box shares the main window's title).
 inline QString AnswerWindow(const QString& title, WId except)
 {
-    return QStringLiteral("for i in $(seq 1 200); do "
-                          "w=$(xdotool search --onlyvisible --name '^%1$' | grep -vx %2 | tail -1); "
-                          "[ -n \"$w\" ] && break; sleep 0.05; done; "
-                          "xdotool windowfocus --sync \"$w\"; sleep 0.3; xdotool key Return")
+    // Under load the first key can come before the window takes the focus:
+    // Return again while the window stays, or the test would wait on it forever.
+    return QStringLiteral("find() { xdotool search --onlyvisible --name '^%1$' | grep -vx %2 | tail -1; }; "
+                          "for i in $(seq 1 200); do w=$(find); [ -n \"$w\" ] && break; sleep 0.05; done; "
+                          "for attempt in 1 2 3 4 5; do "
+                          "[ -n \"$w\" ] || break; "
+                          "xdotool windowfocus --sync \"$w\"; sleep 0.3; xdotool key Return; "
+                          "for i in $(seq 1 60); do [ \"$(find)\" = \"$w\" ] || break 2; sleep 0.05; done; "
+                          "done")
         .arg(title).arg(except);
 }
 
