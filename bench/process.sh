@@ -21,7 +21,14 @@ cpu_percent() {
 now_ms() { date +%s%3N; }
 
 # xdotool's own --sync looks only every half second: too coarse here.
-wait_window() { until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do sleep 0.005; done; }
+# Gives up after 30 s, so that a program that never shows its window cannot hang the run.
+wait_window() {
+  local deadline=$(( $(now_ms) + 30000 ))
+  until xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    (( $(now_ms) < deadline )) || { echo "no window named $1 within 30 s" >&2; return 1; }
+    sleep 0.005
+  done
+}
 
 # Resident memory of process $1 in MiB.
 resident_mib() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
