@@ -4,6 +4,7 @@
 #include "style/StylePrefixes.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,49 @@ std::optional<OldPair> PairCarried(const QString& text)
     return std::nullopt;
 }
 
+struct LineSpan {
+    qsizetype start;
+    qsizetype length;     // without its line break
+    qsizetype breakLength;
+};
+
+std::vector<LineSpan> LinesOf(const QString& text)
+{
+    std::vector<LineSpan> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const qsizetype breakLength = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        lines.push_back({start, i - start, breakLength});
+        i += breakLength - 1;
+        start = i + 1;
+    }
+    lines.push_back({start, text.size() - start, 0});
+    return lines;
+}
+
+// Only the "</b>" the default style put at the end of its own lines goes; one
+// typed inside a line is the user's. Pairs hold no line break, so line i of
+// `restyled` is line i of `original`.
+QString WithoutAppendedBoldClosings(const QString& original, const QString& restyled)
+{
+    const std::vector<LineSpan> originalLines = LinesOf(original);
+    const std::vector<LineSpan> restyledLines = LinesOf(restyled);
+    QString result;
+    result.reserve(restyled.size());
+    for (std::size_t i = 0; i < restyledLines.size(); ++i) {
+        const LineSpan& line = restyledLines[i];
+        QStringView text = QStringView(restyled).sliced(line.start, line.length);
+        const QStringView before = QStringView(original).sliced(originalLines[i].start, originalLines[i].length);
+        if (before.startsWith(DefaultPair) && before.endsWith(BoldClosing) && text.endsWith(BoldClosing))
+            text.chop(BoldClosing.size());
+        result += text;
+        result += QStringView(restyled).sliced(line.start + line.length, line.breakLength);
+    }
+    return result;
+}
+
 } // namespace
 
 QStringList RestyleText(const QString& text, const QString& storedFlag,
@@ -102,7 +146,7 @@ QStringList RestyleText(const QString& text, const QString& storedFlag,
         return {};
     const QString restyled = QString(text).replace(old->text, replacement);
     if (old->isDefault && !defaultChecked)
-        return {restyled, QString(restyled).remove(BoldClosing)};
+        return {restyled, WithoutAppendedBoldClosings(text, restyled)};
     return {restyled};
 }
 

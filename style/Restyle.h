@@ -13,8 +13,8 @@
 // the style the flag names where the first styled line has it, else the
 // default pair or a custom pair ("<font color=" through "\}") that comes
 // first; where none is found the document stays as it is. Typed text is never
-// changed apart from a typed copy of the old pair, and "</b>" going from the
-// default style to a custom one.
+// changed apart from a typed copy of the old pair; going from the default
+// style to a custom one drops the "</b>" that ends a default-styled line.
 QStringList RestyleText(const QString& text, const QString& storedFlag,
                         bool defaultChecked, const QString& newPair);
 

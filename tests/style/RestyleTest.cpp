@@ -54,9 +54,12 @@ void TestRestyle::restyleText_data()
         << Document({DefaultPair + hello + bold, DefaultPair + world + bold}) << "1" << false << CustomRed
         << QStringList{Document({CustomRed + hello + bold, CustomRed + world + bold}),
                        Document({CustomRed + hello, CustomRed + world})};
-    QTest::newRow("default to custom: typed </b> removed too")
-        << Document({DefaultPair + "a</b>b" + bold}) << "1" << false << CustomRed
-        << QStringList{Document({CustomRed + "a</b>b" + bold}), Document({CustomRed + "ab"})};
+    QTest::newRow("default to custom: typed </b> kept")
+        << Document({DefaultPair + "say <b>NO</b> now" + bold}) << "1" << false << CustomRed
+        << QStringList{Document({CustomRed + "say <b>NO</b> now" + bold}), Document({CustomRed + "say <b>NO</b> now"})};
+    QTest::newRow("default to custom: </b> ending a line of no pair kept")
+        << Document({DefaultPair + hello + bold, "plain</b>"}) << "1" << false << CustomRed
+        << QStringList{Document({CustomRed + hello + bold, "plain</b>"}), Document({CustomRed + hello, "plain</b>"})};
     QTest::newRow("custom to custom")
         << Document({CustomRed + hello, CustomRed + world}) << "0" << false << CustomGreen
         << QStringList{Document({CustomGreen + hello, CustomGreen + world})};
