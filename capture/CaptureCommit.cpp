@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "capture/MarkOrder.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
@@ -7,15 +8,21 @@
 #include "style/StyleSettingsStore.h"
 
 #include <QScopeGuard>
+#include <memory>
+#include <optional>
 
 bool CaptureSession::commit(const QString& typed)
 {
     if (!state_.marksLocked || typed.isEmpty() || !playableVideoOpen())
         return false;
+    if (state_.readOnly) {
+        emit statusShown(tr("字幕文件是只读打开的（另一个程序正在编辑它），不能加入字幕行。"));
+        return false;
+    }
     const QString start = TrimControl(state_.startText);
     const QString end = TrimControl(state_.endText);
-    if (!IsWellFormedTimecode(start) || !IsWellFormedTimecode(end) || EndsBeforeStart(start, end)) {
-        emit statusShown(tr("时间行 %1 --> %2 不完整或结束早于开始，未加入：请重新标记。").arg(start, end));
+    if (!IsWellFormedTimecode(start) || !IsWellFormedTimecode(end) || !EndsAfterStart(start, end)) {
+        emit statusShown(tr("时间行 %1 --> %2 不完整或结束不晚于开始，未加入：请重新标记。").arg(start, end));
         return false;
     }
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
@@ -25,10 +32,22 @@ bool CaptureSession::commit(const QString& typed)
     // that Enter again cannot add it twice; the failure is reported after.
     bool appended = false;
     std::exception_ptr saveFailure;
+    // The text line is made once, after the time line is in, and kept for
+    // adding the cue again to a file reloaded from disk.
+    auto textLine = std::make_shared<std::optional<QString>>();
+    const auto appendCue = [this, number = state_.cueCounter, start = state_.startText, end = state_.endText,
+                            typed, textLine, form = timeLineForm()] {
+        document_.appendCue(number, start, end, [&] {
+            if (!*textLine)
+                *textLine = CueTextLine(style_, typed, storedDefaultFlag_);
+            return **textLine;
+        }, form);
+    };
+    committingCue_ = appendCue;
+    const auto committed = qScopeGuard([this] { committingCue_.reset(); });
     try {
         changeThenSave([&] {
-            document_.appendCue(state_.cueCounter, state_.startText, state_.endText,
-                                [&] { return CueTextLine(style_, typed, ReadDefaultFlag()); }, timeLineForm());
+            appendCue();
             appended = true;
         });
     } catch (...) {
@@ -60,6 +79,8 @@ void CaptureSession::moveOnAfterCommit()
     state_.resumePos = player_->position().seconds;
     state_.savedStartText = state_.startText;
     state_.savedEndText = state_.endText;
+    // A note on this line's marks no longer describes anything.
+    emit statusShown(shownStatus_);
 }
 
 void CaptureSession::restyle(const SubtitleStyle& style)
@@ -78,7 +99,8 @@ void CaptureSession::restyle(const SubtitleStyle& style, TimeLineForm form)
         setPreferences(chosen);
     }
     changeThenSave([&] {
-        RestyleDocument(document_, style, ReadDefaultFlag);
+        RestyleDocument(document_, style, [this] { return storedDefaultFlag_; });
+        storedDefaultFlag_ = style.DefaultFlag;
         if (!changed)
             return;
         const QString text = document_.text();

@@ -1,6 +1,7 @@
 #include "capture/CaptureSession.h"
 
 #include "audio/SpeechDetector.h"
+#include "capture/MarkOrder.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
@@ -54,9 +55,19 @@ void CaptureSession::showPosition(const QString& text)
     emit positionShown(text);
 }
 
+// While a line is marked (or the document is edited) the marks rest.
+bool CaptureSession::marksFree()
+{
+    if (!state_.marksLocked)
+        return true;
+    emit statusShown(state_.documentShown ? tr("编辑状态下不能标记时间：按 F8 继续。")
+                                          : tr("这一句已标记：输入字幕后按回车加入。"));
+    return false;
+}
+
 void CaptureSession::markStart()
 {
-    if (!playableVideoOpen())
+    if (!playableVideoOpen() || !marksFree())
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     player_->play();
@@ -76,15 +87,15 @@ void CaptureSession::markStart()
 
 void CaptureSession::markEnd()
 {
-    if (!playableVideoOpen())
+    if (!playableVideoOpen() || !marksFree())
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     const double key = player_->position().seconds;
     const QString keyText = currentTimecode();
     const Mark mark = placeMark(key, MarkKind::End);
     const QString end = mark.seconds == key ? keyText : MarkText(mark.seconds);
-    if (EndsBeforeStart(state_.startText, end)) {
-        emit statusShown(tr("结束时间 %1 早于开始时间 %2：请在开始时间之后按结束键。")
+    if (!EndsAfterStart(state_.startText, end)) {
+        emit statusShown(tr("结束时间 %1 不晚于开始时间 %2：请在开始时间之后按结束键。")
                              .arg(end, state_.startText));
         return;
     }

@@ -22,5 +22,5 @@ void CaptureSession::setTypedLine(const QString& typed)
     // The times the cue will be written with: the first cue's start is not its mark.
     const double start = ParseTimecode(state_.startText).value_or(state_.startPos);
     const double end = ParseTimecode(state_.endText).value_or(state_.endPos);
-    preview_.setTypedCue(SrtCue{start, end, CueTextLine(style_, typed, ReadDefaultFlag())});
+    preview_.setTypedCue(SrtCue{start, end, CueTextLine(style_, typed, storedDefaultFlag_)});
 }

@@ -24,6 +24,9 @@ private slots:
     void oneEnterIsOneSave();
     void oneTypedCharacterInEditModeIsOneSave();
     void theCommittedCueIsSavedBeforeThePlayerFails();
+    void theStyleInForceIsNotReadPerLine();
+    void anEndNoLaterThanItsStartIsRefused_data();
+    void anEndNoLaterThanItsStartIsRefused();
     void unreadableSettingsAreMovedAside_data();
     void unreadableSettingsAreMovedAside();
 
@@ -155,6 +158,43 @@ void CaptureSessionTest::theCommittedCueIsSavedBeforeThePlayerFails()
     failing->fail = true;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, session_->commit(QStringLiteral("Hello")));
     QVERIFY(ReadBytes(srt()).contains("Hello</b>\r\n\r\n"));
+}
+
+// The settings file is read at start and written when the style is saved;
+// what it holds meanwhile does not reach the lines.
+void CaptureSessionTest::theStyleInForceIsNotReadPerLine()
+{
+    open();
+    QVERIFY(QFile::remove(StyleStore::StorePath()));
+    markLine(1.0, 2.0);
+    session_->setTypedLine(QStringLiteral("Hello"));
+    QVERIFY(session_->commit(QStringLiteral("Hello")));
+    QVERIFY(ReadBytes(srt()).contains((DefaultPair + "Hello</b>").toUtf8()));
+    QVERIFY(!QFileInfo::exists(StyleStore::StorePath()));
+}
+
+void CaptureSessionTest::anEndNoLaterThanItsStartIsRefused_data()
+{
+    QTest::addColumn<double>("end");
+    QTest::newRow("the same position") << 2.0;
+    // F10 during the seek that follows Enter reads where the line starts.
+    QTest::newRow("the same millisecond") << 2.0004;
+}
+
+// A cue of no length would never show: its end is refused with a word, and
+// nothing can be committed with it.
+void CaptureSessionTest::anEndNoLaterThanItsStartIsRefused()
+{
+    QFETCH(double, end);
+    open();
+    QSignalSpy status(session_.get(), &CaptureSession::statusShown);
+    markLine(2.0, end);
+    QVERIFY(!session_->state().marksLocked);
+    QCOMPARE(session_->state().endText, NoTimeText);
+    QVERIFY(!status.isEmpty());
+    QVERIFY(status.last().first().toString().contains(QStringLiteral("00:00:02:000")));
+    QVERIFY(!session_->commit(QStringLiteral("never shown")));
+    QVERIFY(!QFileInfo::exists(srt()));
 }
 
 void CaptureSessionTest::unreadableSettingsAreMovedAside_data()

@@ -141,8 +141,12 @@ void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()
     player_->seconds = state.endPos + 0.04;
     player_->report();
     QCOMPARE(player_->seconds, state.startPos);
+    QSignalSpy statuses(session_.get(), &CaptureSession::statusShown);
     QVERIFY(session_->commit(QStringLiteral("Hello")));
     QVERIFY(ReadBytes(folder_.filePath(QStringLiteral("talk.srt"))).contains(QStringLiteral("%1 --> %2").arg(start, end).toUtf8()));
+    // The note on the committed line's marks goes with it.
+    QVERIFY(!statuses.isEmpty());
+    QVERIFY(!statuses.last().first().toString().contains(end));
 }
 
 void CaptureSnappingTest::theSpeedIsClampedToldAndKept()
