@@ -4,6 +4,7 @@
 #include "app/AudioStrip.h"
 #include "app/SettingsDialog.h"
 #include "app/CloseQuestion.h"
+#include "app/OtherWriterQuestions.h"
 #include "capture/CaptureSession.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
@@ -12,6 +13,7 @@
 #include "style/StyleDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +73,9 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
         [this] { return AskToEditExistingFile(this); },
         [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Cuemint"), text); },
         [this](const std::function<void()>& work) { RunReported(this, work); },
+        [this](const QString& path, const QString& holder) { return AskAboutLockedFile(this, path, holder); },
+        [this](const QString& path) { return AskAboutOtherWriter(this, path); },
+        [this](const QString& path) { return AskWhereToSaveOurs(this, path); },
     };
     session_ = std::make_unique<CaptureSession>(nullptr, std::move(prompts));
     if (start == PlayerStart::WithWindow)
@@ -280,6 +285,7 @@ void MainWindow::showState()
     ui->endTimeButton->setEnabled(!state.marksLocked);
     ui->helpPanel->setVisible(!state.documentShown);
     ui->documentView->setVisible(state.documentShown);
+    ui->documentView->setReadOnly(state.readOnly);
     // The typed line shows over the video only while its segment loops.
     reported([this] { session_->setTypedLine(ui->lineEntry->text()); });
 }
@@ -366,7 +372,7 @@ void MainWindow::openVideo()
 {
     const QString path = QFileDialog::getOpenFileName(this);
     if (!path.isEmpty())
-        openVideoFile(path);
+        openVideoFromOutside(path);
 }
 
 void MainWindow::openVideoFile(const QString& path)
@@ -384,7 +390,11 @@ void MainWindow::openVideoFromOutside(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.exists() || file.isDir()) {
-        const QString reason = file.isDir() ? tr("%1 是一个文件夹，不是视频文件。") : tr("找不到视频文件 %1。");
+        // File names are read as UTF-8: other bytes arrive replaced, so the name no longer leads to the file.
+        const bool undecodable = !file.exists() && path.contains(QChar::ReplacementCharacter);
+        const QString reason = file.isDir() ? tr("%1 是一个文件夹，不是视频文件。")
+            : undecodable ? tr("无法打开 %1：文件名含有不是 UTF-8 编码的字节。请把文件改名后再打开。")
+                          : tr("找不到视频文件 %1。");
         QMessageBox::warning(this, QStringLiteral("Cuemint"), reason.arg(QDir::toNativeSeparators(path)));
         return;
     }
@@ -411,6 +421,9 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::handleHotkey(Hotkey key)
 {
+    // A question being answered must not find the marks moved under it.
+    if (QApplication::activeModalWidget())
+        return;
     whenPlayerReady([this, key] { runHotkey(key); });
 }
 

@@ -12,6 +12,9 @@
 
 void CaptureSession::openVideo(const QString& path)
 {
+    const SubtitlePaths paths = SubtitlePathFor(path);
+    if (!claimSubtitleFile(paths.videoDir + paths.videoBaseName + QStringLiteral(".srt")))
+        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     player_->open(path);
     player_->stop();
@@ -22,7 +25,6 @@ void CaptureSession::openVideo(const QString& path)
     cueReader_.documentChanged();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);
-    const SubtitlePaths paths = SubtitlePathFor(path);
     state_.videoDir = paths.videoDir;
     state_.videoBaseName = paths.videoBaseName;
     offerExistingFile();
@@ -51,10 +53,13 @@ void CaptureSession::offerExistingFile()
 {
     state_.subtitlePath = state_.videoDir + state_.videoBaseName + QStringLiteral(".srt");
     state_.subtitlePathProtected = false;
+    diskStamp_ = DiskStamp::Absent();
+    reloadPending_ = false;
     if (!SubtitleFileExists(state_.subtitlePath))
         return;
 
-    if (!prompts_.editExistingFile()) {
+    // Another program's file is shown as it is: never moved aside or written.
+    if (!state_.readOnly && !prompts_.editExistingFile()) {
         if (BackUpSubtitleFile(state_.subtitlePath) == BackupOutcome::Failed) {
             state_.subtitlePathProtected = true;
             prompts_.warn(QCoreApplication::translate("CaptureSession",
@@ -88,5 +93,7 @@ void CaptureSession::loadDocument()
     // A very large file takes a few seconds to lay out; show that we are busy.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    document_.load(ReadSubtitleFile(state_.subtitlePath));
+    const QByteArray bytes = ReadSubtitleFile(state_.subtitlePath);
+    document_.load(bytes);
+    diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
 }

@@ -40,6 +40,7 @@ void CaptureSession::startUp()
         preferences_ = ReadPreferences();
     }
     WriteStyleDefaults();
+    storedDefaultFlag_ = ReadDefaultFlag();
     style_.StylePrefix1 = DefaultPrefix1;
     style_.StylePrefix2 = DefaultPrefix2;
 }
@@ -122,7 +123,22 @@ void CaptureSession::save()
                 "%1 未保存：无法将原有文件移为 .bak，因此它保持原样。"
                 "您的修改仍在文档中。")
                 .arg(state_.subtitlePath).toStdString());
-    WriteSubtitleFile(state_.subtitlePath, document_.bytes());
+    if (state_.readOnly)
+        throw std::runtime_error(
+            QCoreApplication::translate("CaptureSession", "%1 是只读打开的，未保存：另一个程序正在编辑它。")
+                .arg(state_.subtitlePath).toStdString());
+    if (reloadPending_)
+        return;
+    if (!diskStamp_.matches(state_.subtitlePath) && !settleOtherWriter())
+        return;
+    writeDocument();
+}
+
+void CaptureSession::writeDocument()
+{
+    const QByteArray bytes = document_.bytes();
+    WriteSubtitleFile(state_.subtitlePath, bytes);
+    diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
     lastSaveFailed_ = false;
 }
 

@@ -5,15 +5,28 @@
 #include "capture/CaptureState.h"
 #include "capture/CueReader.h"
 #include "capture/LivePreview.h"
+#include "document/DiskStamp.h"
 #include "document/SubtitleDocument.h"
+#include "document/SubtitleLock.h"
 #include "style/Preferences.h"
 #include "style/StylePrefixes.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MediaPlayer;
+
+// What to do with a subtitle file that another program holds open.
+enum class LockedFileChoice { ReadOnly, DontOpen };
+// What to do when the subtitle file changed on disk since it was read or written here.
+enum class OtherWriterChoice {
+    ReloadTheirs,   // their file replaces the document; a line being committed is added to it
+    KeepBoth,       // ours goes to another file, theirs stays
+    Overwrite,
+    NotNow,         // nothing is written; the next save asks again
+};
 
 // What the session asks of whoever shows it.
 struct CapturePrompts {
@@ -23,6 +36,12 @@ struct CapturePrompts {
     // Runs work the session starts by itself (player reports, document
     // changes) and reports its failure the way the application reports errors.
     std::function<void(const std::function<void()>&)> runReported;
+    // `holder` says who has the file open. Without an answer: DontOpen.
+    std::function<LockedFileChoice(const QString& path, const QString& holder)> fileLocked;
+    // Without an answer: NotNow.
+    std::function<OtherWriterChoice(const QString& path)> otherWriter;
+    // A path to save the document to instead of `path`; empty when cancelled.
+    std::function<QString(const QString& path)> saveElsewhere;
 };
 
 // Where the keyboard focus belongs after an action.
@@ -114,16 +133,29 @@ private:
     void showPosition(const QString& text);
     // False, said in the status line, while no video that plays is open.
     bool playableVideoOpen();
+    bool marksFree();
     void moveOnAfterCommit();
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);
     void save();
+    void writeDocument();
+    // Locks the subtitle file of a video about to open; false when the user
+    // would rather not open it, with nothing changed.
+    bool claimSubtitleFile(const QString& subtitlePath);
+    // The file changed on disk: true when the save may write over it.
+    bool settleOtherWriter();
+    void reloadTheirs(const std::optional<std::function<void()>>& committing);
+    bool moveToOtherFile();
+    void showNotSavedForOtherWriter();
 
     std::unique_ptr<MediaPlayer> player_;
     CapturePrompts prompts_;
     SubtitleDocument document_;
     CaptureState state_;
     SubtitleStyle style_;
+    // The stored default-style flag, read once at start and followed on each
+    // save of the style: it decides the closing "</b>" of new cue lines.
+    QString storedDefaultFlag_;
     Preferences preferences_ = ReadPreferences();
     EnvelopeLoader envelope_;
     QString shownStatus_;
@@ -132,4 +164,9 @@ private:
     CueReader cueReader_{[this] { return document_.text(); }};
     LivePreview preview_;
     bool lastSaveFailed_ = false;
+    SubtitleLock lock_;
+    DiskStamp diskStamp_;
+    // The cue being committed, to add again to a file reloaded from disk.
+    std::optional<std::function<void()>> committingCue_;
+    bool reloadPending_ = false;
 };

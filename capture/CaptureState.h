@@ -22,6 +22,8 @@ struct CaptureState {
     // Set when an existing file at subtitlePath could be neither moved nor
     // copied to its backup: saving there would destroy it.
     bool subtitlePathProtected = false;
+    // Another program holds the subtitle file: it is shown, never written.
+    bool readOnly = false;
 
     QString startText;            // the start time field
     QString endText;              // the end time field

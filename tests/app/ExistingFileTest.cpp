@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "platform/GlobalHotkeys.h"
 #include "support/MessageBoxCatcher.h"
 #include "document/Timecode.h"
 
@@ -32,6 +33,7 @@ private slots:
     void yesLoadsWithoutRewriting();
     void yesResumesPlaybackOnTheNextTicks();
     void yesThenContinueAppendsCueOne();
+    void hotkeysRestWhileTheQuestionIsOpen();
     void lineBreaksAreMadeUniformInTheDocumentOnly();
     void legacyEncodingIsKept();
     void noMovesTheFileToItsBackup_data();
@@ -117,6 +119,25 @@ void ExistingFileTest::yesResumesPlaybackOnTheNextTicks()
     app.player->seconds = 70.0;
     app.form->session().followPlayer();
     QCOMPARE(app.player->seconds, 70.0);
+}
+
+// Keys pressed while the question is open must not mark anything: after the
+// answer, the fields show the last cue the player loops.
+void ExistingFileTest::hotkeysRestWhileTheQuestionIsOpen()
+{
+    AppFixture app;
+    WriteFile(app.videoPath(QStringLiteral("talk.srt")), TwoCues);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    catcher.beforeAnswer = [&app] {
+        app.player->seconds = 30.0;
+        for (Hotkey key : {Hotkey::F9, Hotkey::F10, Hotkey::F8})
+            app.form->handleHotkey(key);
+    };
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(catcher.texts.size(), 1);
+    QCOMPARE(app.form->session().state().startText, QStringLiteral("00:01:02:003"));
+    QCOMPARE(app.form->session().state().endText, QStringLiteral("00:01:04:500"));
+    QVERIFY(app.form->session().state().documentShown);
 }
 
 void ExistingFileTest::yesThenContinueAppendsCueOne()

@@ -4,6 +4,8 @@
 #include "document/Timecode.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstdio>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -47,6 +49,7 @@ private slots:
     void videoOpensAsTheOpenButtonOpensIt();
     void missingPathOrFolderIsSaidAndChangesNothing_data();
     void missingPathOrFolderIsSaidAndChangesNothing();
+    void aNameThatIsNotUtf8IsSaidAsSuch();
     void keysBeforeThePlayerIsReadyAreKept();
 };
 
@@ -120,6 +123,26 @@ void OpenFromOutsideTest::missingPathOrFolderIsSaidAndChangesNothing()
     // Still usable: the next video opens.
     app.open(QStringLiteral("second.mp4"));
     QCOMPARE(app.session().state().subtitlePath, app.videoPath(QStringLiteral("second.srt")));
+}
+
+// Such a name reaches Qt with its odd bytes replaced: it is no missing file,
+// and the message says what to do about it.
+void OpenFromOutsideTest::aNameThatIsNotUtf8IsSaidAsSuch()
+{
+    AppFixture app;
+    const QByteArray rawName = QFile::encodeName(app.videos.path()) + "/caf\xe9.mp4";
+    QFile video;
+    QVERIFY(video.open(::fopen(rawName.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+    video.close();
+    const QString path = QString::fromLocal8Bit(rawName);
+
+    MessageBoxCatcher catcher;
+    app.form->openVideoFromOutside(path);
+    QTRY_COMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts.first().contains(QStringLiteral("UTF-8")), qPrintable(catcher.texts.first()));
+    QVERIFY(app.player->calls.isEmpty());
+    // QTemporaryDir cannot name it either.
+    QCOMPARE(std::remove(rawName.constData()), 0);
 }
 
 // The window shows before the player is made; what the user does in that

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// What the subtitle file on disk was when this program last read or wrote
+// it, so that a save can tell whether someone else has written it since.
+class DiskStamp {
+public:
+    // Nothing is known yet: any file found at the path is someone else's.
+    DiskStamp() = default;
+
+    // The file holds `bytes`, just read or written.
+    static DiskStamp Of(const QString& path, const QByteArray& bytes);
+    // No file at the path (none yet, or just moved to its backup).
+    static DiskStamp Absent() { return {}; }
+
+    // True while the file at `path` is still ours: unchanged, or gone (no
+    // one's work lies there). Size and time decide at once; where they
+    // differ (a touch, a copy of the same bytes) the content decides.
+    bool matches(const QString& path) const;
+
+private:
+    struct Seen {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        QByteArray hash;
+    };
+    std::optional<Seen> seen_;
+};
