@@ -39,6 +39,8 @@ void CaptureSession::startUp()
         prompts_.warn(*movedAside);
         preferences_ = ReadPreferences();
     }
+    if (const QString problems = PreferenceProblems(); !problems.isEmpty())
+        prompts_.warn(problems);
     WriteStyleDefaults();
     style_.StylePrefix1 = DefaultPrefix1;
     style_.StylePrefix2 = DefaultPrefix2;
