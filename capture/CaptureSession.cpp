@@ -39,6 +39,8 @@ void CaptureSession::startUp()
         prompts_.warn(*movedAside);
         preferences_ = ReadPreferences();
     }
+    if (const QString problems = PreferenceProblems(); !problems.isEmpty())
+        prompts_.warn(problems);
     WriteStyleDefaults();
     storedDefaultFlag_ = ReadDefaultFlag();
     style_.StylePrefix1 = DefaultPrefix1;

@@ -2,40 +2,93 @@
 
 #include "style/StyleSettingsStore.h"
 
-#include <algorithm>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+#include <cmath>
 #include <exception>
-#include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
-QString StoredText(const QString& name)
+struct Reading {
+    Preferences preferences;
+    QStringList problems;
+};
+
+// Nothing when the value is absent or blank; a value that is not text
+// counts as unreadable.
+std::optional<QString> StoredText(const QString& name, QStringList& problems)
 {
     try {
-        return ReadStyleValue(name);
+        const QString text = ReadStyleValue(name).trimmed();
+        return text.isEmpty() ? std::nullopt : std::optional(text);
     } catch (const std::exception&) {
-        return {};
+        problems << QCoreApplication::translate("Preferences", "%1：不是文本值").arg(name);
+        return std::nullopt;
     }
 }
 
-// Only the exact "1" turns a default-off switch on and "0" a default-on one off.
-bool ReadSwitch(const QString& name, bool defaultValue)
+QString SwitchWord(bool on)
 {
-    const QString text = StoredText(name);
-    return defaultValue ? text != u"0" : text == u"1";
+    return on ? QCoreApplication::translate("Preferences", "开") : QCoreApplication::translate("Preferences", "关");
 }
 
-int ReadInt(const QString& name, int defaultValue, int lowest, int highest)
+bool ReadSwitch(const QString& name, bool defaultValue, QStringList& problems)
 {
-    bool ok = false;
-    const int value = StoredText(name).trimmed().toInt(&ok);
-    return ok ? std::clamp(value, lowest, highest) : defaultValue;
+    const std::optional<QString> text = StoredText(name, problems);
+    if (!text)
+        return defaultValue;
+    const QString word = text->toLower();
+    if (word == u"true" || word == u"yes" || word == u"1")
+        return true;
+    if (word == u"false" || word == u"no" || word == u"0")
+        return false;
+    problems << QCoreApplication::translate("Preferences", "%1=%2：应为 true 或 false（也可写 yes/no、1/0），改用默认值（%3）")
+                    .arg(name, *text, SwitchWord(defaultValue));
+    return defaultValue;
 }
 
-double ReadSpeed(const QString& name, double defaultValue)
+template <typename Number>
+QString RangeProblem(const QString& name, const QString& text, Number lowest, Number highest, Number defaultValue)
 {
+    const QString problem = std::is_integral_v<Number>
+        ? QCoreApplication::translate("Preferences", "%1=%2：应为 %3 到 %4 之间的整数，改用默认值（%5）")
+        : QCoreApplication::translate("Preferences", "%1=%2：应为 %3 到 %4 之间的数，改用默认值（%5）");
+    return problem.arg(name, text, QString::number(lowest), QString::number(highest), QString::number(defaultValue));
+}
+
+// A whole number is held as a double while its range is checked.
+template <typename Number>
+Number ReadNumber(const QString& name, Number defaultValue, Number lowest, Number highest, QStringList& problems)
+{
+    const std::optional<QString> text = StoredText(name, problems);
+    if (!text)
+        return defaultValue;
     bool ok = false;
-    const double value = StoredText(name).trimmed().toDouble(&ok);
-    return ok ? std::clamp(value, 0.5, 2.0) : defaultValue;
+    const double value = std::is_integral_v<Number> ? text->toInt(&ok) : text->toDouble(&ok);
+    if (ok && std::isfinite(value) && value >= lowest && value <= highest)
+        return Number(value);
+    problems << RangeProblem(name, *text, lowest, highest, defaultValue);
+    return defaultValue;
+}
+
+Reading ReadStoredPreferences()
+{
+    const Preferences defaults;
+    Reading reading;
+    Preferences& read = reading.preferences;
+    QStringList& problems = reading.problems;
+    read.srtStandard = ReadSwitch(PreferenceNames::SrtStandard, defaults.srtStandard, problems);
+    read.previewShown = ReadSwitch(PreferenceNames::PreviewShown, defaults.previewShown, problems);
+    read.snapToSpeech = ReadSwitch(PreferenceNames::SnapToSpeech, defaults.snapToSpeech, problems);
+    read.snapWindowMs = ReadNumber(PreferenceNames::SnapWindowMs, defaults.snapWindowMs, 50, 3000, problems);
+    read.reactionOffsetMs = ReadNumber(PreferenceNames::ReactionOffsetMs, defaults.reactionOffsetMs, 0, 2000, problems);
+    read.playbackSpeed = ReadNumber(PreferenceNames::PlaybackSpeed, defaults.playbackSpeed, 0.5, 2.0, problems);
+    read.audioStripShown = ReadSwitch(PreferenceNames::AudioStripShown, defaults.audioStripShown, problems);
+    return reading;
 }
 
 QString SwitchText(bool on)
@@ -47,16 +100,16 @@ QString SwitchText(bool on)
 
 Preferences ReadPreferences()
 {
-    const Preferences defaults;
-    Preferences read;
-    read.srtStandard = ReadSwitch(PreferenceNames::SrtStandard, defaults.srtStandard);
-    read.previewShown = ReadSwitch(PreferenceNames::PreviewShown, defaults.previewShown);
-    read.snapToSpeech = ReadSwitch(PreferenceNames::SnapToSpeech, defaults.snapToSpeech);
-    read.snapWindowMs = ReadInt(PreferenceNames::SnapWindowMs, defaults.snapWindowMs, 50, 3000);
-    read.reactionOffsetMs = ReadInt(PreferenceNames::ReactionOffsetMs, defaults.reactionOffsetMs, 0, 2000);
-    read.playbackSpeed = ReadSpeed(PreferenceNames::PlaybackSpeed, defaults.playbackSpeed);
-    read.audioStripShown = ReadSwitch(PreferenceNames::AudioStripShown, defaults.audioStripShown);
-    return read;
+    return ReadStoredPreferences().preferences;
+}
+
+QString PreferenceProblems()
+{
+    const QStringList problems = ReadStoredPreferences().problems;
+    if (problems.isEmpty())
+        return {};
+    return QCoreApplication::translate("Preferences", "设置文件 %1 中有的值无法使用，已改用默认值：\n%2")
+        .arg(QDir::toNativeSeparators(StyleStore::StorePath()), problems.join(u'\n'));
 }
 
 void WritePreferences(const Preferences& preferences)

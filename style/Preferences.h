@@ -26,8 +26,12 @@ inline const QString PlaybackSpeed = QStringLiteral("playbackSpeed");
 inline const QString AudioStripShown = QStringLiteral("audioStripShown");
 }
 
-// A value that is missing or does not read as its kind takes its default,
-// numbers are kept to their ranges; reading never throws.
+// A value that is missing, blank, out of its range or unreadable takes its
+// default; reading never throws. Switches read true/false, yes/no and 1/0 in
+// any case; they are written as 1 and 0, which older builds read.
 Preferences ReadPreferences();
+// One message naming the file and every stored value that was not taken, for
+// the user to see once at start-up; empty when there is none.
+QString PreferenceProblems();
 // Writes every value; throws std::runtime_error with the store's reason.
 void WritePreferences(const Preferences& preferences);

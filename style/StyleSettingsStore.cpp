@@ -1,6 +1,7 @@
 #include "style/StyleSettingsStore.h"
 
 #include "document/SubtitleText.h"
+#include "style/StoreFileKind.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -29,19 +30,27 @@ QString StatusReason(QSettings::Status status)
     return QCoreApplication::translate("StyleSettingsStore", "无法写入（没有权限，或无法创建其所在的文件夹）");
 }
 
+std::runtime_error NotSaved(const QString& path, const QString& reason)
+{
+    return std::runtime_error(QCoreApplication::translate("StyleSettingsStore", "无法将字体设置保存到 %1：%2")
+                                  .arg(path, reason)
+                                  .toStdString());
+}
+
 // A fresh QSettings per call: nothing may linger between operations, and the
-// store path follows the environment of the moment.
+// store path follows the environment of the moment. QSettings reads the file
+// as it is made, so a file never to be read keeps it from being made.
 void WriteValues(std::initializer_list<NamedValue> values)
 {
     const QString path = StyleStore::StorePath();
+    if (const std::optional<QString> refusal = StoreFileRefusal(path))
+        throw NotSaved(path, *refusal);
     QSettings store(path, StoreFormat);
     for (const auto& [name, text] : values)
         store.setValue(name, text);
     store.sync();
     if (store.status() != QSettings::NoError)
-        throw std::runtime_error(QCoreApplication::translate("StyleSettingsStore", "无法将字体设置保存到 %1：%2")
-                                     .arg(path, StatusReason(store.status()))
-                                     .toStdString());
+        throw NotSaved(path, StatusReason(store.status()));
 }
 
 std::optional<int> HexDigitValue(QChar c)
@@ -134,6 +143,8 @@ QString ReadDefaultFlag()
 QString ReadStyleValue(const QString& name)
 {
     const QString path = StyleStore::StorePath();
+    if (StoreFileRefusal(path))
+        return {};
     const QSettings store(path, StoreFormat);
     if (!store.contains(name))
         return {};

@@ -8,7 +8,9 @@
 // The thirteen style values of the per-user settings store. Every operation
 // opens the store, reads or writes, and closes it. Linux: an INI file in the
 // user's config folder; Windows: HKEY_CURRENT_USER\Software.
-// Failures throw std::runtime_error with the store's reason.
+// Failures throw std::runtime_error with the store's reason. A store file
+// that is not a regular file of at most 1 MB is never opened: it reads as
+// empty and refuses writes.
 
 namespace StyleStore {
 inline const QString FontColorD = QStringLiteral("srtFontColorD");

@@ -1,5 +1,6 @@
 #include "style/UnreadableStore.h"
 
+#include "style/StoreFileKind.h"
 #include "style/StyleSettingsStore.h"
 
 #include <QCoreApplication>
@@ -10,16 +11,30 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Why the file at `path` cannot be read as settings; nothing when it can.
+// It is opened without blocking and looked at again once open, so that a
+// FIFO put there in between is not waited on either.
 std::optional<QString> ReadFailure(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        return QCoreApplication::translate("UnreadableStore", "它是一个文件夹");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (const std::optional<QString> refusal = StoreFileRefusal(path))
+        return refusal;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return file.errorString();
+    }
+    if (const std::optional<QString> refusal = OpenStoreFileRefusal(descriptor))
+        return refusal;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(file.readAll());
     if (utf8.hasError() || text.contains(QChar(0)))
