@@ -55,7 +55,7 @@ void CaptureSession::offerExistingFile()
         return;
 
     if (!prompts_.editExistingFile()) {
-        if (BackUpSubtitleFile(state_.subtitlePath) == BackupOutcome::Failed) {
+        if (BackUpSubtitleFile(state_.subtitlePath).outcome == BackupOutcome::Failed) {
             state_.subtitlePathProtected = true;
             prompts_.warn(QCoreApplication::translate("CaptureSession",
                 "无法将 %1 移动或复制为 %1.bak。它保持原样，不会被覆盖保存；"
