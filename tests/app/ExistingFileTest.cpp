@@ -172,7 +172,7 @@ void ExistingFileTest::noMovesTheFileToItsBackup_data()
 {
     QTest::addColumn<bool>("olderBackup");
     QTest::newRow("first backup") << false;
-    QTest::newRow("older backup replaced") << true;
+    QTest::newRow("older backup kept") << true;
 }
 
 void ExistingFileTest::noMovesTheFileToItsBackup()
@@ -187,7 +187,9 @@ void ExistingFileTest::noMovesTheFileToItsBackup()
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(catcher.texts.size(), 1);
     QVERIFY(!QFile::exists(srt));
-    QCOMPARE(ReadBytes(srt + QStringLiteral(".bak")), TwoCues);
+    QCOMPARE(ReadBytes(srt + (olderBackup ? QStringLiteral(".1.bak") : QStringLiteral(".bak"))), TwoCues);
+    if (olderBackup)
+        QCOMPARE(ReadBytes(srt + QStringLiteral(".bak")), QByteArray("older"));
     QVERIFY(app.form->session().document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
@@ -197,9 +199,9 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
 {
     AppFixture app;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
-    WriteFile(srt, TwoCues);
-    // A non-empty folder in the backup's place can be neither deleted nor replaced.
-    QVERIFY(QDir(app.videos.path()).mkpath(QStringLiteral("talk.srt.bak/inside")));
+    // Binary data marks a file that is no subtitle file: it is never moved aside.
+    const QByteArray notSubtitles = TwoCues + QByteArray(1, '\0');
+    WriteFile(srt, notSubtitles);
     MessageBoxCatcher catcher(QMessageBox::No);
     app.open(QStringLiteral("talk.mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 5000);
@@ -211,7 +213,7 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
     QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("new"));
     QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 2, 5000);
-    QCOMPARE(ReadBytes(srt), TwoCues);
+    QCOMPARE(ReadBytes(srt), notSubtitles);
     QVERIFY(app.form->session().document().text().contains(QStringLiteral("new</b>")));
 }
 
