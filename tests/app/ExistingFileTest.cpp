@@ -41,6 +41,7 @@ private slots:
     void aTwentyMegabyteFileStaysUsable();
     void fileWithoutUsableLastTime_data();
     void fileWithoutUsableLastTime();
+    void binaryFileIsRefused();
 };
 
 void ExistingFileTest::noFileAsksNothing()
@@ -268,7 +269,6 @@ void ExistingFileTest::fileWithoutUsableLastTime_data()
     QTest::newRow("only malformed") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << NoTimeText << 0.0;
     QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText << 0.0;
     QTest::newRow("empty file") << QByteArray() << NoTimeText << 0.0;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80garbage\x00", 12) << NoTimeText << 0.0;
 }
 
 void ExistingFileTest::fileWithoutUsableLastTime()
@@ -288,6 +288,21 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     QCOMPARE(app.edit("endTimeField")->text(), end);
     QVERIFY(IsWellFormedTimecode(app.edit("startTimeField")->text()));
     QCOMPARE(app.form->session().state().resumePos, resume);
+    QCOMPARE(ReadBytes(srt), file);
+}
+
+// Binary data is refused on reading, and the file is kept as it was.
+void ExistingFileTest::binaryFileIsRefused()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    const QByteArray file("\x00\xff\xfe\x80garbage\x00", 12);
+    WriteFile(srt, file);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QCOMPARE(catcher.texts.size(), 2);
+    QVERIFY(catcher.texts.last().contains(QStringLiteral("二进制")));
+    QVERIFY(app.form->session().document().isEmpty());
     QCOMPARE(ReadBytes(srt), file);
 }
 
