@@ -6,6 +6,7 @@
 #include "app/CloseQuestion.h"
 #include "app/OtherWriterQuestions.h"
 #include "capture/CaptureSession.h"
+#include "document/SubtitleFile.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
 #include "player/MediaPlayer.h"
@@ -45,11 +46,13 @@ bool isSoftLineBreak(const QKeyEvent& key)
 constexpr int AudioStripRow = AudioStrip::StripHeight + 8;
 constexpr double SpeedStep = 0.1;
 
-bool AskToEditExistingFile(QWidget* parent)
+bool AskToEditExistingFile(QWidget* parent, const QString& subtitlePath)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cuemint"),
                     QCoreApplication::translate("MainWindow", "SRT字幕文件已存在，是否打开编辑？"),
                     QMessageBox::Yes | QMessageBox::No, parent);
+    box.setInformativeText(QCoreApplication::translate("MainWindow", "选“否”则原文件改名为 %1 保留，并开始一个新的字幕文件。")
+                               .arg(QDir::toNativeSeparators(NextBackupPath(subtitlePath))));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
@@ -70,7 +73,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     hotkeyNotice_ = hotkeys_->fallbackNotice();
 
     CapturePrompts prompts{
-        [this] { return AskToEditExistingFile(this); },
+        [this] { return AskToEditExistingFile(this, session_->state().subtitlePath); },
         [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Cuemint"), text); },
         [this](const std::function<void()>& work) { RunReported(this, work); },
         [this](const QString& path, const QString& holder) { return AskAboutLockedFile(this, path, holder); },

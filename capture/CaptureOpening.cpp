@@ -55,16 +55,22 @@ void CaptureSession::offerExistingFile()
     state_.subtitlePathProtected = false;
     diskStamp_ = DiskStamp::Absent();
     reloadPending_ = false;
+    // What is no subtitle file (a pipe, a device, binary data) is neither read nor written over.
+    if (const auto unusable = WhyNotSubtitleFile(state_.subtitlePath)) {
+        state_.subtitlePathProtected = true;
+        prompts_.warn(*unusable);
+        return;
+    }
     if (!SubtitleFileExists(state_.subtitlePath))
         return;
 
     // Another program's file is shown as it is: never moved aside or written.
     if (!state_.readOnly && !prompts_.editExistingFile()) {
-        if (BackUpSubtitleFile(state_.subtitlePath) == BackupOutcome::Failed) {
+        if (const BackupResult backup = BackUpSubtitleFile(state_.subtitlePath); backup.outcome == BackupOutcome::Failed) {
             state_.subtitlePathProtected = true;
             prompts_.warn(QCoreApplication::translate("CaptureSession",
-                "无法将 %1 移动或复制为 %1.bak。它保持原样，不会被覆盖保存；"
-                "待文件夹允许后请重新打开视频。").arg(state_.subtitlePath));
+                "无法将 %1 移动或复制为备份（%2）。它保持原样，不会被覆盖保存；"
+                "待文件夹允许后请重新打开视频。").arg(state_.subtitlePath, backup.failure));
         }
         return;
     }

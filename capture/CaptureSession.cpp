@@ -122,7 +122,7 @@ void CaptureSession::save()
     if (state_.subtitlePathProtected)
         throw std::runtime_error(
             QCoreApplication::translate("CaptureSession",
-                "%1 未保存：无法将原有文件移为 .bak，因此它保持原样。"
+                "%1 未保存：原有文件无法移为备份或不能用作字幕文件，因此它保持原样。"
                 "您的修改仍在文档中。")
                 .arg(state_.subtitlePath).toStdString());
     if (state_.readOnly)

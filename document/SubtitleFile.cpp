@@ -1,12 +1,18 @@
 #include "document/SubtitleFile.h"
 
+#include "document/FileKind.h"
+#include "document/InPlaceWrite.h"
+#include "document/ReplaceWrite.h"
+#include "document/SubtitleContent.h"
+#include "document/SubtitleFileCheck.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,15 +27,22 @@ bool IsPathSeparator(QChar c)
 
 constexpr const char* Reading = QT_TRANSLATE_NOOP("SubtitleFile", "无法读取字幕文件“%1”：%2。");
 constexpr const char* Saving = QT_TRANSLATE_NOOP("SubtitleFile", "无法保存字幕文件“%1”：%2。");
+constexpr const char* NotUsable =
+    QT_TRANSLATE_NOOP("SubtitleFile", "“%1”不能用作字幕文件：%2。它保持原样，不会被移动或覆盖。");
 
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("SubtitleFile", text);
 }
 
+QString Message(const char* action, const QString& path, const QString& reason)
+{
+    return Tr(action).arg(QDir::toNativeSeparators(path), reason);
+}
+
 [[noreturn]] void Fail(const char* action, const QString& path, const QString& reason)
 {
-    throw std::runtime_error(Tr(action).arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw std::runtime_error(Message(action, path, reason).toStdString());
 }
 
 // Decided from the permission bits, not from access(): root may write
@@ -40,58 +53,55 @@ bool HasWriteBit(const QFileInfo& info)
     return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
 }
 
-// A write cut short (full disk, size limit) says why only on the next try.
-bool WriteAll(QFileDevice& file, QByteArrayView bytes)
+// The file a save writes: a symbolic link's final target, so that the link
+// stays a link; nothing when the name is free.
+std::optional<QString> ExistingSaveTarget(const QString& path)
 {
-    while (!bytes.isEmpty()) {
-        const qint64 written = file.write(bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return file.flush();
+    const FileKind kind = KindOfFile(path);
+    if (kind == FileKind::Missing)
+        return std::nullopt;
+    if (const auto why = WhyNotRegularFile(kind))
+        Fail(Saving, path, *why);
+    const QFileInfo file(path);
+    return file.isSymLink() ? file.canonicalFilePath() : path;
 }
 
-QString WriteFailure(const QFileDevice& file)
+void WriteNewFile(const QString& path, const QByteArray& bytes)
 {
-    return file.error() != QFileDevice::NoError ? file.errorString()
-                                                 : QCoreApplication::translate("SubtitleFile", "未能全部写入");
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.isDir() && !HasWriteBit(folder))
+        Fail(Saving, path, Tr("文件夹是只读的"));
+    const ReplaceResult result = WriteAndReplace(path, bytes, nullptr);
+    if (result.outcome != ReplaceResult::Outcome::Replaced)
+        Fail(Saving, path, result.failure);
 }
 
-// Without O_CREAT (ExistingOnly): where protected_regular is set, a sticky
-// folder refuses it for a file of another user even when the file exists.
-void WriteInPlace(const QString& path, const QByteArray& bytes)
+// Another hard link would keep the old content under its name after a
+// rename, and a folder without the write bit takes no new file.
+bool MustWriteInPlace(const QString& target, const struct stat& old)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly))
-        Fail(Saving, path, file.errorString());
-    if (!WriteAll(file, bytes))
-        Fail(Saving, path, WriteFailure(file));
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    return old.st_nlink > 1 || (folder.isDir() && !HasWriteBit(folder));
 }
 
-void WriteAndReplace(const QString& path, const QByteArray& bytes)
+void WriteExistingFile(const QString& path, const QString& target, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(Saving, path, file.errorString());
-    // Checked before the new file may replace the old one, as commit()
-    // overlooks a failing flush; the reason is taken before cancelWriting()
-    // puts its own ("canceled by application") in its place.
-    if (!WriteAll(file, bytes)) {
-        const QString reason = WriteFailure(file);
-        file.cancelWriting();
-        Fail(Saving, path, reason);
+    if (!HasWriteBit(QFileInfo(target)))
+        Fail(Saving, path, Tr("文件是只读的"));
+    if (const auto why = ReasonNotSubtitleFile(target))
+        Fail(Saving, path, *why);
+    struct stat old {};
+    if (::stat(EncodedPath(target).constData(), &old) != 0)
+        Fail(Saving, path, ErrorText(errno));
+    if (!MustWriteInPlace(target, old)) {
+        const ReplaceResult result = WriteAndReplace(target, bytes, &old);
+        if (result.outcome == ReplaceResult::Outcome::Replaced)
+            return;
+        if (result.outcome == ReplaceResult::Outcome::Failed)
+            Fail(Saving, path, result.failure);
     }
-    if (file.commit())
-        return;
-    // A sticky folder (mode 1777) lets only a file's owner replace it, though
-    // anyone may write into it.
-    if (file.error() == QFileDevice::RenameError && QFileInfo(path).isFile()) {
-        WriteInPlace(path, bytes);
-        return;
-    }
-    Fail(Saving, path, file.errorString());
+    if (const auto failure = WriteInPlace(target, bytes))
+        Fail(Saving, path, *failure);
 }
 
 }  // namespace
@@ -112,55 +122,39 @@ SubtitlePaths SubtitlePathFor(const QString& videoPath)
 
 bool SubtitleFileExists(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && KindOfFile(path) == FileKind::Regular;
+}
+
+std::optional<QString> WhyNotSubtitleFile(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    if (const auto why = ReasonNotSubtitleFile(path))
+        return Message(NotUsable, path, *why);
+    return std::nullopt;
 }
 
 QByteArray ReadSubtitleFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        Fail(Reading, path, QCoreApplication::translate("SubtitleFile", "文件不存在"));
-    if (info.isDir())
-        Fail(Reading, path, QCoreApplication::translate("SubtitleFile", "这是一个文件夹"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(Reading, path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Fail(Reading, path, file.errorString());
-    return bytes;
+    const OpenedSubtitleFile file = OpenSubtitleFile(path);
+    if (!file.fd)
+        Fail(Reading, path, file.refusal);
+    const auto bytes = ReadUpTo(file.fd.get(), MaxSubtitleFileSize + 1);
+    if (!bytes)
+        Fail(Reading, path, ErrorText(errno));
+    if (const auto why = WhyTooLargeForSubtitles(bytes->size()))
+        Fail(Reading, path, *why);
+    if (const auto why = WhyNotSubtitleText(*bytes))
+        Fail(Reading, path, *why);
+    return *bytes;
 }
 
 void WriteSubtitleFile(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
-        throw std::runtime_error(QCoreApplication::translate("SubtitleFile", "还没有字幕文件：请先打开视频。").toStdString());
-    const QFileInfo file(path);
-    if (file.isDir())
-        Fail(Saving, path, QCoreApplication::translate("SubtitleFile", "这是一个文件夹"));
-    if (file.exists() && !HasWriteBit(file))
-        Fail(Saving, path, QCoreApplication::translate("SubtitleFile", "文件是只读的"));
-    const QFileInfo folder(file.absolutePath());
-    if (folder.isDir() && !HasWriteBit(folder)) {
-        // No new file can go beside it, so the old one is written in place.
-        if (!file.exists())
-            Fail(Saving, path, QCoreApplication::translate("SubtitleFile", "文件夹是只读的"));
-        WriteInPlace(path, bytes);
-        return;
-    }
-    WriteAndReplace(path, bytes);
-}
-
-BackupOutcome BackUpSubtitleFile(const QString& path)
-{
-    // Nothing at the path to protect, and the older backup is kept.
-    if (!QFileInfo::exists(path))
-        return BackupOutcome::Moved;
-    const QString backup = path + QStringLiteral(".bak");
-    QFile::remove(backup);
-    if (QFile::rename(path, backup))
-        return BackupOutcome::Moved;
-    if (QFile::copy(path, backup))
-        return BackupOutcome::Copied;
-    return BackupOutcome::Failed;
+        throw std::runtime_error(Tr("还没有字幕文件：请先打开视频。").toStdString());
+    if (const auto target = ExistingSaveTarget(path))
+        WriteExistingFile(path, *target, bytes);
+    else
+        WriteNewFile(path, bytes);
 }

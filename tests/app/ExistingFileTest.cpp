@@ -43,6 +43,7 @@ private slots:
     void aTwentyMegabyteFileStaysUsable();
     void fileWithoutUsableLastTime_data();
     void fileWithoutUsableLastTime();
+    void binaryFileIsRefused();
 };
 
 void ExistingFileTest::noFileAsksNothing()
@@ -193,7 +194,7 @@ void ExistingFileTest::noMovesTheFileToItsBackup_data()
 {
     QTest::addColumn<bool>("olderBackup");
     QTest::newRow("first backup") << false;
-    QTest::newRow("older backup replaced") << true;
+    QTest::newRow("older backup kept") << true;
 }
 
 void ExistingFileTest::noMovesTheFileToItsBackup()
@@ -207,8 +208,12 @@ void ExistingFileTest::noMovesTheFileToItsBackup()
     MessageBoxCatcher catcher(QMessageBox::No);
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(catcher.texts.size(), 1);
+    // The question says where the old file will go.
+    QVERIFY(catcher.informativeTexts.first().contains(QStringLiteral("talk.srt") + (olderBackup ? ".1.bak" : ".bak")));
     QVERIFY(!QFile::exists(srt));
-    QCOMPARE(ReadBytes(srt + QStringLiteral(".bak")), TwoCues);
+    QCOMPARE(ReadBytes(srt + (olderBackup ? QStringLiteral(".1.bak") : QStringLiteral(".bak"))), TwoCues);
+    if (olderBackup)
+        QCOMPARE(ReadBytes(srt + QStringLiteral(".bak")), QByteArray("older"));
     QVERIFY(app.form->session().document().isEmpty());
     QVERIFY(!app.memo()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
@@ -218,12 +223,13 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
 {
     AppFixture app;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
-    WriteFile(srt, TwoCues);
-    // A non-empty folder in the backup's place can be neither deleted nor replaced.
-    QVERIFY(QDir(app.videos.path()).mkpath(QStringLiteral("talk.srt.bak/inside")));
+    // Binary data marks a file that is no subtitle file: it is never moved aside.
+    const QByteArray notSubtitles = TwoCues + QByteArray(1, '\0');
+    WriteFile(srt, notSubtitles);
     MessageBoxCatcher catcher(QMessageBox::No);
     app.open(QStringLiteral("talk.mp4"));
-    QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 2, 5000);
+    // Said, not asked about: there is nothing to edit and nothing to move.
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 5000);
     QVERIFY(catcher.texts.last().contains(QStringLiteral("talk.srt")));
 
     app.form->session().markStart();
@@ -231,8 +237,8 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
     app.form->session().markEnd();
     QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("new"));
     QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 2, 5000);
-    QCOMPARE(ReadBytes(srt), TwoCues);
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 1, 5000);
+    QCOMPARE(ReadBytes(srt), notSubtitles);
     QVERIFY(app.form->session().document().text().contains(QStringLiteral("new</b>")));
 }
 
@@ -287,7 +293,6 @@ void ExistingFileTest::fileWithoutUsableLastTime_data()
     QTest::newRow("only malformed") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << NoTimeText << 0.0;
     QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText << 0.0;
     QTest::newRow("empty file") << QByteArray() << NoTimeText << 0.0;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x80garbage\x00", 12) << NoTimeText << 0.0;
 }
 
 void ExistingFileTest::fileWithoutUsableLastTime()
@@ -307,6 +312,21 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     QCOMPARE(app.edit("endTimeField")->text(), end);
     QVERIFY(IsWellFormedTimecode(app.edit("startTimeField")->text()));
     QCOMPARE(app.form->session().state().resumePos, resume);
+    QCOMPARE(ReadBytes(srt), file);
+}
+
+// Binary data is refused on reading, and the file is kept as it was.
+void ExistingFileTest::binaryFileIsRefused()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    const QByteArray file("\x00\xff\xfe\x80garbage\x00", 12);
+    WriteFile(srt, file);
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(catcher.texts.size(), 1, 5000);
+    QVERIFY(catcher.texts.last().contains(QStringLiteral("二进制")));
+    QVERIFY(app.form->session().document().isEmpty());
     QCOMPARE(ReadBytes(srt), file);
 }
 

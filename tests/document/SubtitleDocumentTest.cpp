@@ -4,7 +4,6 @@
 #include "support/TestFiles.h"
 
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTest>
 
@@ -50,10 +49,10 @@ private slots:
     void typedTextIsEncoded();
 
 private:
-    // Loads as the window does: nothing changes when the text is the same.
+    // Loads as the window does, from the file's bytes (binary ones too, which
+// reading a file would refuse): nothing changes when the text is the same.
     void load(const QByteArray& bytes);
 
-    QTemporaryDir dir_;
     std::unique_ptr<SubtitleDocument> document_;
     int changes_ = 0;
 };
@@ -67,9 +66,7 @@ void TestSubtitleDocument::init()
 
 void TestSubtitleDocument::load(const QByteArray& bytes)
 {
-    const QString path = dir_.filePath("load.srt");
-    WriteBytes(path, bytes);
-    document_->load(ReadSubtitleFile(path));
+    document_->load(bytes);
     changes_ = 0;
 }
 

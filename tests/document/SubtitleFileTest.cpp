@@ -1,4 +1,5 @@
 #include "document/SubtitleFile.h"
+#include "FileSystemFixtures.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -7,78 +8,15 @@
 
 #include <csignal>
 #include <cstring>
-#include <grp.h>
-#include <optional>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-Q_DECLARE_METATYPE(BackupOutcome)
 
 namespace {
 
 const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 const QFile::Permissions ReadOnlyFolder = ReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 const QFile::Permissions Writable = ReadOnlyFolder | QFile::WriteOwner;
-
-// A file system of a few pages, mounted while it lives; needs root.
-class TinyDisk {
-public:
-    explicit TinyDisk(int kilobytes)
-    {
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
-        mounted_ = folder_.isValid()
-                   && ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs",
-                              MS_NOSUID | MS_NODEV, options.constData())
-                          == 0;
-    }
-    ~TinyDisk()
-    {
-        if (mounted_)
-            ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
-    }
-    TinyDisk(const TinyDisk&) = delete;
-    TinyDisk& operator=(const TinyDisk&) = delete;
-
-    bool isMounted() const { return mounted_; }
-    QString path() const { return folder_.path(); }
-
-private:
-    QTemporaryDir folder_;
-    bool mounted_ = false;
-};
-
-// What `action` threw when run by another user (in a child process, as root
-// may replace any file); nothing when this process cannot become that user.
-template <typename Action>
-std::optional<QString> ErrorOfUser(uid_t user, Action action)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return QStringLiteral("no pipe to a child");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
-            ::_exit(2);
-        const QByteArray error = ErrorOf(action).toUtf8();
-        ::_exit(::write(channel[1], error.constData(), error.size()) == error.size() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray error;
-    char chunk[512];
-    for (ssize_t size; (size = ::read(channel[0], chunk, sizeof chunk)) > 0;)
-        error.append(chunk, size);
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return QStringLiteral("the child process ended abnormally");
-    if (WEXITSTATUS(status) == 2)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 0 ? QString::fromUtf8(error) : QStringLiteral("no answer from the child");
-}
 
 }  // namespace
 
@@ -99,10 +37,14 @@ private slots:
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void refusedReplaceWritesInPlace();
-    void backUp_data();
-    void backUp();
+    void killedSaveLeavesAWholeFile();
+    void ownerGroupAndModeKept();
+    void hardLinkStaysLinked();
+    void ownerThatCannotBeKeptIsWrittenInPlace();
+    void inPlaceNeedsACopyOfTheOldBytes();
 
 private:
+    TemporaryCache cache_;
     QTemporaryDir dir_;
 };
 
@@ -171,8 +113,10 @@ void TestSubtitleFile::writeReplacesTheWholeFile()
 {
     const QString path = dir_.filePath("whole.srt");
     WriteSubtitleFile(path, "1\r\nlong old text\r\n");
+    const ino_t before = StatOf(path).st_ino;
     WriteSubtitleFile(path, "2\r\n");
     QCOMPARE(ReadSubtitleFile(path), QByteArray("2\r\n"));
+    QVERIFY2(StatOf(path).st_ino != before, "a new file renamed over the old one");
     QCOMPARE(QDir(dir_.path()).entryList({"whole*"}, QDir::Files | QDir::Hidden), QStringList{"whole.srt"});
 }
 
@@ -212,6 +156,7 @@ void TestSubtitleFile::writeRespectsReadOnly()
     if (error.isEmpty()) {
         QVERIFY2(thrown.isEmpty(), qPrintable(thrown));
         QCOMPARE(ReadBytes(path), QByteArray("new"));
+        QCOMPARE(cache_.keptCopies(), QStringList());
     } else {
         QVERIFY2(thrown.contains(error) && thrown.contains(path), qPrintable(thrown));
         QCOMPARE(QFileInfo::exists(path), fileExists);
@@ -230,16 +175,23 @@ void TestSubtitleFile::writeWithoutPathFails()
 void TestSubtitleFile::failedWriteKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("fails on flush") << 10000;      // within the write buffer
-    QTest::newRow("fails on write") << 100000;     // past it
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("fails on flush") << 10000 << false;   // within the write buffer
+    QTest::newRow("fails on write") << 100000 << false;  // past it
+    QTest::newRow("in place") << 100000 << true;
 }
 
 void TestSubtitleFile::failedWriteKeepsTheOldFile()
 {
     QFETCH(int, size);
-    const QString path = dir_.filePath("limited.srt");
+    QFETCH(bool, inPlace);
+    const QTemporaryDir folder(dir_.filePath("XXXXXX"));
+    const QString path = folder.filePath("limited.srt");
     const QByteArray old = "1\r\n00:00:01:000 --> 00:00:02:000\r\nold\r\n\r\n";
     WriteBytes(path, old);
+    // A second name for the file makes the save write in place.
+    if (inPlace)
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder.filePath("also.srt")).constData()) == 0);
 
     rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
@@ -253,7 +205,8 @@ void TestSubtitleFile::failedWriteKeepsTheOldFile()
 
     QVERIFY2(thrown.contains(path), qPrintable(thrown));
     QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(QDir(dir_.path()).entryList({"limited*"}, QDir::Files | QDir::Hidden), QStringList{"limited.srt"});
+    QCOMPARE(QDir(folder.path()).entryList({"limited*"}, QDir::Files | QDir::Hidden), QStringList{"limited.srt"});
+    QCOMPARE(cache_.keptCopies(), QStringList());
 }
 
 // The reason shown is the disk's, and the failed write takes no room from the
@@ -282,8 +235,10 @@ void TestSubtitleFile::fullDiskKeepsTheOldFile()
     const QString thrown = ErrorOf([&] { WriteSubtitleFile(path, old + QByteArray(128 * 1024, 'x')); });
     QVERIFY2(thrown.contains(path) && thrown.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
              qPrintable(thrown));
-    if (!inPlace)
-        QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(ReadBytes(path), old);
+    QCOMPARE(cache_.keptCopies(), QStringList());
+    if (inPlace)
+        QVERIFY2(thrown.contains(QStringLiteral("原文件未改变")), qPrintable(thrown));
 
     const QByteArray fits = old + QByteArray(40 * 1024, 'y');
     const QString next = ErrorOf([&] { WriteSubtitleFile(path, fits); });
@@ -321,42 +276,122 @@ void TestSubtitleFile::refusedReplaceWritesInPlace()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
 }
 
-void TestSubtitleFile::backUp_data()
+// A save killed at any moment leaves the old or the new file whole, never a
+// mix or a cut one: the child saves two contents by turns until killed.
+void TestSubtitleFile::killedSaveLeavesAWholeFile()
 {
-    QTest::addColumn<QString>("olderBackup");  // "", "file" or "folder"
-    QTest::addColumn<BackupOutcome>("outcome");
+    const QString path = dir_.filePath("killed.srt");
+    const QByteArray first(512 * 1024, 'a');
+    const QByteArray second(600 * 1024, 'b');
+    WriteBytes(path, first);
+    int saves[2];
+    QVERIFY(::pipe(saves) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(saves[0]);
+        for (int n = 0;; ++n) {
+            WriteSubtitleFile(path, n % 2 ? first : second);
+            if (::write(saves[1], "s", 1) != 1)
+                ::_exit(1);
+        }
+    }
+    ::close(saves[1]);
+    char done[20];
+    qsizetype seen = 0;
+    for (ssize_t size; seen < qsizetype(sizeof done) && (size = ::read(saves[0], done, sizeof done - seen)) > 0;)
+        seen += size;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(saves[0]);
 
-    QTest::newRow("no older backup") << "" << BackupOutcome::Moved;
-    QTest::newRow("older backup replaced") << "file" << BackupOutcome::Moved;
-    QTest::newRow("backup name is a full folder") << "folder" << BackupOutcome::Failed;
+    QCOMPARE(seen, qsizetype(sizeof done));
+    const QByteArray left = ReadBytes(path);
+    QVERIFY2(left == first || left == second, qPrintable(QString::number(left.size())));
 }
 
-void TestSubtitleFile::backUp()
+void TestSubtitleFile::ownerGroupAndModeKept()
 {
-    QFETCH(QString, olderBackup);
-    QFETCH(BackupOutcome, outcome);
+    constexpr uid_t Other = 65534;
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    const QString path = dir_.filePath("theirs.srt");
+    WriteBytes(path, "1\r\nold\r\n");
+    QVERIFY(GiveTo(path, Other, 0640));
+
+    WriteSubtitleFile(path, "1\r\nnew\r\n");
+
+    const struct stat after = StatOf(path);
+    QCOMPARE(after.st_uid, Other);
+    QCOMPARE(after.st_gid, gid_t(Other));
+    QCOMPARE(after.st_mode & 07777, mode_t(0640));
+    QCOMPARE(ReadBytes(path), QByteArray("1\r\nnew\r\n"));
+}
+
+void TestSubtitleFile::hardLinkStaysLinked()
+{
     const QTemporaryDir folder(dir_.filePath("XXXXXX"));
     const QString path = folder.filePath("talk.srt");
-    const QString backup = path + ".bak";
-    const QByteArray current = "1\r\ncurrent\r\n";
-    WriteBytes(path, current);
-    if (olderBackup == "file")
-        WriteBytes(backup, "older");
-    if (olderBackup == "folder") {
-        QVERIFY(QDir().mkpath(backup));
-        WriteBytes(backup + "/keep", "x");
-    }
+    const QString other = folder.filePath("other-name.srt");
+    WriteBytes(path, "1\r\nold\r\n");
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+    const ino_t inode = StatOf(path).st_ino;
 
-    QCOMPARE(BackUpSubtitleFile(path), outcome);
+    const QByteArray bytes = "1\r\nnew and longer\r\n";
+    WriteSubtitleFile(path, bytes);
 
-    if (outcome == BackupOutcome::Moved) {
-        QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(ReadBytes(backup), current);
-    } else {
-        QCOMPARE(ReadBytes(path), current);
-        QVERIFY(QFileInfo(backup).isDir());
-    }
+    QCOMPARE(StatOf(path).st_ino, inode);
+    QCOMPARE(StatOf(other).st_ino, inode);
+    QCOMPARE(ReadBytes(other), bytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"other-name.srt", "talk.srt"}));
+    QCOMPARE(cache_.keptCopies(), QStringList());
 }
 
+// Another user may write into a file they do not own, but not give a new file
+// away to its owner: the file is written in place, keeping its owner.
+void TestSubtitleFile::ownerThatCannotBeKeptIsWrittenInPlace()
+{
+    constexpr uid_t Owner = 65534;
+    constexpr uid_t Saver = 65533;
+    if (::geteuid() != 0)
+        QSKIP("acting as two other users needs root");
+    const QTemporaryDir base;
+    QVERIFY(::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0);
+    const QString folder = base.filePath("open");
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+    const QString path = folder + "/talk.srt";
+    WriteBytes(path, "1\r\nold\r\n");
+    QVERIFY(GiveTo(path, Owner, 0666));
+    const ino_t inode = StatOf(path).st_ino;
+
+    const QByteArray bytes = "1\r\nnew and longer\r\n";
+    const auto thrown = ErrorOfUser(Saver, [&] { WriteSubtitleFile(path, bytes); });
+    if (!thrown)
+        QSKIP("cannot act as another user here");
+    QVERIFY2(thrown->isEmpty(), qPrintable(*thrown));
+    QCOMPARE(ReadBytes(path), bytes);
+    QCOMPARE(StatOf(path).st_uid, Owner);
+    QCOMPARE(StatOf(path).st_ino, inode);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"talk.srt"});
+}
+
+// Without a place to keep the old bytes an in-place write would risk them.
+void TestSubtitleFile::inPlaceNeedsACopyOfTheOldBytes()
+{
+    const QTemporaryDir folder(dir_.filePath("XXXXXX"));
+    const QString path = folder.filePath("talk.srt");
+    const QByteArray old = "1\r\nold\r\n";
+    WriteBytes(path, old);
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(folder.filePath("also.srt")).constData()) == 0);
+    const QString notAFolder = dir_.filePath("cache-is-a-file");
+    WriteBytes(notAFolder, "x");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(notAFolder));
+
+    const QString thrown = ErrorOf([&] { WriteSubtitleFile(path, "new"); });
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache_.path()));
+
+    QVERIFY2(thrown.contains(path) && thrown.contains(QStringLiteral("缓存")), qPrintable(thrown));
+    QCOMPARE(ReadBytes(path), old);
+}
 QTEST_GUILESS_MAIN(TestSubtitleFile)
 #include "SubtitleFileTest.moc"

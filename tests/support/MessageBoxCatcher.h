@@ -20,6 +20,7 @@ public:
     }
 
     QStringList texts;
+    QStringList informativeTexts;
     // Runs when a box has appeared, before it is answered.
     std::function<void()> beforeAnswer;
 
@@ -31,6 +32,7 @@ private:
             if (!box || !box->isVisible())
                 continue;
             texts << box->text();
+            informativeTexts << box->informativeText();
             if (beforeAnswer)
                 beforeAnswer();
             QAbstractButton* button = answer_ != QMessageBox::NoButton ? box->button(answer_) : nullptr;
