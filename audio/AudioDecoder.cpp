@@ -228,6 +228,7 @@ bool AudioDecoder::seek(double seconds)
         return false;
     }
     codec_->draining = false;
+    codec_->damagedInARow = 0;
     codec_->nextSample.reset();
     return true;
 }
