@@ -13,6 +13,13 @@ extern "C" {
 
 namespace {
 
+// Longer than any film or recording made to be subtitled: a file that claims
+// more is damaged, and the envelope would be sized for the claim.
+constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
+// A damaged frame here and there (the cut-off end of a download) is skipped;
+// this many in a row means the sound cannot be read at all.
+constexpr int MostDamagedFramesInARow = 50;
+
 QString decodeNote(int error)
 {
     char reason[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -44,7 +51,11 @@ struct ResamplerFreer {
 
 } // namespace
 
+// The functions below return FFmpeg's negative error codes when they fail.
 struct AudioDecoder::Codec {
+    // First, so that it is destroyed last: the format context's interrupt
+    // callback points at it, and closing the context may still call it.
+    Interrupted interrupted;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecFreer> context;
     std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
@@ -56,55 +67,131 @@ struct AudioDecoder::Codec {
     // Unknown right after a seek, until a frame's timestamp says.
     std::optional<std::int64_t> nextSample = 0;
     bool draining = false;
+    int damagedInARow = 0;
+
+    int open(const QString& path);
+    // The next packet to the decoder, or the news that the file has ended.
+    int feed();
+    // The frame just received, as mono samples.
+    int convert(DecodedSamples& decoded);
+
+private:
+    int openFormat(const QString& path);
+    int findStream(const AVCodec*& decoder);
+    int openDecoder(const AVCodec* decoder);
+    int openResampler();
 };
+
+int AudioDecoder::Codec::open(const QString& path)
+{
+    if (!packet || !frame)
+        return AVERROR(ENOMEM);
+    const AVCodec* decoder = nullptr;
+    int error = 0;
+    if ((error = openFormat(path)) < 0 || (error = findStream(decoder)) < 0 || (error = openDecoder(decoder)) < 0)
+        return error;
+    return openResampler();
+}
+
+int AudioDecoder::Codec::openFormat(const QString& path)
+{
+    AVFormatContext* opening = avformat_alloc_context();
+    if (!opening)
+        return AVERROR(ENOMEM);
+    opening->interrupt_callback = {interruptCallback, &interrupted};
+    // Frees the context itself when it fails.
+    const int error = avformat_open_input(&opening, path.toUtf8().constData(), nullptr, nullptr);
+    if (error < 0)
+        return error;
+    format.reset(opening);
+    return avformat_find_stream_info(opening, nullptr);
+}
+
+int AudioDecoder::Codec::findStream(const AVCodec*& decoder)
+{
+    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0)
+        return index;
+    stream = format->streams[index];
+    // Chosen before the other streams are set aside, which would change it.
+    const int defaultIndex = av_find_default_stream_index(format.get());
+    seekStream = defaultIndex >= 0 ? format->streams[defaultIndex] : stream;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    startTime = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+    return 0;
+}
+
+int AudioDecoder::Codec::openDecoder(const AVCodec* decoder)
+{
+    context.reset(avcodec_alloc_context3(decoder));
+    if (!context)
+        return AVERROR(ENOMEM);
+    const int error = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    return error < 0 ? error : avcodec_open2(context.get(), decoder, nullptr);
+}
+
+int AudioDecoder::Codec::openResampler()
+{
+    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+    SwrContext* allocated = nullptr;
+    const int error = swr_alloc_set_opts2(&allocated, &mono, AV_SAMPLE_FMT_FLT, context->sample_rate,
+                                          &context->ch_layout, context->sample_fmt, context->sample_rate, 0, nullptr);
+    resampler.reset(allocated);
+    return error < 0 ? error : swr_init(allocated);
+}
+
+int AudioDecoder::Codec::feed()
+{
+    const int read = av_read_frame(format.get(), packet.get());
+    if (read == AVERROR_EOF) {
+        draining = true;
+        return avcodec_send_packet(context.get(), nullptr);
+    }
+    if (read < 0)
+        return read;
+    int sent = 0;
+    if (packet->stream_index == stream->index)
+        sent = avcodec_send_packet(context.get(), packet.get());
+    av_packet_unref(packet.get());
+    // A damaged packet is skipped, not fatal; running out of memory is.
+    return sent == AVERROR(ENOMEM) ? sent : 0;
+}
+
+int AudioDecoder::Codec::convert(DecodedSamples& decoded)
+{
+    const std::int64_t pts = frame->best_effort_timestamp;
+    if (pts != AV_NOPTS_VALUE) {
+        const std::int64_t fromStart = pts - av_rescale_q(startTime, AV_TIME_BASE_Q, stream->time_base);
+        const std::int64_t stamped = av_rescale_q(fromStart, stream->time_base, {1, context->sample_rate});
+        // Timestamps are rounded in some containers: keep counting samples
+        // unless the stamp says there was a real jump.
+        if (!nextSample || std::llabs(stamped - *nextSample) > context->sample_rate / 50)
+            nextSample = stamped;
+    }
+    decoded.firstSample = nextSample.value_or(0);
+    const int room = swr_get_out_samples(resampler.get(), frame->nb_samples);
+    if (room < 0)
+        return room;
+    decoded.samples.resize(room);
+    auto* output = reinterpret_cast<std::uint8_t*>(decoded.samples.data());
+    const int converted = swr_convert(resampler.get(), &output, room,
+                                      const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (converted < 0)
+        return converted;
+    decoded.samples.resize(converted);
+    nextSample = decoded.firstSample + converted;
+    return 0;
+}
 
 AudioDecoder::AudioDecoder(const QString& path, Interrupted interrupted)
     : codec_(std::make_unique<Codec>())
-    , interrupted_(std::move(interrupted))
 {
-    AVFormatContext* format = avformat_alloc_context();
-    format->interrupt_callback = {interruptCallback, &interrupted_};
-    int error = avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr);
-    if (error < 0) {
-        problem_ = decodeNote(error);
-        return;
-    }
-    codec_->format.reset(format);
-    if ((error = avformat_find_stream_info(format, nullptr)) < 0) {
-        problem_ = decodeNote(error);
-        return;
-    }
-    const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (index == AVERROR_STREAM_NOT_FOUND) {
+    codec_->interrupted = std::move(interrupted);
+    const int error = codec_->open(path);
+    if (error == AVERROR_STREAM_NOT_FOUND)
         problem_ = QCoreApplication::translate("AudioDecoder", "无音轨");
-        return;
-    }
-    if (index < 0) {
-        problem_ = decodeNote(index);
-        return;
-    }
-    codec_->stream = format->streams[index];
-    // Chosen before the other streams are set aside, which would change it.
-    codec_->seekStream = format->streams[av_find_default_stream_index(format)];
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = static_cast<int>(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    codec_->startTime = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
-
-    codec_->context.reset(avcodec_alloc_context3(decoder));
-    if ((error = avcodec_parameters_to_context(codec_->context.get(), codec_->stream->codecpar)) < 0
-        || (error = avcodec_open2(codec_->context.get(), decoder, nullptr)) < 0) {
-        problem_ = decodeNote(error);
-        return;
-    }
-
-    AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    SwrContext* resampler = nullptr;
-    AVCodecContext* context = codec_->context.get();
-    error = swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_FLT, context->sample_rate, &context->ch_layout,
-                                context->sample_fmt, context->sample_rate, 0, nullptr);
-    codec_->resampler.reset(resampler);
-    if (error < 0 || (error = swr_init(resampler)) < 0)
+    else if (error < 0)
         problem_ = decodeNote(error);
 }
 
@@ -119,7 +206,8 @@ double AudioDecoder::durationSeconds() const
 {
     if (!codec_->format || codec_->format->duration == AV_NOPTS_VALUE)
         return 0.0;
-    return static_cast<double>(codec_->format->duration) / AV_TIME_BASE;
+    const double seconds = static_cast<double>(codec_->format->duration) / AV_TIME_BASE;
+    return seconds > 0.0 && seconds <= LongestPlausibleSeconds ? seconds : 0.0;
 }
 
 bool AudioDecoder::seek(double seconds)
@@ -134,8 +222,13 @@ bool AudioDecoder::seek(double seconds)
     if (av_seek_frame(codec_->format.get(), codec_->seekStream->index, inStream, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     avcodec_flush_buffers(codec_->context.get());
-    swr_init(codec_->resampler.get());
+    // Forgets the samples it held from before the jump.
+    if (const int error = swr_init(codec_->resampler.get()); error < 0) {
+        problem_ = decodeNote(error);
+        return false;
+    }
     codec_->draining = false;
+    codec_->damagedInARow = 0;
     codec_->nextSample.reset();
     return true;
 }
@@ -144,52 +237,27 @@ std::optional<DecodedSamples> AudioDecoder::next()
 {
     if (!problem_.isEmpty())
         return std::nullopt;
-    Codec& codec = *codec_;
-    AVCodecContext* context = codec.context.get();
     for (;;) {
-        const int received = avcodec_receive_frame(context, codec.frame.get());
+        const int received = avcodec_receive_frame(codec_->context.get(), codec_->frame.get());
+        if (received == AVERROR_INVALIDDATA && ++codec_->damagedInARow < MostDamagedFramesInARow)
+            continue;
         if (received == 0) {
-            AVFrame* frame = codec.frame.get();
+            codec_->damagedInARow = 0;
             DecodedSamples decoded;
-            const std::int64_t pts = frame->best_effort_timestamp;
-            if (pts != AV_NOPTS_VALUE) {
-                const std::int64_t fromStart = pts - av_rescale_q(codec.startTime, AV_TIME_BASE_Q, codec.stream->time_base);
-                const std::int64_t stamped = av_rescale_q(fromStart, codec.stream->time_base, {1, context->sample_rate});
-                // Timestamps are rounded in some containers: keep counting
-                // samples unless the stamp says there was a real jump.
-                if (!codec.nextSample || std::llabs(stamped - *codec.nextSample) > context->sample_rate / 50)
-                    codec.nextSample = stamped;
+            const int error = codec_->convert(decoded);
+            av_frame_unref(codec_->frame.get());
+            if (error < 0) {
+                problem_ = decodeNote(error);
+                return std::nullopt;
             }
-            decoded.firstSample = codec.nextSample.value_or(0);
-            decoded.samples.resize(swr_get_out_samples(codec.resampler.get(), frame->nb_samples));
-            auto* output = reinterpret_cast<std::uint8_t*>(decoded.samples.data());
-            const int converted = swr_convert(codec.resampler.get(), &output, static_cast<int>(decoded.samples.size()),
-                                              const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
-            av_frame_unref(frame);
-            decoded.samples.resize(std::max(converted, 0));
-            codec.nextSample = decoded.firstSample + static_cast<std::int64_t>(decoded.samples.size());
             return decoded;
         }
-        if (received == AVERROR_EOF)
+        if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && codec_->draining))
             return std::nullopt;
-        if (received != AVERROR(EAGAIN)) {
-            problem_ = decodeNote(received);
-            return std::nullopt;
-        }
-        if (codec.draining)
-            return std::nullopt;
-        const int read = av_read_frame(codec.format.get(), codec.packet.get());
-        if (read == AVERROR_EOF) {
-            codec.draining = true;
-            avcodec_send_packet(context, nullptr);
-            continue;
-        }
-        if (read < 0) {
-            problem_ = decodeNote(read);
+        const int error = received == AVERROR(EAGAIN) ? codec_->feed() : received;
+        if (error < 0) {
+            problem_ = decodeNote(error);
             return std::nullopt;
         }
-        if (codec.packet->stream_index == codec.stream->index)
-            avcodec_send_packet(context, codec.packet.get()); // a damaged packet is skipped, not fatal
-        av_packet_unref(codec.packet.get());
     }
 }

@@ -31,7 +31,7 @@ public:
     // Empty when the audio can be read; otherwise the note for the user.
     QString problem() const { return problem_; }
     int sampleRate() const;
-    // 0 when the file does not say.
+    // 0 when the file does not say, or claims a length no real media has.
     double durationSeconds() const;
 
     // Moves to a point at or before `seconds`; the next frame tells where.
@@ -42,7 +42,7 @@ public:
 
 private:
     struct Codec;
+    // Holds the FFmpeg contexts together with what they call back into.
     std::unique_ptr<Codec> codec_;
-    Interrupted interrupted_;
     QString problem_;
 };

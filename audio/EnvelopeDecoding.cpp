@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -28,20 +30,32 @@ EnvelopeDecoding::EnvelopeDecoding(QString path, EnvelopeStore& store, const std
 void EnvelopeDecoding::run(std::stop_token stop)
 {
     stop_ = stop;
-    AudioDecoder decoder(path_, [stop] { return stop.stop_requested(); });
+    // Nothing may leave the thread: it would end the program.
+    try {
+        decode();
+    } catch (const std::bad_alloc&) {
+        report(QCoreApplication::translate("AudioDecoder", "无法解码音频：内存不足"));
+    } catch (const std::exception& failure) {
+        report(QCoreApplication::translate("AudioDecoder", "无法解码音频：%1").arg(QString::fromUtf8(failure.what())));
+    }
+}
+
+void EnvelopeDecoding::decode()
+{
+    AudioDecoder decoder(path_, [stop = stop_] { return stop.stop_requested(); });
     if (!decoder.problem().isEmpty()) {
         fail(decoder);
         return;
     }
     store_.reset(static_cast<int>(std::ceil(decoder.durationSeconds() * AudioEnvelope::BinsPerSecond)));
     binner_ = LevelBinner(decoder.sampleRate());
-    while (!stop.stop_requested() && !complete()) {
+    while (!stop_.stop_requested() && !complete()) {
         if (!fillNext(decoder)) {
             fail(decoder);
             return;
         }
     }
-    if (stop.stop_requested())
+    if (stop_.stop_requested())
         return;
     notify(true);
     events_.finished();
@@ -139,8 +153,14 @@ void EnvelopeDecoding::notify(bool now)
 
 void EnvelopeDecoding::fail(const AudioDecoder& decoder)
 {
+    report(decoder.problem().isEmpty() ? QCoreApplication::translate("AudioDecoder", "无法解码音频：无法跳转")
+                                       : decoder.problem());
+}
+
+void EnvelopeDecoding::report(const QString& note)
+{
     if (stop_.stop_requested())
         return;
     notify(true);
-    events_.noted(decoder.problem().isEmpty() ? QCoreApplication::translate("AudioDecoder", "无法解码音频：无法跳转") : decoder.problem());
+    events_.noted(note);
 }

@@ -33,6 +33,7 @@ private:
     enum class FillEnd { Reached, Yielded, StreamEnded, Failed };
     using ShouldYield = std::function<bool()>;
 
+    void decode();
     bool complete() const;
     // One stretch: the focus while it is not all known, else the file front
     // to back until the focus moves. False when reading failed.
@@ -42,6 +43,7 @@ private:
     void publish(const BinRun& run);
     void notify(bool now);
     void fail(const AudioDecoder& decoder);
+    void report(const QString& note);
 
     QString path_;
     EnvelopeStore& store_;

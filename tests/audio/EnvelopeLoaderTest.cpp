@@ -1,8 +1,8 @@
 #include "audio/EnvelopeLoader.h"
 #include "audio/SpeechDetector.h"
+#include "AudioClips.h"
 
-#include <QFile>
-#include <QProcess>
+#include <QDataStream>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,34 +13,22 @@ namespace {
 
 constexpr int Deadline = 30000;
 
-// Makes `fileName` with ffmpeg from lavfi sources; `arguments` go between the
-// inputs and the output name. Empty on failure.
-QString makeClip(const QTemporaryDir& folder, const QString& fileName, const QStringList& arguments)
+// A WAV header and one second of silence in 16-bit mono at 8 kHz.
+QByteArray waveFile(quint16 formatTag, quint16 channels)
 {
-    const QString path = folder.filePath(fileName);
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + arguments + QStringList{path});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
-        qWarning().noquote() << "ffmpeg could not make" << path << ffmpeg.readAll();
-        return {};
-    }
-    return path;
-}
-
-// A tone from `from` to `to` seconds over a faint noise, `seconds` long.
-QStringList toneSource(double seconds, double from, double to, int sampleRate)
-{
-    const QString expression = QStringLiteral("if(gte(t,%1)*lt(t,%2),0.4*sin(2*PI*440*t),0)+0.002*(random(0)-0.5)")
-                                   .arg(from, 0, 'f', 3)
-                                   .arg(to, 0, 'f', 3);
-    return {"-f", "lavfi", "-i",
-            QStringLiteral("aevalsrc='%1':s=%2:d=%3").arg(expression).arg(sampleRate).arg(seconds, 0, 'f', 3)};
-}
-
-QStringList tinyVideo(double seconds)
-{
-    return {"-f", "lavfi", "-i", QStringLiteral("testsrc2=size=64x48:rate=5:duration=%1").arg(seconds, 0, 'f', 3)};
+    const quint32 rate = 8000;
+    const quint32 dataBytes = rate * 2 * channels;
+    QByteArray wave;
+    QDataStream out(&wave, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << formatTag << channels << rate << quint32(rate * 2 * channels) << quint16(2 * channels)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    return wave + QByteArray(dataBytes, '\0');
 }
 
 } // namespace
@@ -130,31 +118,41 @@ private slots:
     void givesANoteWhenThereIsNoSound_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<bool>("pictureOnly");
+        QTest::addColumn<QStringList>("ffmpegArguments");
+        QTest::addColumn<double>("keptFraction");
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("notePrefix");
 
-        QTest::newRow("a video without audio") << "silent.mp4" << true << QByteArray() << "无音轨";
+        const QStringList picture = tinyVideo(2) + QStringList{"-c:v", "libx264", "-preset", "ultrafast"};
+        QTest::newRow("a video without audio") << "silent.mp4" << picture << 1.0 << QByteArray() << "无音轨";
         QTest::newRow("text named like a video")
-            << "notes.mp4" << false << QByteArray("1\n00:00:01:000 --> 00:00:02:000\nHello\n") << "无法解码音频：";
-        QTest::newRow("a file that is not there") << "missing.mkv" << false << QByteArray() << "无法解码音频：";
+            << "notes.mp4" << QStringList() << 1.0 << QByteArray("1\n00:00:01:000 --> 00:00:02:000\nHello\n")
+            << "无法解码音频：";
+        QTest::newRow("a file that is not there") << "missing.mkv" << QStringList() << 1.0 << QByteArray() << "无法解码音频：";
+        QTest::newRow("sound in a format no decoder reads")
+            << "unknown.wav" << QStringList() << 1.0 << waveFile(0x7777, 1) << "无法解码音频：";
+        QTest::newRow("more channels than can be mixed down")
+            << "many.wav" << QStringList() << 1.0 << waveFile(1, 100) << "无法解码音频：";
+        QTest::newRow("an MP4 cut off before its index")
+            << "cut.m4a" << toneSource(5, 1, 2, 48000) + QStringList{"-c:a", "aac"} << 0.5 << QByteArray()
+            << "无法解码音频：";
     }
 
     void givesANoteWhenThereIsNoSound()
     {
         QFETCH(QString, fileName);
-        QFETCH(bool, pictureOnly);
+        QFETCH(QStringList, ffmpegArguments);
+        QFETCH(double, keptFraction);
         QFETCH(QByteArray, contents);
         QFETCH(QString, notePrefix);
         QTemporaryDir folder;
         const QString path = folder.filePath(fileName);
-        if (pictureOnly)
-            QVERIFY(!makeClip(folder, fileName, tinyVideo(2) + QStringList{"-c:v", "libx264", "-preset", "ultrafast"}).isEmpty());
-        if (!contents.isEmpty()) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(contents);
-        }
+        if (!ffmpegArguments.isEmpty())
+            QVERIFY(!makeClip(folder, fileName, ffmpegArguments).isEmpty());
+        if (!contents.isEmpty())
+            QVERIFY(writeFile(path, contents));
+        if (keptFraction < 1.0)
+            QVERIFY(cutFile(path, keptFraction));
         EnvelopeLoader loader;
         QSignalSpy notes(&loader, &EnvelopeLoader::noteChanged);
 
@@ -165,6 +163,35 @@ private slots:
         QCOMPARE(notes.count(), 1);
         QCOMPARE(loader.snapshot().knownCount(), 0);
         QVERIFY(!loader.isFinished());
+    }
+
+    void readsWhatACutFileHolds_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("arguments");
+
+        QTest::newRow("wav") << "cut.wav" << toneSource(4, 1, 2, 8000);
+        QTest::newRow("Opus in Matroska") << "cut.mka" << toneSource(4, 1, 2, 48000) + QStringList{"-c:a", "libopus"};
+    }
+
+    // The sound that is there is read; the rest is simply not in the envelope.
+    void readsWhatACutFileHolds()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        const QString path = makeClip(folder, fileName, arguments);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(cutFile(path, 0.5));
+        EnvelopeLoader loader;
+
+        loader.open(path);
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished() || !loader.note().isEmpty(), Deadline);
+        QVERIFY2(loader.note().isEmpty(), qPrintable(loader.note()));
+        const int known = loader.snapshot().knownCount();
+        QVERIFY2(known >= 150 && known <= 250, qPrintable(QString::number(known)));
+        QCOMPARE(loader.snapshot().binCount(), known);
     }
 
     void anotherFileReplacesTheOneBeingRead()

@@ -1,10 +1,13 @@
 #include "platform/ErrorReport.h"
 #include "support/MessageBoxCatcher.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -16,8 +19,11 @@ public:
     ShownBoxes() { qApp->installEventFilter(this); }
 
     QStringList titles;
+    QStringList texts;
     QList<QMessageBox::Icon> icons;
     QList<bool> modal;
+    // How many boxes were open when each was shown, itself included.
+    QList<int> openBoxes;
     std::function<void()> onShow;
 
 protected:
@@ -26,12 +32,23 @@ protected:
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box && event->type() == QEvent::Show) {
             titles << box->windowTitle();
+            texts << box->text();
             icons << box->icon();
             modal << box->isModal();
+            openBoxes << openMessageBoxes();
             if (onShow)
                 onShow();
         }
         return false;
+    }
+
+private:
+    static int openMessageBoxes()
+    {
+        const auto widgets = QApplication::topLevelWidgets();
+        return static_cast<int>(std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
+            return qobject_cast<QMessageBox*>(widget) && widget->isVisible();
+        }));
     }
 };
 
@@ -87,28 +104,65 @@ private slots:
         QVERIFY(shown.titles.isEmpty());
     }
 
-    void failureWhileABoxIsOpenIsNotStacked()
+    void failuresWhileABoxIsOpenAreShownAfterIt_data()
     {
+        QTest::addColumn<QStringList>("whileOpen");
+        QTest::addColumn<QStringList>("shownTexts");
+
+        QTest::newRow("two others") << QStringList{"second", "third"} << QStringList{"first", "second", "third"};
+        QTest::newRow("the shown one again")
+            << QStringList{"first", "first"} << QStringList{"first\n\n（此错误共出现 3 次）"};
+        QTest::newRow("a waiting one again")
+            << QStringList{"second", "third", "second"}
+            << QStringList{"first", "second\n\n（此错误共出现 2 次）", "third"};
+    }
+
+    void failuresWhileABoxIsOpenAreShownAfterIt()
+    {
+        QFETCH(QStringList, whileOpen);
+        QFETCH(QStringList, shownTexts);
         MessageBoxCatcher catcher;
         ShownBoxes shown;
-        bool nestedRanOn = false;
-        bool nestedReturned = false;
+        int nestedRanOn = 0;
+        int nestedReturned = 0;
         // Fails while the first box is being shown, before anyone can answer it.
         shown.onShow = [&] {
-            if (nestedReturned)
+            if (shown.titles.size() != 1)
                 return;
-            RunReported(nullptr, [&] {
-                throw std::runtime_error("second");
-                nestedRanOn = true;
-            });
-            nestedReturned = true;
+            for (const QString& text : whileOpen) {
+                RunReported(nullptr, [&] {
+                    throw std::runtime_error(text.toStdString());
+                    ++nestedRanOn;
+                });
+                ++nestedReturned;
+            }
         };
 
         RunReported(nullptr, [] { throw std::runtime_error("first"); });
 
-        QVERIFY(nestedReturned);
-        QVERIFY(!nestedRanOn);
-        QCOMPARE(catcher.texts, QStringList{"first"});
+        QCOMPARE(nestedReturned, whileOpen.size());
+        QCOMPARE(nestedRanOn, 0);
+        QCOMPARE(catcher.texts, shownTexts);
+        QCOMPARE(shown.openBoxes, QList<int>(shownTexts.size(), 1));
+    }
+
+    // The first box goes with its parent; the one waiting behind it is still shown.
+    void failuresOutliveTheirParent()
+    {
+        MessageBoxCatcher catcher;
+        ShownBoxes shown;
+        auto* parent = new QWidget;
+        shown.onShow = [&] {
+            if (shown.texts.size() != 1)
+                return;
+            RunReported(parent, [] { throw std::runtime_error("second"); });
+            QTimer::singleShot(0, [parent] { delete parent; });
+        };
+
+        RunReported(parent, [] { throw std::runtime_error("first"); });
+
+        QCOMPARE(shown.texts, (QStringList{"first", "second"}));
+        QCOMPARE(catcher.texts, QStringList{"second"});
     }
 
     void nextFailureAfterTheBoxClosedIsShown()
