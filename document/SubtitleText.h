@@ -20,20 +20,19 @@ struct CueTimes {
     bool operator==(const CueTimes&) const = default;
 };
 
-// The start and end texts of a time line (fixed columns 1-12 and 18-29, so
-// either separator before the milliseconds is read); nullopt when the line
-// holds no "-->".
+// The start and end texts of a line holding "-->", or nullopt. Both are
+// well-formed Timecodes, exactly as the line holds them, when the line is a
+// time line (SrtReader.h); otherwise they are what a half-typed time line
+// holds: the blank-trimmed text before the first "-->" and the text after it
+// and its blanks up to the next blank.
 std::optional<CueTimes> ParseCueLine(const QString& line);
 
-// The times of the text's last well-formed time line (blanks around it, a
-// well-formed Timecode, "-->" between blanks, a well-formed Timecode, then
-// nothing or a blank and anything); a text without one gives NoTimeText for both, so capture
-// resumes at the beginning of the video.
+// The time texts of the document's last cue, as the line holds them; a text
+// without a cue gives NoTimeText for both, so capture resumes at the
+// beginning of the video.
 CueTimes FindLastCueTimes(const QString& documentText);
 
-// The document with every time line's milliseconds separators in the given
-// form and no other character changed. Only the line after a number line
-// that opens a block (after a blank line or at the start of the text) is a
-// time line; its times are the time texts just before and just after the
-// first "-->". A look-alike typed into a cue's text stays as typed.
+// The document with the milliseconds separator of every cue's time line in
+// the given form and no other character changed. A look-alike typed into a
+// cue's text stays as typed.
 QString RewriteTimeLines(const QString& documentText, TimeLineForm form);

@@ -1,5 +1,6 @@
 #include "document/Timecode.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -128,12 +129,33 @@ std::optional<double> ParseResumeTimecode(const QString& text)
 bool IsWellFormedTimecode(QStringView text)
 {
     if (text.size() != 12 || text[2] != u':' || text[5] != u':'
-        || (text[8] != u':' && text[8] != u','))
+        || (text[8] != u':' && text[8] != u',' && text[8] != u'.'))
         return false;
     for (const qsizetype digit : {0, 1, 3, 4, 6, 7, 9, 10, 11})
         if (!IsDigit(text[digit]))
             return false;
     return true;
+}
+
+std::optional<qint64> TimecodeMilliseconds(QStringView text)
+{
+    if (!IsWellFormedTimecode(text))
+        return std::nullopt;
+    const auto field = [text](qsizetype first, qsizetype size) {
+        qint64 value = 0;
+        for (const QChar c : text.sliced(first, size))
+            value = value * 10 + (c.unicode() - '0');
+        return value;
+    };
+    return ((field(0, 2) * 60 + field(3, 2)) * 60 + field(6, 2)) * 1000 + field(9, 3);
+}
+
+QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form)
+{
+    const qint64 time = std::max<qint64>(milliseconds, 0);
+    const auto digits = [](qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); };
+    return digits(time / 3'600'000, 2) + u':' + digits(time / 60'000 % 60, 2) + u':'
+           + digits(time / 1000 % 60, 2) + MillisecondsSeparator(form) + digits(time % 1000, 3);
 }
 
 bool EndsBeforeStart(const QString& start, const QString& end)

@@ -32,8 +32,16 @@ QString TimecodeInForm(const QString& time, TimeLineForm form);
 // Index of the separator before the milliseconds in such a time text, or -1.
 qsizetype MillisecondsSeparatorIndex(QStringView time);
 
-// Exactly HH:MM:SS then ':' or ',' then mmm, every field digits.
+// Exactly HH:MM:SS then ':', ',' or '.' then mmm, every field digits: the
+// one time text a time line holds.
 bool IsWellFormedTimecode(QStringView text);
+
+// Milliseconds of a well-formed Timecode; nullopt for any other text.
+std::optional<qint64> TimecodeMilliseconds(QStringView text);
+
+// The Timecode of a time in milliseconds with the form's separator; a negative
+// time is written as 0, and from 100 hours on the hours take more digits.
+QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form);
 
 // Both times read and the end earlier than the start.
 bool EndsBeforeStart(const QString& start, const QString& end);

@@ -67,9 +67,9 @@ void TimeLineFormTest::switchingFormsRewritesTimeLinesOnly_data()
     QTest::newRow("a typed look-alike stays")
         << QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\n00:00:05:000 --> 00:00:06:000\r\n\r\n")
         << QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n00:00:05:000 --> 00:00:06:000\r\n\r\n");
-    QTest::newRow("an hour and a half-typed end")
-        << QByteArray("7\r\n01:00:00:000 --> 01:00:02:5\r\n{\\fs18}<b>x</b>\r\n\r\n")
-        << QByteArray("7\r\n01:00:00,000 --> 01:00:02,5\r\n{\\fs18}<b>x</b>\r\n\r\n");
+    QTest::newRow("an hour")
+        << QByteArray("7\r\n01:00:00:000 --> 01:00:02:500\r\n{\\fs18}<b>x</b>\r\n\r\n")
+        << QByteArray("7\r\n01:00:00,000 --> 01:00:02,500\r\n{\\fs18}<b>x</b>\r\n\r\n");
 }
 
 void TimeLineFormTest::switchingFormsRewritesTimeLinesOnly()

@@ -73,12 +73,23 @@ void TestSubtitleText::parseCueLine_data()
                                << "00:00:02:500";
     QTest::newRow("commas") << "00:00:01,000 --> 00:00:02,500" << true << "00:00:01,000"
                             << "00:00:02,500";
-    QTest::newRow("no spaces: fixed columns") << "00:00:01:000-->00:00:02:500" << true
-                                              << "00:00:01:000" << ":00:02:500";
+    QTest::newRow("no blanks around the arrow") << "00:00:01:000-->00:00:02:500" << true
+                                                << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("blanks around the arrow") << "00:00:01:000  -->  00:00:02:500" << true
+                                             << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("leading blank and tabs") << " 00:00:01:000\t-->\t00:00:02:500\t" << true
+                                            << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("full stops") << "00:00:01.000 --> 00:00:02.500" << true << "00:00:01.000"
+                                << "00:00:02.500";
     QTest::newRow("text after the end") << "00:00:01:000 --> 00:00:02:500 x" << true
                                         << "00:00:01:000" << "00:00:02:500";
+    // A half-typed time line gives what it holds around the arrow.
     QTest::newRow("short end") << "00:00:01:000 --> 00:00" << true << "00:00:01:000" << "00:00";
-    QTest::newRow("arrow only") << "-->" << true << "-->" << "";
+    QTest::newRow("half-typed, leading blank") << "  00:00:01:000 -->  00:00:0 x" << true << "00:00:01:000"
+                                               << "00:00:0";
+    QTest::newRow("end runs on") << "00:00:01:000 --> 00:00:02:5000" << true << "00:00:01:000"
+                                 << "00:00:02:5000";
+    QTest::newRow("arrow only") << "-->" << true << "" << "";
     QTest::newRow("number line") << "12" << false << "" << "";
     QTest::newRow("cue text") << "Hello -> there" << false << "" << "";
     QTest::newRow("empty") << "" << false << "" << "";
@@ -124,7 +135,15 @@ void TestSubtitleText::findLastCueTimes_data()
                                         << "00:00:01:000" << "00:00:02:500";
     QTest::newRow("arrow at the start") << "--> 00:00:02:500" << NoTimeText << NoTimeText;
     QTest::newRow("arrow near both ends") << "x --> y" << NoTimeText << NoTimeText;
-    QTest::newRow("no blank around the arrow") << "00:00:01:000-->00:00:02:500" << NoTimeText << NoTimeText;
+    QTest::newRow("no blank around the arrow") << "00:00:01:000-->00:00:02:500" << "00:00:01:000"
+                                               << "00:00:02:500";
+    QTest::newRow("blanks around the arrow, leading blank")
+        << wellFormed + "A\r\n\r\n2\r\n 00:00:03:000  -->  00:00:04:000 \r\nB\r\n" << "00:00:03:000"
+        << "00:00:04:000";
+    QTest::newRow("look-alike in the last cue's text")
+        << wellFormed + "A\r\n00:00:09:000 --> 00:00:10:000\r\n" << "00:00:01:000" << "00:00:02:500";
+    QTest::newRow("lone CR breaks") << "1\r00:00:01:000 --> 00:00:02:500\rA\r\r2\r00:00:03:000 --> 00:00:04:000\r"
+                                    << "00:00:03:000" << "00:00:04:000";
     QTest::newRow("no arrow") << "1\r\nHello\r\n" << NoTimeText << NoTimeText;
     QTest::newRow("empty") << "" << NoTimeText << NoTimeText;
 }
@@ -228,8 +247,14 @@ void TestSubtitleText::rewriteTimeLines_data()
         << Cue("1", CommaLine, "A\r\n\r\nSee\r\n" + ColonLine2);
     QTest::newRow("look-alike typed in a text line") << Cue("1", ColonLine, styled + ColonLine2) << comma
                                                      << Cue("1", CommaLine, styled + ColonLine2);
-    QTest::newRow("block without a number line") << ColonLine + "\r\nA\r\n\r\n" << comma
-                                                  << ColonLine + "\r\nA\r\n\r\n";
+    QTest::newRow("block opening with its time line") << ColonLine + "\r\nA\r\n\r\n" << comma
+                                                       << CommaLine + "\r\nA\r\n\r\n";
+    QTest::newRow("block opened by a text line") << "See\r\n" + ColonLine + "\r\nA\r\n\r\n" << comma
+                                                 << "See\r\n" + ColonLine + "\r\nA\r\n\r\n";
+    QTest::newRow("half-typed end") << Cue("7", "01:00:00:000 --> 01:00:02:5", "x") << comma
+                                    << Cue("7", "01:00:00:000 --> 01:00:02:5", "x");
+    QTest::newRow("blanks around the arrow, full stops") << Cue("1", " 00:00:01.000  -->  00:00:02.500", "A") << comma
+                                                         << Cue("1", " 00:00:01,000  -->  00:00:02,500", "A");
     QTest::newRow("cue glued to the text above") << Cue("1", ColonLine, "A").chopped(2) + Cue("2", ColonLine2, "B")
                                                  << comma
                                                  << Cue("1", CommaLine, "A").chopped(2) + Cue("2", ColonLine2, "B");
