@@ -19,17 +19,25 @@ constexpr int Steps = 500;
 // Between keystrokes, as a quick typist leaves: the preview and mpv catch up.
 constexpr int PaceMs = 30;
 
-double ResidentMiB()
+// A figure of /proc/self/status in MiB: VmRSS, and its parts RssAnon (the
+// heap) and RssFile (mapped files, fonts among them).
+double StatusMiB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toDouble() / 1024;
     }
     return 0;
 }
+
+struct Resident {
+    double total = StatusMiB("VmRSS");
+    double heap = StatusMiB("RssAnon");
+    double files = StatusMiB("RssFile");
+};
 
 void Serve(int milliseconds)
 {
@@ -93,15 +101,17 @@ int RunOne(const QString& what, bool shown)
     WaitFor([&] { return app.player().position().seconds > 1.0; });
     MarkAt(app.session(), 1.0, 2.5);
     Serve(1000);
-    const double before = ResidentMiB();
+    const Resident before;
     if (what == QLatin1String("typed"))
         TypeCharacters(app);
     else
         CommitCues(app);
     Serve(2000);
-    const double after = ResidentMiB();
-    std::printf("  %-9s preview %-6s %7.1f MiB -> %7.1f MiB (+%5.1f), subtitle tracks in mpv: %d\n", qPrintable(what),
-                shown ? "shown" : "hidden", before, after, after - before,
+    const Resident after;
+    std::printf("  %-9s preview %-6s %6.1f MiB -> %6.1f MiB (%+5.1f; heap %+5.1f, files %+5.1f), "
+                "subtitle tracks in mpv: %d\n",
+                qPrintable(what), shown ? "shown" : "hidden", before.total, after.total, after.total - before.total,
+                after.heap - before.heap, after.files - before.files,
                 dynamic_cast<MpvPlayer&>(app.player()).subtitleTrackCount());
     std::fflush(stdout);
     return 0;
