@@ -26,6 +26,86 @@ const QString ScriptHead = QStringLiteral(
     "[Events]\n"
     "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
 
+// What the preview hands the renderer stays within what a screen can show:
+// libass sizes its bitmaps and blur passes by these values, and a single
+// \fs100000 would take it gigabytes. The file keeps the text as typed.
+constexpr qsizetype MaxCueLength = 1000;  // characters of a cue's text
+constexpr int MaxCueLines = 20;
+
+struct TagLimit {
+    QLatin1StringView name;
+    double low, high;
+};
+
+const TagLimit TagLimits[] = {
+    {QLatin1StringView("fs"), 0, 288},  // the canvas's height
+    {QLatin1StringView("fscx"), 0, 400},
+    {QLatin1StringView("fscy"), 0, 400},
+    {QLatin1StringView("blur"), 0, 20},
+    {QLatin1StringView("be"), 0, 20},
+    {QLatin1StringView("p"), 0, 16},
+    {QLatin1StringView("bord"), 0, 20},
+    {QLatin1StringView("xbord"), 0, 20},
+    {QLatin1StringView("ybord"), 0, 20},
+    {QLatin1StringView("shad"), 0, 20},
+    {QLatin1StringView("xshad"), -20, 20},
+    {QLatin1StringView("yshad"), -20, 20},
+};
+
+const TagLimit* LimitOf(QStringView name)
+{
+    for (const TagLimit& limit : TagLimits) {
+        if (name == limit.name)
+            return &limit;
+    }
+    return nullptr;
+}
+
+// The override codes with every limited value in its range. A relative
+// size (\fs+N) would grow again with each repetition, so it is made absolute.
+QString ClampOverrides(const QString& codes)
+{
+    static const QRegularExpression value(QStringLiteral(
+        R"re(\\(fscx|fscy|fs|blur|be|p|xbord|ybord|bord|xshad|yshad|shad)\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))re"));
+    QString clamped;
+    qsizetype copied = 0;
+    for (const auto& match : value.globalMatch(codes)) {
+        const TagLimit& limit = *LimitOf(match.capturedView(1));
+        const QStringView number = match.capturedView(2);
+        const double given = number.toDouble();
+        const bool relativeSize = limit.name == QLatin1StringView("fs") && (number[0] == u'+' || number[0] == u'-');
+        if (!relativeSize && given >= limit.low && given <= limit.high)
+            continue;
+        clamped += QStringView(codes).sliced(copied, match.capturedStart(2) - copied);
+        clamped += QString::number(std::clamp(given, limit.low, limit.high));
+        copied = match.capturedEnd(2);
+    }
+    if (copied == 0)
+        return codes;
+    return clamped += QStringView(codes).sliced(copied);
+}
+
+bool IsControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != u'\r' && c != u'\n';
+}
+
+// The cue's text as the preview shows it: a NUL would end the script where
+// mpv reads it as a C string, and other control characters show as boxes, so
+// they go; a tab shows as the space it stands for.
+QString ShownText(QStringView text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\t')
+            shown += u' ';
+        else if (!IsControl(c))
+            shown += c;
+    }
+    return shown;
+}
+
 // Between a backslash and one of these a typed text would become an ASS escape.
 const QString EscapeLetters = QStringLiteral("Nnh{}");
 const QChar WordJoiner(0x2060);
@@ -141,7 +221,18 @@ qsizetype LineEnd(QStringView text, qsizetype from)
 // One scan of the text, appending the event text to out as it goes.
 class EventTextWriter {
 public:
-    EventTextWriter(QStringView text, QString& out) : text_(text), out_(out) {}
+    EventTextWriter(QStringView text, QString& out)
+        : text_(text.first(std::min(text.size(), MaxCueLength)))
+        , out_(out)
+    {
+        // Cut after a whole character, never inside a surrogate pair.
+        if (text_.size() < text.size() && text_.back().isHighSurrogate())
+            text_.chop(1);
+        if (std::any_of(text_.begin(), text_.end(), IsControl)) {
+            shown_ = ShownText(text_);
+            text_ = shown_;
+        }
+    }
 
     void write()
     {
@@ -171,6 +262,10 @@ private:
 
     void lineBreak(QChar c)
     {
+        if (++lines_ > MaxCueLines) {
+            i_ = text_.size();
+            return;
+        }
         out_ += QStringLiteral("\\N");
         i_ += (c == u'\r' && next() == u'\n') ? 2 : 1;
     }
@@ -181,7 +276,7 @@ private:
         const auto close = text_.first(LineEnd(text_, i_)).indexOf(u'}', i_);
         if (close < 0)
             return false;
-        out_ += text_.sliced(i_, close - i_ + 1);
+        out_ += ClampOverrides(text_.sliced(i_, close - i_ + 1).toString());
         i_ = close + 1;
         return true;
     }
@@ -195,13 +290,15 @@ private:
         if (!codes)
             return false;
         if (!codes->isEmpty())
-            out_ += u'{' + *codes + u'}';
+            out_ += u'{' + ClampOverrides(*codes) + u'}';
         i_ = close + 1;
         return true;
     }
 
     QStringView text_;
+    QString shown_;  // the text without its control characters, when it had any
     qsizetype i_ = 0;
+    int lines_ = 1;
     QString& out_;
     FontStack fonts_;
 };

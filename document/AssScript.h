@@ -26,6 +26,11 @@ QString AssTime(double seconds);
 // become \N; a brace outside an override block is escaped, and a backslash
 // that would start an ASS escape (\N \n \h \{ \}) is kept apart from it by a
 // word joiner. Other tags stay as typed.
+//
+// Only what a screen can show is handed on: sizes, scales, blurs, borders,
+// shadows and the drawing scale in override blocks are clamped (a relative
+// \fs+N made absolute), control characters are dropped (a tab becomes a
+// space), and a cue shows at most 20 lines and 1,000 characters.
 QString AssEventText(QStringView cueText);
 
 // One "Dialogue:" line for the cue, ending in a line break.

@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int Volume = 50;
+// The reply to adding the preview's track; seeks count up from 1, other commands reply 0.
+constexpr std::uint64_t SubtitleAddedReply = UINT64_MAX;
 
 enum class Media { None, Opening, Loaded, Failed };
 
@@ -34,6 +36,12 @@ MpvHandle::Options playerOptions(const MpvHandle::Options& extraOptions)
         {"keep-open", "yes"},
         {"keep-open-pause", "no"},
         {"hr-seek", "yes"},
+        // Files beside the video are not mpv's to open: a FIFO named like the
+        // video's subtitles would hang the loading, and the subtitles shown
+        // are Cuemint's own.
+        {"sub-auto", "no"},
+        {"audio-file-auto", "no"},
+        {"cover-art-auto", "no"},
     };
     // Without a usable GPU mpv would fall back to SDL, which opens a window
     // of its own instead of drawing into ours; these all draw into ours.
@@ -64,10 +72,17 @@ struct MpvPlayer::Private {
     double duration = 0.0;
 
     QAction* previewAction = nullptr;
-    // The script shown over the video as mpv reads it, and whether its track
-    // is in the media open now (opening another file drops it).
+    // The preview is one track of the media open now (opening another file
+    // drops it). `subtitleUrl` is the script wanted, as mpv reads it;
+    // `shownUrl` the one last added, whose track is `subtitleTrack`. One
+    // addition is under way at a time, so every track added is known by its
+    // id and removed by it: mpv adds a track on a thread of its own, and a
+    // removal queued behind it may run first.
     std::optional<QByteArray> subtitleUrl;
-    bool subtitleTrackAdded = false;
+    std::optional<QByteArray> shownUrl;
+    std::optional<std::int64_t> subtitleTrack;
+    bool addingSubtitles = false;
+    std::int64_t addingForEntry = -1;
 
     std::optional<double> pendingSeek;  // asked before the media had loaded
     // Reported as the position until mpv has finished the seek, so that a
@@ -84,8 +99,10 @@ struct MpvPlayer::Private {
     PlayState playState() const;
     QString status() const;
     void setMedia(Media value);
-    void addSubtitleTrack();
-    void removeSubtitleTrack();
+    void syncSubtitleTrack();
+    void subtitleTrackAdded(int error);
+    void removeSubtitleTrack(std::optional<std::int64_t>& track);
+    void forgetSubtitleTrack();
     void refreshControls();
     void refreshTimePos();
     void handleEvent(const mpv_event& event);
@@ -227,18 +244,14 @@ void MpvPlayer::setReportListener(ReportListener listener)
 
 void MpvPlayer::showSubtitles(const QString& assScript)
 {
-    QByteArray url = "memory://" + assScript.toUtf8();
-    if (d->subtitleTrackAdded && url == d->subtitleUrl)
-        return;
-    d->subtitleUrl = std::move(url);
-    if (d->media == Media::Loaded)
-        d->addSubtitleTrack();
+    d->subtitleUrl = "memory://" + assScript.toUtf8();
+    d->syncSubtitleTrack();
 }
 
 void MpvPlayer::hideSubtitles()
 {
     d->subtitleUrl.reset();
-    d->removeSubtitleTrack();
+    d->syncSubtitleTrack();
 }
 
 QString MpvPlayer::subtitleText() const
@@ -246,25 +259,73 @@ QString MpvPlayer::subtitleText() const
     return d->mpv->getString("sub-text").value_or(QString());
 }
 
+int MpvPlayer::subtitleTrackCount() const
+{
+    const int tracks = d->mpv->getString("track-list/count").value_or(QString()).toInt();
+    int subtitles = 0;
+    for (int i = 0; i < tracks; ++i) {
+        const QByteArray type = "track-list/" + QByteArray::number(i) + "/type";
+        subtitles += d->mpv->getString(type.constData()) == QLatin1String("sub");
+    }
+    return subtitles;
+}
+
 QAction* MpvPlayer::previewAction() const
 {
     return d->previewAction;
 }
 
-// Asynchronous, so that typing never waits on mpv; mpv runs the commands in
-// the order given, so the old track is gone before the new one comes.
-void MpvPlayer::Private::addSubtitleTrack()
+// Asynchronous, so that typing never waits on mpv. Scripts handed over while
+// one is being added wait, and only the last of them is added after it.
+void MpvPlayer::Private::syncSubtitleTrack()
 {
-    removeSubtitleTrack();
-    mpv->commandAsync({"sub-add", subtitleUrl->constData(), "select", "Cuemint"}, 0);
-    subtitleTrackAdded = true;
+    if (media != Media::Loaded || addingSubtitles)
+        return;
+    if (!subtitleUrl) {
+        shownUrl.reset();
+        removeSubtitleTrack(subtitleTrack);
+        return;
+    }
+    if (shownUrl == subtitleUrl)
+        return;
+    mpv->commandAsync({"sub-add", subtitleUrl->constData(), "select", "Cuemint"}, SubtitleAddedReply);
+    addingSubtitles = true;
+    addingForEntry = entryId;
+    shownUrl = subtitleUrl;
 }
 
-void MpvPlayer::Private::removeSubtitleTrack()
+// The new track is selected before the old one goes, so that no frame goes
+// without the preview. A script mpv refused is not added again until it changes.
+void MpvPlayer::Private::subtitleTrackAdded(int error)
 {
-    // Without an id mpv removes the selected track: only ours is ever selected.
-    if (std::exchange(subtitleTrackAdded, false))
-        mpv->commandAsync({"sub-remove"}, 0);
+    addingSubtitles = false;
+    if (error < 0)
+        qWarning("mpv refused the subtitle preview: %s", mpv_error_string(error));
+    std::optional<std::int64_t> previous = std::exchange(subtitleTrack, std::nullopt);
+    if (error >= 0 && media == Media::Loaded && addingForEntry == entryId) {
+        bool isNumber = false;
+        const std::int64_t selected = mpv->getString("sid").value_or(QString()).toLongLong(&isNumber);
+        if (isNumber)
+            subtitleTrack = selected;
+    }
+    if (previous != subtitleTrack)
+        removeSubtitleTrack(previous);
+    syncSubtitleTrack();
+}
+
+void MpvPlayer::Private::removeSubtitleTrack(std::optional<std::int64_t>& track)
+{
+    if (!track)
+        return;
+    const QByteArray id = QByteArray::number(*std::exchange(track, std::nullopt));
+    mpv->commandAsync({"sub-remove", id.constData()}, 0);
+}
+
+// The media's tracks went with it.
+void MpvPlayer::Private::forgetSubtitleTrack()
+{
+    subtitleTrack.reset();
+    shownUrl.reset();
 }
 
 void MpvPlayer::Private::open(const QString& path)
@@ -276,7 +337,7 @@ void MpvPlayer::Private::open(const QString& path)
         windowGiven = true;
     }
     setMedia(Media::Opening);
-    subtitleTrackAdded = false;
+    forgetSubtitleTrack();
     fileName = QFileInfo(path).fileName();
     failure.clear();
     pendingSeek.reset();
@@ -405,6 +466,10 @@ bool MpvPlayer::Private::changesWhatIsReported(const mpv_event& event)
         fileEnded(*static_cast<const mpv_event_end_file*>(event.data));
         return true;
     case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata == SubtitleAddedReply) {
+            subtitleTrackAdded(event.error);
+            return false;
+        }
         // Other commands reply with 0, which is also seekId before any seek.
         if (seekTarget && event.reply_userdata == seekId) {
             seekAccepted = true;
@@ -459,9 +524,8 @@ void MpvPlayer::Private::fileLoaded()
     endReached = false;
     refreshTimePos();
     setMedia(Media::Loaded);
-    subtitleTrackAdded = false;
-    if (subtitleUrl)
-        addSubtitleTrack();
+    forgetSubtitleTrack();
+    syncSubtitleTrack();
     if (const auto target = std::exchange(pendingSeek, std::nullopt))
         seek(*target);
 }
@@ -477,6 +541,6 @@ void MpvPlayer::Private::fileEnded(const mpv_event_end_file& end)
         failure = QString::fromUtf8(mpv_error_string(end.error));
     pendingSeek.reset();
     seekTarget.reset();
-    subtitleTrackAdded = false;
+    forgetSubtitleTrack();
     setMedia(Media::Failed);
 }

@@ -37,6 +37,8 @@ public:
 
     // mpv's text of the subtitle shown now, without its styling.
     QString subtitleText() const;
+    // The subtitle tracks mpv holds for the media open now.
+    int subtitleTrackCount() const;
     // The checkable "show the preview" entry of the video's context menu;
     // whoever keeps the choice connects to it and sets its check.
     QAction* previewAction() const;

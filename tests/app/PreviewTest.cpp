@@ -33,6 +33,7 @@ private slots:
     void editsShowOncePerTurn();
     void cuesFarAheadComeAsThePlayheadNears();
     void hiddenAndShownByTheKeyAndKept();
+    void playerGetsWhatAScreenShowsTheDocumentKeepsItsText();
 };
 
 void PreviewTest::typedLineShowsAsTheCueItWillBecome()
@@ -119,6 +120,16 @@ void PreviewTest::hiddenAndShownByTheKeyAndKept()
     QTest::keyClick(app.memo(), Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(Shown(app).contains(QStringLiteral("One")));
     QVERIFY(ReadPreferences().previewShown);
+}
+
+void PreviewTest::playerGetsWhatAScreenShowsTheDocumentKeepsItsText()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    const QString text = QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\n{\\fs100000}Big\r\n\r\n");
+    app.session().document().replaceText(text);
+    QTRY_VERIFY(Shown(app).contains(QStringLiteral("0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\fs288}Big")));
+    QCOMPARE(app.session().document().text(), text);
 }
 
 QTEST_MAIN(PreviewTest)

@@ -14,6 +14,8 @@ private slots:
     void events_data();
     void events();
     void typedCueShowsAsTheCueItBecomes();
+    void keptToWhatAScreenShows_data();
+    void keptToWhatAScreenShows();
 };
 
 namespace {
@@ -139,6 +141,8 @@ void TestAssScript::events_data()
         << Dialogue("0:00:01.00", "0:00:02.08", "A\\N2\\N00:00:01:500 --> 00:01:03:005\\NB");
     QTest::newRow("LF breaks, blanks, no final break") << "\n \n 1 \n" + colon + "\nA\n  \n2\n" + later + "\nB"
                                                        << one + Dialogue("0:00:01.50", "0:01:03.01", "B");
+    QTest::newRow("cues after a NUL kept") << Cue("1", colon, QStringLiteral("A") + QChar(0) + "B") + Cue("2", later, "C")
+                                           << Dialogue("0:00:01.00", "0:00:02.08", "AB") + Dialogue("0:00:01.50", "0:01:03.01", "C");
     QTest::newRow("empty document") << "" << "";
 }
 
@@ -160,6 +164,48 @@ void TestAssScript::typedCueShowsAsTheCueItBecomes()
     const QString typed = DefaultTags + "<b>typed {so far}</b>";
     const QString appended = document + Cue("2", TimeLine("00:00:02:080", "00:00:04:125"), typed);
     QCOMPARE(AssScriptWithCue(AssScript(document), SrtCue{2.08, 4.125, typed}), AssScript(appended));
+}
+
+// What the renderer is handed stays within what a screen can show; the
+// document's text is not the script's business and stays as typed.
+void TestAssScript::keptToWhatAScreenShows_data()
+{
+    QTest::addColumn<QString>("cueText");
+    QTest::addColumn<QString>("assText");
+
+    QTest::newRow("huge font size") << "{\\fs100000}Big" << "{\\fs288}Big";
+    QTest::newRow("font size in range") << "{\\fs20.5}a" << "{\\fs20.5}a";
+    QTest::newRow("size with an exponent") << "{\\fs1e9}a" << "{\\fs288}a";
+    QTest::newRow("size after a space") << "{\\fs 5000}a" << "{\\fs 288}a";
+    QTest::newRow("relative size made absolute") << "{\\fs+50\\fs-3}a" << "{\\fs50\\fs0}a";
+    QTest::newRow("font tag size") << "<font size=100000>a</font>" << "{\\fs288}a{\\fs}";
+    QTest::newRow("blur and edge blur") << "{\\blur500\\be300\\blur1.5}a" << "{\\blur20\\be20\\blur1.5}a";
+    QTest::newRow("drawing scale") << "{\\p100}m 0 0 l 9 9{\\p0}" << "{\\p16}m 0 0 l 9 9{\\p0}";
+    QTest::newRow("scaling") << "{\\fscx5000\\fscy-3}a" << "{\\fscx400\\fscy0}a";
+    QTest::newRow("borders and shadows") << "{\\bord99\\xbord99\\ybord99\\shad99\\xshad-99\\yshad99}a"
+                                         << "{\\bord20\\xbord20\\ybord20\\shad20\\xshad-20\\yshad20}a";
+    QTest::newRow("inside an animation") << "{\\t(0,500,\\fs9999)}a" << "{\\t(0,500,\\fs288)}a";
+    QTest::newRow("look-alike tags untouched") << "{\\fsp50\\pbo900\\pos(999,999)\\b1\\fn宋体}a"
+                                               << "{\\fsp50\\pbo900\\pos(999,999)\\b1\\fn宋体}a";
+    QTest::newRow("typed text is no tag") << "\\fs100000" << "\\fs100000";
+
+    QStringList lines;
+    for (int i = 1; i <= 25; ++i)
+        lines << QString::number(i);
+    QTest::newRow("twenty lines") << lines.join("\r\n") << lines.first(20).join("\\N");
+    QTest::newRow("a thousand characters") << QString(1200, u'x') << QString(1000, u'x');
+    QTest::newRow("cut before a split character") << QString(999, u'x') + QStringLiteral("😀") << QString(999, u'x');
+    QTest::newRow("control characters") << QStringLiteral("a") + QChar(0) + "b\tc\u0007d\u007f\u0085e"
+                                        << "ab cde";
+    QTest::newRow("NUL in an override block") << QStringLiteral("{\\fs20") + QChar(0) + "}a" << "{\\fs20}a";
+}
+
+void TestAssScript::keptToWhatAScreenShows()
+{
+    QFETCH(QString, cueText);
+    QFETCH(QString, assText);
+    QCOMPARE(AssEventText(cueText), assText);
+    QVERIFY(!AssDialogue(SrtCue{1, 2, cueText}).contains(QChar(0)));
 }
 
 QTEST_APPLESS_MAIN(TestAssScript)

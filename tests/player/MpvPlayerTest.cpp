@@ -1,3 +1,4 @@
+#include "document/AssScript.h"
 #include "player/MpvPlayer.h"
 #include "player/PositionText.h"
 #include "support/TestClip.h"
@@ -13,7 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 
@@ -101,6 +106,10 @@ private slots:
     void ownControlsShownButNotEnabled();
     void speedReachesMpvAndIsShown();
     void refusedOptionIsReported();
+    void previewIsOneTrackHoweverOftenItChanges();
+    void previewShowsTheCuesAfterANul();
+    void fifoBesideTheVideoIsLeftAlone_data();
+    void fifoBesideTheVideoIsLeftAlone();
 
 private:
     [[nodiscard]] bool openAndPlay(MpvPlayer& player, const QString& path);
@@ -455,6 +464,77 @@ void TestMpvPlayer::refusedOptionIsReported()
     } catch (const std::runtime_error& error) {
         QVERIFY2(QByteArray(error.what()).contains("no-such-option"), error.what());
     }
+}
+
+// Every script handed over becomes a track of mpv's; one left behind keeps
+// its script, its renderer state and its demuxer until the file closes.
+void TestMpvPlayer::previewIsOneTrackHoweverOftenItChanges()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    const auto show = [&](int line) {
+        player->showSubtitles(AssScript(QString()) + AssDialogue(SrtCue{0, 100, QStringLiteral("Line %1").arg(line)}));
+    };
+    for (int line = 1; line <= 40; ++line) {
+        show(line);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(player->subtitleText(), QStringLiteral("Line 40"), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->subtitleTrackCount(), 1, Deadline);
+
+    // Kept across the opening of another file.
+    QVERIFY(openAndPlay(*player, shortClip_));
+    show(41);
+    QTRY_COMPARE_WITH_TIMEOUT(player->subtitleText(), QStringLiteral("Line 41"), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(player->subtitleTrackCount(), 1, Deadline);
+
+    show(42);
+    player->hideSubtitles();
+    QTRY_COMPARE_WITH_TIMEOUT(player->subtitleTrackCount(), 0, Deadline);
+    QCOMPARE(player->subtitleText(), QString());
+}
+
+// mpv reads the script as a C string: a NUL would end it there.
+void TestMpvPlayer::previewShowsTheCuesAfterANul()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    const QString document = QStringLiteral("1\r\n00:00:50:000 --> 00:00:51:000\r\nA") + QChar(0)
+                             + QStringLiteral("B\r\n\r\n2\r\n00:00:00:000 --> 00:01:40:000\r\nLater\r\n\r\n");
+    player->showSubtitles(AssScript(document));
+    QTRY_COMPARE_WITH_TIMEOUT(player->subtitleText(), QStringLiteral("Later"), Deadline);
+}
+
+void TestMpvPlayer::fifoBesideTheVideoIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("fifoName");
+
+    QTest::newRow("subtitles") << "talk.srt";
+    QTest::newRow("styled subtitles") << "talk.ass";
+    QTest::newRow("audio") << "talk.mka";
+    QTest::newRow("cover art") << "cover.jpg";
+}
+
+// mpv would open a file named like the video's subtitles, audio or cover
+// itself, and opening a FIFO waits for a writer that never comes.
+void TestMpvPlayer::fifoBesideTheVideoIsLeftAlone()
+{
+    QFETCH(QString, fifoName);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(clip_, folder.filePath(QStringLiteral("talk.mp4"))));
+    const QByteArray fifo = QFile::encodeName(folder.filePath(fifoName));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const auto player = makePlayer();
+    // A player stuck opening the FIFO is let go, so that a failure cannot hang the test.
+    const auto release = qScopeGuard([&] {
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    });
+
+    QVERIFY(openAndPlay(*player, folder.filePath(QStringLiteral("talk.mp4"))));
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 0.3, Deadline);
 }
 
 QTEST_MAIN(TestMpvPlayer)
