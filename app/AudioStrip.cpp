@@ -103,8 +103,8 @@ void AudioStrip::paintEvent(QPaintEvent*)
             painter.fillRect(span(region.start, region.end, 0, height()), SpeechShade);
     }
     const CaptureState& state = session_.state();
-    if (state.startPos > 0 && state.endPos > state.startPos)
-        painter.fillRect(span(state.startPos, state.endPos, 0, height()), LoopShade);
+    if (state.startPos && state.endPos && *state.endPos > *state.startPos)
+        painter.fillRect(span(*state.startPos, *state.endPos, 0, height()), LoopShade);
     paintEnvelope(painter);
     for (const SrtCue& cue : session_.cueReader().cues()) {
         if (inView(cue.start, cue.end))
@@ -140,11 +140,11 @@ void AudioStrip::paintEnvelope(QPainter& painter) const
     painter.drawLines(bars.data(), static_cast<int>(bars.size()));
 }
 
-void AudioStrip::paintMark(QPainter& painter, double seconds, const QColor& color) const
+void AudioStrip::paintMark(QPainter& painter, std::optional<double> seconds, const QColor& color) const
 {
-    if (seconds <= 0 || !inView(seconds, seconds))
+    if (!seconds || !inView(*seconds, *seconds))
         return;
-    const double x = xAt(seconds, now_);
+    const double x = xAt(*seconds, now_);
     painter.setPen(QPen(color, 2));
     painter.drawLine(QPointF(x, 0), QPointF(x, height()));
 }

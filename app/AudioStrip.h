@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class CaptureSession;
 class QPainter;
@@ -40,7 +41,7 @@ private:
     QRectF span(double start, double end, double top, double height) const;
     bool inView(double start, double end) const;
     void paintEnvelope(QPainter& painter) const;
-    void paintMark(QPainter& painter, double seconds, const QColor& color) const;
+    void paintMark(QPainter& painter, std::optional<double> seconds, const QColor& color) const;
     void paintNote(QPainter& painter) const;
     void changePreferences(const std::function<void(Preferences&)>& change);
 

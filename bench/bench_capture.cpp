@@ -79,8 +79,8 @@ void CaptureLine(E2eApp& app, KeyArrivals& arrivals, std::vector<double>& markEr
     for (int wraps = 0; wraps < 3;) {
         if (!WaitFor(wrapped))
             break;
-        overrun((app.form->session().state().wrapPos - app.form->session().state().endPos) * 1000);
-        const double target = app.form->session().state().startPos;
+        overrun((app.form->session().state().wrapPos - app.form->session().state().endPos.value_or(0.0)) * 1000);
+        const double target = app.form->session().state().startPos.value_or(0.0);
         WaitFor([&] { return app.player().position().seconds != target; }, 1000);
         landings.push_back(std::abs(app.player().position().seconds - target) * 1000);
         previous = app.player().position().seconds;

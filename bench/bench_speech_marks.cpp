@@ -184,7 +184,7 @@ public:
         session_->markStart();
         player_->seconds = endKey;
         session_->markEnd();
-        const std::pair marks{session_->state().startPos, session_->state().endPos};
+        const std::pair marks{session_->state().startPos.value_or(-1.0), session_->state().endPos.value_or(-1.0)};
         session_->commit(QStringLiteral("x"));
         return marks;
     }

@@ -69,11 +69,11 @@ void CaptureSession::moveOnAfterCommit()
 {
     const bool wrapped = !state_.wrapTimecode.isEmpty();
     state_.startText = wrapped ? state_.wrapTimecode : state_.endText;
-    state_.startPos = wrapped ? state_.wrapPos : state_.endPos;
+    state_.startPos = wrapped ? state_.wrapPos : state_.endPos.value_or(0.0);
     state_.wrapTimecode.clear();
     state_.marksLocked = false;
     state_.endText = NoTimeText;
-    seekPlayer(state_.startPos);
+    seekPlayer(*state_.startPos);
     if (!wrapped)
         player_->play();
     state_.resumePos = player_->position().seconds;

@@ -28,14 +28,14 @@ void CaptureSession::reviewCue(const QString& caretLine)
             return;
         state_.startText = cue->start;
         state_.startPos = *ParseTimecode(cue->start);
-        seekPlayer(state_.startPos);
+        seekPlayer(*state_.startPos);
         if (!IsWellFormedTimecode(cue->end))
             return;
         state_.endText = cue->end;
         state_.endPos = *ParseTimecode(cue->end);
     }
     const double position = player_->position().seconds;
-    if (state_.startPos < position || state_.endPos > position)
+    if (state_.startPos.value_or(0.0) < position || state_.endPos.value_or(0.0) > position)
         player_->play();
     else
         player_->pause();

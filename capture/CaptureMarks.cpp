@@ -73,7 +73,7 @@ void CaptureSession::markStart()
     player_->play();
     const QString start = state_.startText;
     if (TrimControl(start) == NoPositionText || start == NoTimeText) {
-        // Above zero even at position 0, which arms the segment loop.
+        // The first mark shows as 00:00:00:001, and lies just past it.
         state_.startPos = player_->position().seconds + 0.00101;
         state_.startText = FirstStartText;
     } else {
@@ -115,7 +115,7 @@ Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
     // A start stays after the cue before it, an end after its start.
     const double lowerBound = kind == MarkKind::Start
         ? ParseTimecode(FindLastCueTimes(document_.text()).end).value_or(0.0)
-        : state_.startPos;
+        : state_.startPos.value_or(0.0);
     SpeechRegions speech;
     if (settings.snapToSpeech)
         speech = SpeechDetector().detect(envelope_.snapshot(keySeconds - SpeechContextSeconds, keySeconds + 1.0));

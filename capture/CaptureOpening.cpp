@@ -39,8 +39,8 @@ void CaptureSession::resetCapture()
     if (document_.isEmpty())
         state_.marksLocked = false;
     // The old video's marks and loop mean nothing in the new one.
-    state_.startPos = 0.0;
-    state_.endPos = 0.0;
+    state_.startPos.reset();
+    state_.endPos.reset();
     state_.wrapTimecode.clear();
     state_.wrapPos = 0.0;
     state_.resumePos = 0.0;

@@ -14,13 +14,14 @@ void CaptureSession::setPreviewShown(bool shown)
 
 void CaptureSession::setTypedLine(const QString& typed)
 {
-    const bool looping = state_.marksLocked && !state_.documentShown && state_.startPos < state_.endPos;
+    const bool looping = state_.marksLocked && !state_.documentShown && state_.startPos && state_.endPos
+        && *state_.startPos < *state_.endPos;
     if (!looping || typed.isEmpty()) {
         preview_.setTypedCue(std::nullopt);
         return;
     }
     // The times the cue will be written with: the first cue's start is not its mark.
-    const double start = ParseTimecode(state_.startText).value_or(state_.startPos);
-    const double end = ParseTimecode(state_.endText).value_or(state_.endPos);
+    const double start = ParseTimecode(state_.startText).value_or(state_.startPos.value_or(0.0));
+    const double end = ParseTimecode(state_.endText).value_or(state_.endPos.value_or(0.0));
     preview_.setTypedCue(SrtCue{start, end, CueTextLine(style_, typed, storedDefaultFlag_)});
 }

@@ -91,11 +91,11 @@ void CaptureSession::followPlayer()
 
     preview_.playheadAt(player_->position().seconds);
 
-    if (state_.startPos > 0 && state_.endPos > 0 && state_.startPos < state_.endPos
-        && player_->position().seconds > state_.endPos) {
+    if (state_.startPos && state_.endPos && *state_.startPos < *state_.endPos
+        && player_->position().seconds > *state_.endPos) {
         state_.wrapTimecode = currentTimecode();
         state_.wrapPos = player_->position().seconds;
-        seekPlayer(state_.startPos);
+        seekPlayer(*state_.startPos);
     }
     // The video's context menu changes the speed on the player itself.
     if (player_->speed() != preferences_.playbackSpeed) {

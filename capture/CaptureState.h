@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Everything a capture session knows: marks, loop, resumption, counter,
 // paths, and the texts the window shows of them.
 struct CaptureState {
-    double startPos = 0.0;
-    double endPos = 0.0;
+    // Where the marks stand, when they do: 0 is a time like any other.
+    std::optional<double> startPos;
+    std::optional<double> endPos;
     QString wrapTimecode;         // where playback last ran past this line's end mark; empty before
     double wrapPos = 0.0;
     double resumePos = 0.0;       // where continuing after edit mode starts

@@ -18,7 +18,7 @@ private slots:
     void endAtOrBeforeStartLocksWithoutLooping();
     void wrapRecordsAndSeeksBack();
     void positionEqualToEndDoesNotWrap();
-    void startOfExactlyZeroNeverLoops();
+    void aLineFromZeroLoops();
     void openingASecondVideoClearsMarksAndLoop();
     void disabledMarkButtonsIgnoreTheirHotkeys();
     void tickShowsTwelveCharacterTimecodesOnly_data();
@@ -163,7 +163,8 @@ void CaptureLoopTest::positionEqualToEndDoesNotWrap()
     QCOMPARE(app.player->seconds, 2.0);
 }
 
-void CaptureLoopTest::startOfExactlyZeroNeverLoops()
+// 0 is a time like any other: a line that starts at the very start loops.
+void CaptureLoopTest::aLineFromZeroLoops()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
@@ -175,7 +176,8 @@ void CaptureLoopTest::startOfExactlyZeroNeverLoops()
     app.form->session().markEnd();
     app.player->seconds = 5.0;
     app.form->session().followPlayer();
-    QCOMPARE(app.player->seconds, 5.0);
+    QCOMPARE(app.player->seconds, 0.0);
+    QCOMPARE(app.form->session().state().wrapPos, 5.0);
 }
 
 void CaptureLoopTest::openingASecondVideoClearsMarksAndLoop()
@@ -188,8 +190,8 @@ void CaptureLoopTest::openingASecondVideoClearsMarksAndLoop()
     app.player->seconds = 2.0;
     app.form->session().markEnd();
     app.open(QStringLiteral("second.mp4"));
-    QCOMPARE(app.form->session().state().startPos, 0.0);
-    QCOMPARE(app.form->session().state().endPos, 0.0);
+    QVERIFY(!app.form->session().state().startPos);
+    QVERIFY(!app.form->session().state().endPos);
     QVERIFY(app.button("endTimeButton")->isEnabled());
     app.player->seconds = 2.5;
     app.form->session().followPlayer();

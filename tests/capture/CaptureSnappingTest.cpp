@@ -114,7 +114,7 @@ void CaptureSnappingTest::aMarkLandsByThePreferences()
     isStart ? session_->markStart() : session_->markEnd();
 
     const CaptureState& state = session_->state();
-    const double placed = isStart ? state.startPos : state.endPos;
+    const double placed = (isStart ? state.startPos : state.endPos).value_or(-1.0);
     QVERIFY2(std::abs(placed - expected) <= tolerance + 1e-9, qPrintable(QString::number(placed, 'f', 4)));
     // Whole seconds and milliseconds of the field from the one placed time.
     const QString field = isStart ? state.startText : state.endText;
@@ -138,9 +138,9 @@ void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()
     QCOMPARE(start.left(9), QStringLiteral("00:00:02:"));
     QCOMPARE(end.left(9), QStringLiteral("00:00:03:"));
 
-    player_->seconds = state.endPos + 0.04;
+    player_->seconds = *state.endPos + 0.04;
     player_->report();
-    QCOMPARE(player_->seconds, state.startPos);
+    QCOMPARE(player_->seconds, *state.startPos);
     QSignalSpy statuses(session_.get(), &CaptureSession::statusShown);
     QVERIFY(session_->commit(QStringLiteral("Hello")));
     QVERIFY(ReadBytes(folder_.filePath(QStringLiteral("talk.srt"))).contains(QStringLiteral("%1 --> %2").arg(start, end).toUtf8()));

@@ -64,7 +64,7 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
     // Playback runs past the end and comes back to the start.
     QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > app.form->session().state().endPos, Deadline);
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds < app.form->session().state().endPos, Deadline);
-    QVERIFY(app.player().position().seconds >= app.form->session().state().startPos - 0.05);
+    QVERIFY(app.player().position().seconds >= app.form->session().state().startPos.value_or(0.0) - 0.05);
 }
 
 void CaptureEndToEndTest::cuesAreTypedIntoTheFile()

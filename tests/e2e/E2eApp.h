@@ -73,7 +73,7 @@ public:
     QString loopState() const
     {
         return QStringLiteral("start %1 end %2 wrap %3 position %4 state %5")
-            .arg(form->session().state().startPos).arg(form->session().state().endPos).arg(form->session().state().wrapPos)
+            .arg(form->session().state().startPos.value_or(-1.0)).arg(form->session().state().endPos.value_or(-1.0)).arg(form->session().state().wrapPos)
             .arg(player().position().seconds).arg(int(player().playState()));
     }
 

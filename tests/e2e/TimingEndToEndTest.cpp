@@ -84,7 +84,7 @@ void TimingEndToEndTest::aLateStartLandsAtTheSpeechOnset()
     Desktop::Key(QStringLiteral("F9"));
     QTRY_VERIFY_WITH_TIMEOUT(app.edit("startTimeField")->text() != FirstStartText, Deadline);
 
-    const double start = app.session().state().startPos;
+    const double start = app.session().state().startPos.value_or(-1.0);
     QVERIFY2(std::abs(start - Onset) <= 0.08, qPrintable(QString::number(start, 'f', 3)));
     QCOMPARE(app.edit("startTimeField")->text(), FormatTimecode(PositionText(start), start));
 
