@@ -17,9 +17,9 @@ SubtitleDocument::SubtitleDocument()
 }
 
 // toRawText, not toPlainText: the latter turns non-breaking spaces into
-// spaces, which would change the bytes of a file saved unchanged.
-// A file whose lines all end alike, and without separator characters, never
-// reads block formats: a keystroke's save stays one pass over the text.
+// spaces, which would change the bytes of a file saved unchanged. A file
+// whose lines all end alike, without separator characters, never has its
+// formats read: a keystroke's save stays one pass over the text.
 QString SubtitleDocument::text() const
 {
     QString text = document_.toRawText();
