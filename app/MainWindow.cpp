@@ -7,6 +7,7 @@
 #include "app/OtherWriterQuestions.h"
 #include "capture/CaptureSession.h"
 #include "document/SubtitleFile.h"
+#include "document/LongLines.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
 #include "player/MediaPlayer.h"
@@ -141,6 +142,17 @@ void MainWindow::showDocumentInView()
     QTextDocument& document = session_->document().textDocument();
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     ui->documentView->setDocument(&document);
+    // Decided before the view lays the change out; a new text decides afresh.
+    QPlainTextEdit* view = ui->documentView;
+    connect(&document, &QTextDocument::contentsChange, view, [view, &document](int position, int, int added) {
+        const bool wholeText = position == 0 && added >= document.characterCount() - 1;
+        const bool anywhere = wholeText ? HoldsLongLine(document)
+                                        : view->wordWrapMode() == QTextOption::WrapAnywhere
+                                              || TouchesLongLine(document, position, added);
+        const auto mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        if (view->wordWrapMode() != mode)
+            view->setWordWrapMode(mode);
+    });
 }
 
 void MainWindow::reported(const std::function<void()>& handler)

@@ -1,6 +1,7 @@
 #include "document/FileTextForm.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -14,44 +15,45 @@ bool HoldsSeparator(QStringView text)
     return false;
 }
 
+std::optional<std::size_t> SeparatorIndex(QChar c)
+{
+    for (std::size_t i = 0; i < SeparatorCharacters.size(); ++i)
+        if (c == QChar(SeparatorCharacters[i]))
+            return i;
+    return std::nullopt;
+}
+
 // In place, back to front, so that a save allocates no second copy of a long
 // text: fresh memory is what makes a save slow.
-void BlockSeparatorsToLineBreaks(QString& text, QStringView lineBreak)
+void BlockSeparatorsToLineBreaks(QString& text, QStringView usual, const std::vector<OddLineBreak>& odd)
 {
     const auto separators = text.count(QChar::ParagraphSeparator);
     if (separators == 0)
         return;
-    const auto grow = separators * (lineBreak.size() - 1);
+    auto grow = separators * (usual.size() - 1);
+    for (const OddLineBreak& b : odd)
+        if (b.separator < separators)
+            grow += LineBreakText(b.lineBreak).size() - usual.size();
     auto from = text.size();
     auto to = from + grow;
     text.resize(to);
     QChar* data = text.data();
+    auto separator = separators;
+    auto nextOdd = odd.rbegin();
     while (from > 0) {
         const QChar c = data[--from];
-        if (c == QChar::ParagraphSeparator) {
-            for (auto i = lineBreak.size(); i > 0; --i)
-                data[--to] = lineBreak[i - 1];
-        } else {
+        if (c != QChar::ParagraphSeparator) {
             data[--to] = c;
+            continue;
         }
+        --separator;
+        while (nextOdd != odd.rend() && nextOdd->separator > separator)
+            ++nextOdd;
+        const bool isOdd = nextOdd != odd.rend() && nextOdd->separator == separator;
+        const QStringView lineBreak = isOdd ? LineBreakText(nextOdd->lineBreak) : usual;
+        for (auto i = lineBreak.size(); i > 0; --i)
+            data[--to] = lineBreak[i - 1];
     }
-}
-
-QString LineBreaksToBlockSeparators(const QString& text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            result += QChar::ParagraphSeparator;
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            result += c;
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -73,37 +75,102 @@ FileTextForm FileTextForm::Of(QStringView fileText)
     }
     FileTextForm form;
     if (lf > crLf && lf >= cr)
-        form.lineBreak_ = QStringLiteral("\n");
+        form.lineBreak_ = LineBreak::Lf;
     else if (cr > crLf && cr > lf)
-        form.lineBreak_ = QStringLiteral("\r");
+        form.lineBreak_ = LineBreak::Cr;
     return form;
 }
 
-QString FileTextForm::toDocument(const QString& fileText, QStringView documentText)
+FileTextForm::Held FileTextForm::toDocument(const QString& fileText, QStringView documentText)
 {
-    if (!HoldsSeparator(fileText))
-        return LineBreaksToBlockSeparators(fileText);
-    chooseStandIns(fileText, documentText);
-    QString held = fileText;
-    for (std::size_t i = 0; i < SeparatorCharacters.size(); ++i)
-        held.replace(QChar(SeparatorCharacters[i]), standIns_[i]);
-    return LineBreaksToBlockSeparators(held);
+    if (HoldsSeparator(fileText))
+        chooseStandIns(fileText, documentText);
+    Held held;
+    held.text.reserve(fileText.size());
+    qsizetype separator = 0;
+    for (qsizetype i = 0; i < fileText.size(); ++i) {
+        const QChar c = fileText[i];
+        if (c == u'\r' || c == u'\n') {
+            LineBreak lineBreak = LineBreak::Lf;
+            if (c == u'\r')
+                lineBreak = i + 1 < fileText.size() && fileText[i + 1] == u'\n' ? (++i, LineBreak::CrLf) : LineBreak::Cr;
+            if (lineBreak != lineBreak_)
+                held.oddBreaks.push_back({separator, lineBreak});
+            ++separator;
+            held.text += QChar::ParagraphSeparator;
+        } else if (!hasStandIns()) {
+            held.text += c;
+        } else if (const auto index = SeparatorIndex(c)) {
+            held.realStandIns.push_back(held.text.size());
+            held.text += standIns_[*index];
+        } else {
+            held.text += c;
+        }
+    }
+    return held;
 }
 
-void FileTextForm::toFile(QString& rawText) const
+bool FileTextForm::isStandIn(QChar high, QChar low) const
 {
-    BlockSeparatorsToLineBreaks(rawText, lineBreak_);
-    if (standIns_[0].isEmpty())
-        return;
-    for (std::size_t i = 0; i < SeparatorCharacters.size(); ++i)
-        rawText.replace(standIns_[i], QString(QChar(SeparatorCharacters[i])));
+    for (const QString& standIn : standIns_)
+        if (!standIn.isEmpty() && standIn[0] == high && standIn[1] == low)
+            return true;
+    return false;
+}
+
+void FileTextForm::toFile(QString& rawText, const std::vector<OddLineBreak>& oddBreaks,
+                          const std::vector<qsizetype>& realStandIns) const
+{
+    if (hasStandIns())
+        rawText = fileTextWithStandIns(rawText, oddBreaks, realStandIns);
+    else
+        BlockSeparatorsToLineBreaks(rawText, LineBreakText(lineBreak_), oddBreaks);
+}
+
+// One pass front to back: a separator character given back must not be
+// taken for a block separator after.
+QString FileTextForm::fileTextWithStandIns(const QString& rawText, const std::vector<OddLineBreak>& oddBreaks,
+                                           const std::vector<qsizetype>& realStandIns) const
+{
+    QString file;
+    file.reserve(rawText.size() + rawText.size() / 8);
+    auto real = realStandIns.begin();
+    auto odd = oddBreaks.begin();
+    qsizetype separator = 0;
+    for (qsizetype i = 0; i < rawText.size(); ++i) {
+        const QChar c = rawText[i];
+        if (c == QChar::ParagraphSeparator) {
+            while (odd != oddBreaks.end() && odd->separator < separator)
+                ++odd;
+            const bool isOdd = odd != oddBreaks.end() && odd->separator == separator;
+            file += isOdd ? LineBreakText(odd->lineBreak) : LineBreakText(lineBreak_);
+            ++separator;
+            continue;
+        }
+        while (real != realStandIns.end() && *real < i)
+            ++real;
+        std::size_t index = 0;
+        if (real != realStandIns.end() && *real == i && i + 1 < rawText.size())
+            while (index < SeparatorCharacters.size()
+                   && !(standIns_[index][0] == c && standIns_[index][1] == rawText[i + 1]))
+                ++index;
+        else
+            index = SeparatorCharacters.size();
+        if (index == SeparatorCharacters.size()) {
+            file += c;
+            continue;
+        }
+        file += QChar(SeparatorCharacters[index]);
+        ++i;
+    }
+    return file;
 }
 
 // From the top of plane 16 down: characters no one types, and which a text
 // that happens to hold some of them only pushes further down.
 void FileTextForm::chooseStandIns(QStringView fileText, QStringView documentText)
 {
-    if (!standIns_[0].isEmpty())
+    if (hasStandIns())
         return;
     char32_t candidate = 0x10FFFD;
     for (QString& standIn : standIns_) {

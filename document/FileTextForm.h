@@ -1,13 +1,27 @@
 #pragma once
 
+#include "document/LineBreak.h"
+
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 // What a file's text needs to come back byte for byte from a QTextDocument:
-// its line break, and stand-ins for the characters the QTextDocument takes
-// for block or frame separators (U+2029, U+FDD0, U+FDD1).
+// its usual line break and the lines that end otherwise, and stand-ins for
+// the characters the QTextDocument takes for block or frame separators
+// (U+2029, U+FDD0, U+FDD1).
 class FileTextForm {
 public:
+    // The text as the QTextDocument is to hold it.
+    struct Held {
+        // Each line break, of any form, a U+2029; each separator character its stand-in.
+        QString text;
+        std::vector<OddLineBreak> oddBreaks;
+        // Where the stand-ins for separator characters begin; any other
+        // character equal to a stand-in stands for itself.
+        std::vector<qsizetype> realStandIns;
+    };
+
     // CR LF, and no stand-ins: the form of every new file.
     FileTextForm() = default;
 
@@ -15,20 +29,26 @@ public:
     // when it has none.
     static FileTextForm Of(QStringView fileText);
 
-    const QString& lineBreak() const { return lineBreak_; }
+    LineBreak lineBreak() const { return lineBreak_; }
 
-    // The text as the QTextDocument is to hold it: each line break, of any
-    // form, a U+2029, and each separator character its stand-in. Stand-ins are
-    // chosen, once, among private-use characters neither text holds.
-    QString toDocument(const QString& fileText, QStringView documentText);
+    // Stand-ins are chosen once, the first time a text holds a separator
+    // character, among private-use characters neither text holds.
+    Held toDocument(const QString& fileText, QStringView documentText);
 
-    // Back from QTextDocument::toRawText(), in place.
-    void toFile(QString& rawText) const;
+    bool hasStandIns() const { return !standIns_[0].isEmpty(); }
+    bool isStandIn(QChar high, QChar low) const;
+
+    // Back from QTextDocument::toRawText(), in place. `realStandIns` are
+    // positions in `rawText`, ascending, as are `oddBreaks`.
+    void toFile(QString& rawText, const std::vector<OddLineBreak>& oddBreaks = {},
+                const std::vector<qsizetype>& realStandIns = {}) const;
 
 private:
     void chooseStandIns(QStringView fileText, QStringView documentText);
+    QString fileTextWithStandIns(const QString& rawText, const std::vector<OddLineBreak>& oddBreaks,
+                                 const std::vector<qsizetype>& realStandIns) const;
 
-    QString lineBreak_ = QStringLiteral("\r\n");
+    LineBreak lineBreak_ = LineBreak::CrLf;
     // Index i stands in for SeparatorCharacters[i]; empty while none is needed.
     QString standIns_[3];
 };

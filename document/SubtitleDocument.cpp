@@ -1,5 +1,7 @@
 #include "document/SubtitleDocument.h"
 
+#include "document/BlockLineBreaks.h"
+#include "document/RealStandIns.h"
 #include "document/SubtitleText.h"
 
 #include <QScopeGuard>
@@ -15,11 +17,15 @@ SubtitleDocument::SubtitleDocument()
 }
 
 // toRawText, not toPlainText: the latter turns non-breaking spaces into
-// spaces, which would change the bytes of a file saved unchanged.
+// spaces, which would change the bytes of a file saved unchanged. A file
+// whose lines all end alike, without separator characters, never has its
+// formats read: a keystroke's save stays one pass over the text.
 QString SubtitleDocument::text() const
 {
     QString text = document_.toRawText();
-    form_.toFile(text);
+    const auto oddBreaks = nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>();
+    const auto real = form_.hasStandIns() ? RealStandInsOf(document_, form_) : std::vector<qsizetype>();
+    form_.toFile(text, oddBreaks, real);
     return text;
 }
 
@@ -33,7 +39,8 @@ bool SubtitleDocument::endsWithLineBreak() const
     return document_.blockCount() > 1 && document_.lastBlock().length() == 1;
 }
 
-// Outside an edit block of its own the line joins the caller's.
+// Outside an edit block of its own the line joins the caller's. A plain
+// block format: the new line takes the usual line break.
 void SubtitleDocument::appendLine(const QString& line)
 {
     const bool atLineStart = isEmpty() || endsWithLineBreak();
@@ -42,9 +49,9 @@ void SubtitleDocument::appendLine(const QString& line)
     cursor.beginEditBlock();
     if (atLineStart) {
         cursor.insertText(line);
-        cursor.insertBlock();
+        cursor.insertBlock(QTextBlockFormat());
     } else {
-        cursor.insertBlock();
+        cursor.insertBlock(QTextBlockFormat());
         cursor.insertText(line);
     }
     cursor.endEditBlock();
@@ -68,12 +75,15 @@ void SubtitleDocument::replaceText(const QString& text)
     replaceHeldText(form_.toDocument(text, document_.toRawText()));
 }
 
-void SubtitleDocument::replaceHeldText(const QString& held)
+// The first block keeps its plain format, and every block inserted copies it.
+void SubtitleDocument::replaceHeldText(const FileTextForm::Held& held)
 {
     QTextCursor cursor(&document_);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.insertText(held);
+    cursor.insertText(held.text, QTextCharFormat());
+    MarkOddLineBreaks(document_, held.oddBreaks, nextLineId_);
+    MarkRealStandIns(document_, held.realStandIns);
     cursor.endEditBlock();
 }
 
@@ -83,8 +93,8 @@ void SubtitleDocument::load(const QByteArray& bytes)
     encoding_ = decoded.encoding;
     const QString current = document_.toRawText();
     form_ = FileTextForm::Of(decoded.text);
-    const QString held = form_.toDocument(decoded.text, current);
-    if (held != current)
+    const FileTextForm::Held held = form_.toDocument(decoded.text, current);
+    if (held.text != current || held.oddBreaks != OddLineBreaksOf(document_) || !held.realStandIns.empty())
         replaceHeldText(held);
 }
 
@@ -96,6 +106,7 @@ void SubtitleDocument::clearWithoutChange()
     // The next video's file is a new one, and new files are UTF-8 with CR LF.
     encoding_ = TextEncoding::Utf8;
     form_ = FileTextForm();
+    nextLineId_ = 0;
 }
 
 QByteArray SubtitleDocument::bytes()

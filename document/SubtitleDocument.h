@@ -22,7 +22,8 @@ public:
     QTextDocument& textDocument() { return document_; }
     const QTextDocument& textDocument() const { return document_; }
 
-    // The lines joined by the file's line break (CR LF for a new file).
+    // The lines joined by their line breaks: a loaded line keeps its own,
+    // a new one gets the file's usual break (CR LF for a new file).
     QString text() const;
     bool isEmpty() const;
     bool endsWithLineBreak() const;
@@ -42,9 +43,9 @@ public:
     // The whole text (any line breaks) in one change, kept in the undo history.
     void replaceText(const QString& text);
 
-    // A file's bytes decoded, its encoding and line break kept for saving (a
-    // file with mixed breaks gets the one it uses most); no change when the
-    // text is already the document's.
+    // A file's bytes decoded, its encoding and each line's break kept for
+    // saving; new lines get the break it uses most. No change when the text
+    // is already the document's.
     void load(const QByteArray& bytes);
 
     // Emptying that is not a change: nothing is saved. The encoding goes
@@ -58,11 +59,13 @@ public:
     QByteArray bytes();
 
 private:
-    void replaceHeldText(const QString& held);
+    void replaceHeldText(const FileTextForm::Held& held);
 
     QTextDocument document_;
     TextEncoding encoding_ = TextEncoding::Utf8;
     FileTextForm form_;
+    // Ids of the blocks whose line break is not the usual one; zero while none has been.
+    int nextLineId_ = 0;
     std::function<void()> changeListener_;
     bool quiet_ = false;
 };

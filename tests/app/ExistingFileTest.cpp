@@ -34,7 +34,7 @@ private slots:
     void yesResumesPlaybackOnTheNextTicks();
     void yesThenContinueAppendsCueOne();
     void hotkeysRestWhileTheQuestionIsOpen();
-    void lineBreaksAreMadeUniformInTheDocumentOnly();
+    void eachLineKeepsItsLineBreak();
     void legacyEncodingIsKept();
     void noMovesTheFileToItsBackup_data();
     void noMovesTheFileToItsBackup();
@@ -161,7 +161,7 @@ void ExistingFileTest::yesThenContinueAppendsCueOne()
              TwoCues + QStringLiteral("1\r\n00:01:04:500 --> 00:01:06:000\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>C</b>\r\n\r\n").toUtf8());
 }
 
-void ExistingFileTest::lineBreaksAreMadeUniformInTheDocumentOnly()
+void ExistingFileTest::eachLineKeepsItsLineBreak()
 {
     AppFixture app;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
@@ -169,11 +169,11 @@ void ExistingFileTest::lineBreaksAreMadeUniformInTheDocumentOnly()
     WriteFile(srt, mixed);
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
-    // Mostly LF: the document holds LF alone.
-    QCOMPARE(app.form->session().document().text(), QStringLiteral("1\n00:00:01:000 --> 00:00:02:000\nA\n\n"));
+    // Each line keeps its own break, before and after an edit elsewhere.
+    QCOMPARE(app.form->session().document().text(), QString::fromLatin1(mixed));
     QCOMPARE(ReadBytes(srt), mixed);
     QTest::keyClick(app.memo(), Qt::Key_X);
-    QCOMPARE(ReadBytes(srt), QByteArray("1\n00:00:01:000 --> 00:00:02:000\nA\n\nx"));
+    QCOMPARE(ReadBytes(srt), mixed + "x");
 }
 
 void ExistingFileTest::legacyEncodingIsKept()

@@ -4,6 +4,9 @@
 #include "support/TestFiles.h"
 
 #include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextCursor>
 #include <QTest>
 
@@ -43,6 +46,13 @@ private slots:
     void editUndoneSavesSameBytes_data();
     void editUndoneSavesSameBytes();
     void separatorCharactersSurviveEdits();
+    void editKeepsOtherLinesBreaks_data();
+    void editKeepsOtherLinesBreaks();
+    void splitLineTakesTheUsualBreak_data();
+    void splitLineTakesTheUsualBreak();
+    void typedStandInStaysItself_data();
+    void typedStandInStaysItself();
+    void deletedSeparatorUndoneComesBack();
     void unchangedFileSavesSameBytes_data();
     void unchangedFileSavesSameBytes();
     void typedTextIsEncoded_data();
@@ -206,11 +216,14 @@ void TestSubtitleDocument::loadKeepsLineBreaks_data()
                              << QString(FirstCue + cue).replace("\r\n", "\r");
     QTest::newRow("CR LF") << FirstCue.toUtf8() << FirstCue + cue;
     QTest::newRow("no break: CR LF") << QByteArray("a") << "a\r\n" + cue.chopped(2);
-    QTest::newRow("mixed: the most used") << QByteArray("1\n00:00:01:000 --> 00:00:02:500\rT\r\n\n")
-                                          << QString(FirstCue + cue).replace("\r\n", "\n");
+    QTest::newRow("mixed: each its own, new ones the most used")
+        << QByteArray("1\n00:00:01:000 --> 00:00:02:500\rT\r\n\n")
+        << "1\n00:00:01:000 --> 00:00:02:500\rT\r\n\n" + QString(cue).replace("\r\n", "\n");
+    QTest::newRow("odd break last, none after") << QByteArray("1\n2\n3\r\n4")
+                                                << "1\n2\n3\r\n4\n" + QString(cue).replace("\r\n", "\n").chopped(1);
 }
 
-// The file's own line break is kept in the document and used for appended cues.
+// Each line's break is kept; appended cues take the file's most used one.
 void TestSubtitleDocument::loadKeepsLineBreaks()
 {
     QFETCH(QByteArray, file);
@@ -277,6 +290,135 @@ void TestSubtitleDocument::separatorCharactersSurviveEdits()
     document_->appendLine(QStringLiteral("d"));
     QCOMPARE(document_->text(), QStringLiteral("a\u2029b\nc\ufdd0\nd\n"));
     QCOMPARE(document_->textDocument().blockCount(), 4);
+}
+
+void TestSubtitleDocument::editKeepsOtherLinesBreaks_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("edited");
+
+    QTest::newRow("CR CR LF") << QByteArray("1\r\r\n") << 0 << QByteArray("1x\r\r\n");
+    QTest::newRow("CR CR LF, edit after") << QByteArray("1\r\r\n2") << 2 << QByteArray("1\r\r\n2x");
+    QTest::newRow("LF, CR LF, CR") << QByteArray("1\n2\r\n3\r4\n") << 1 << QByteArray("1\n2x\r\n3\r4\n");
+    QTest::newRow("mostly CR LF, one LF") << QByteArray("1\r\n2\n3\r\n\r\n") << 2
+                                          << QByteArray("1\r\n2\n3x\r\n\r\n");
+    QTest::newRow("no final break") << QByteArray("1\r2\n3") << 2 << QByteArray("1\r2\n3x");
+    QTest::newRow("line after a CR") << QByteArray("a\nb\rc\nd\n") << 2 << QByteArray("a\nb\rcx\nd\n");
+}
+
+// A typed character, its undo and its redo: every line break stays as loaded.
+void TestSubtitleDocument::editKeepsOtherLinesBreaks()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(QByteArray, edited);
+    load(file);
+    QTextDocument& text = document_->textDocument();
+    QTextCursor cursor(text.findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral("x"));
+    QCOMPARE(document_->bytes(), edited);
+    text.undo();
+    QCOMPARE(document_->bytes(), file);
+    text.redo();
+    QCOMPARE(document_->bytes(), edited);
+}
+
+void TestSubtitleDocument::splitLineTakesTheUsualBreak_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QByteArray>("split");
+
+    QTest::newRow("middle of a line after an odd break") << QByteArray("a\r\nbc\nd\n") << 1 << 1
+                                                         << QByteArray("a\r\nb\nc\nd\n");
+    QTest::newRow("end of such a line") << QByteArray("a\rb\nc\n") << 1 << 1 << QByteArray("a\rb\n\nc\n");
+    QTest::newRow("start of such a line") << QByteArray("a\rb\nc\n") << 1 << 0 << QByteArray("a\r\nb\nc\n");
+    QTest::newRow("last line, no final break") << QByteArray("a\nb\nc\r\nd") << 3 << 1
+                                               << QByteArray("a\nb\nc\r\nd\n");
+}
+
+// Enter, as the view does it (the new block copies the block's format):
+// the new break is the file's usual one, and undo gives the file back.
+void TestSubtitleDocument::splitLineTakesTheUsualBreak()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QByteArray, split);
+    load(file);
+    QTextDocument& text = document_->textDocument();
+    QTextCursor cursor(text.findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, column);
+    cursor.insertBlock();
+    QCOMPARE(document_->bytes(), split);
+    document_->appendLine(QStringLiteral("z"));
+    QCOMPARE(document_->bytes(), split + "z\n");
+    text.undo();
+    text.undo();
+    QCOMPARE(document_->bytes(), file);
+}
+
+void TestSubtitleDocument::typedStandInStaysItself_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("pasted");
+
+    const QString separators = QStringLiteral("a\u2029b\ufdd0\r\n\ufdd1\r\nc\r\n");
+    QTest::newRow("before a separator") << separators << 1 << true;
+    QTest::newRow("before a separator, typed") << separators << 1 << false;
+    QTest::newRow("after a line's first separator's line") << separators << 10 << true;
+    QTest::newRow("at the end") << separators << 13 << true;
+    QTest::newRow("line of U+2029 alone") << QStringLiteral("x\r\n\u2029") << 0 << true;
+}
+
+// Every stand-in character typed or pasted after loading is saved as typed,
+// and the separators still as they were; undo and redo keep both right.
+void TestSubtitleDocument::typedStandInStaysItself()
+{
+    QFETCH(QString, file);
+    QFETCH(int, position);
+    QFETCH(bool, pasted);
+    load(file.toUtf8());
+    QTextDocument& text = document_->textDocument();
+    const QString typed = QStringLiteral("\U0010FFFD\U0010FFFC\U0010FFFB");
+    QTextCursor cursor(&text);
+    cursor.setPosition(position);
+    if (pasted)
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(typed));
+    else
+        cursor.insertText(typed);
+
+    const QString saved = document_->text();
+    QCOMPARE(saved.count(typed), 1);
+    QCOMPARE(QString(saved).remove(typed), file);
+    SubtitleDocument reloaded;
+    reloaded.load(document_->bytes());
+    QCOMPARE(reloaded.text(), saved);
+    text.undo();
+    QCOMPARE(document_->text(), file);
+    text.redo();
+    QCOMPARE(document_->text(), saved);
+}
+
+// Undo puts a deleted separator's stand-in back: it is the separator again.
+void TestSubtitleDocument::deletedSeparatorUndoneComesBack()
+{
+    const QString file = QStringLiteral("a\u2029b\r\n");
+    load(file.toUtf8());
+    QTextDocument& text = document_->textDocument();
+    QTextCursor cursor(&text);
+    cursor.setPosition(1);
+    cursor.deleteChar();
+    QCOMPARE(document_->text(), QStringLiteral("ab\r\n"));
+    text.undo();
+    QCOMPARE(document_->text(), file);
+    text.redo();
+    text.undo();
+    QCOMPARE(document_->bytes(), file.toUtf8());
 }
 
 void TestSubtitleDocument::unchangedFileSavesSameBytes_data()
