@@ -15,6 +15,10 @@
         <source>无法解码音频：无法跳转</source>
         <translation>Cannot decode the audio: cannot seek</translation>
     </message>
+    <message>
+        <source>无法解码音频：内存不足</source>
+        <translation>Cannot decode the audio: out of memory</translation>
+    </message>
 </context>
 <context>
     <name>AudioStrip</name>
@@ -38,22 +42,6 @@
 <context>
     <name>CaptureSession</name>
     <message>
-        <source>无法将 %1 移动或复制为 %1.bak。它保持原样，不会被覆盖保存；待文件夹允许后请重新打开视频。</source>
-        <translation>%1 could not be moved or copied to %1.bak. It is kept as it is and nothing will be saved over it; open the video again once the folder allows it.</translation>
-    </message>
-    <message>
-        <source>%1 未保存：无法将原有文件移为 .bak，因此它保持原样。您的修改仍在文档中。</source>
-        <translation>%1 was not saved: the existing file there could not be moved aside to its .bak, so it is kept as it was. Your changes stay in the document.</translation>
-    </message>
-    <message>
-        <source>时间行 %1 --&gt; %2 不完整或结束早于开始，未加入：请重新标记。</source>
-        <translation>The time line %1 --&gt; %2 is incomplete or ends before it starts; the line was not added. Please mark it again.</translation>
-    </message>
-    <message>
-        <source>结束时间 %1 早于开始时间 %2：请在开始时间之后按结束键。</source>
-        <translation>The end %1 is before the start %2: press the end key after the start.</translation>
-    </message>
-    <message>
         <source>起点已对齐到语音开始：%1</source>
         <translation>Start snapped to the speech onset: %1</translation>
     </message>
@@ -64,6 +52,58 @@
     <message>
         <source>请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。</source>
         <translation>Open a video that plays first: without one, no times can be marked and no lines added.</translation>
+    </message>
+    <message>
+        <source>字幕文件是只读打开的（另一个程序正在编辑它），不能加入字幕行。</source>
+        <translation>The subtitle file was opened read-only (another program is editing it): no line can be added.</translation>
+    </message>
+    <message>
+        <source>时间行 %1 --&gt; %2 不完整或结束不晚于开始，未加入：请重新标记。</source>
+        <translation>The time line %1 --&gt; %2 is incomplete or does not end after it starts, and was not added: mark the line again.</translation>
+    </message>
+    <message>
+        <source>编辑状态下不能标记时间：按 F8 继续。</source>
+        <translation>Times cannot be marked while editing: press F8 to go on.</translation>
+    </message>
+    <message>
+        <source>这一句已标记：输入字幕后按回车加入。</source>
+        <translation>This line is marked: type it and press Enter to add it.</translation>
+    </message>
+    <message>
+        <source>结束时间 %1 不晚于开始时间 %2：请在开始时间之后按结束键。</source>
+        <translation>The end %1 is not after the start %2: press the end key after the start.</translation>
+    </message>
+    <message>
+        <source>无法将 %1 移动或复制为备份（%2）。它保持原样，不会被覆盖保存；待文件夹允许后请重新打开视频。</source>
+        <translation>%1 could not be moved or copied to a backup (%2). It stays as it is and will not be saved over; open the video again once the folder allows it.</translation>
+    </message>
+    <message>
+        <source>另一个程序</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>未保存：%1 已被另一个程序修改。下次保存时会再次询问。</source>
+        <translation>Not saved: %1 was changed by another program. You will be asked again at the next save.</translation>
+    </message>
+    <message>
+        <source>已重新读入 %1 的磁盘版本。</source>
+        <translation>Reloaded %1 from disk.</translation>
+    </message>
+    <message>
+        <source>未保存：%1 也正被另一个程序编辑。</source>
+        <translation>Not saved: %1 is being edited by another program too.</translation>
+    </message>
+    <message>
+        <source>您的字幕已保存到 %1。</source>
+        <translation>Your subtitles were saved to %1.</translation>
+    </message>
+    <message>
+        <source>%1 未保存：原有文件无法移为备份或不能用作字幕文件，因此它保持原样。您的修改仍在文档中。</source>
+        <translation>%1 was not saved: the existing file could not be moved to a backup or cannot be used as a subtitle file, so it stays as it is. Your changes are still in the document.</translation>
+    </message>
+    <message>
+        <source>%1 是只读打开的，未保存：另一个程序正在编辑它。</source>
+        <translation>%1 was opened read-only and is not saved: another program is editing it.</translation>
     </message>
 </context>
 <context>
@@ -118,6 +158,10 @@
     <message>
         <source>未知错误</source>
         <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>（此错误共出现 %1 次）</source>
+        <translation>(This error occurred %1 times)</translation>
     </message>
 </context>
 <context>
@@ -251,6 +295,14 @@
         <source>设置…</source>
         <translation>Settings…</translation>
     </message>
+    <message>
+        <source>选“否”则原文件改名为 %1 保留，并开始一个新的字幕文件。</source>
+        <translation>No keeps the existing file as %1 and starts a new subtitle file.</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：文件名含有不是 UTF-8 编码的字节。请把文件改名后再打开。</source>
+        <translation>Cannot open %1: its name holds bytes that are not UTF-8. Rename the file, then open it.</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
@@ -339,6 +391,39 @@
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>%1：不是文本值</source>
+        <translation>%1: not a text value</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>%1=%2：应为 true 或 false（也可写 yes/no、1/0），改用默认值（%3）</source>
+        <translation>%1=%2: should be true or false (yes/no or 1/0 also work); using the default (%3)</translation>
+    </message>
+    <message>
+        <source>%1=%2：应为 %3 到 %4 之间的整数，改用默认值（%5）</source>
+        <translation>%1=%2: should be a whole number from %3 to %4; using the default (%5)</translation>
+    </message>
+    <message>
+        <source>%1=%2：应为 %3 到 %4 之间的数，改用默认值（%5）</source>
+        <translation>%1=%2: should be a number from %3 to %4; using the default (%5)</translation>
+    </message>
+    <message>
+        <source>设置文件 %1 中有的值无法使用，已改用默认值：
+%2</source>
+        <translation>Some values in the settings file %1 could not be used; their defaults are used instead:
+%2</translation>
     </message>
 </context>
 <context>
@@ -473,24 +558,35 @@
         <translation>not all of it could be written</translation>
     </message>
     <message>
-        <source>文件不存在</source>
-        <translation>the file does not exist</translation>
+        <source>%1（原文件未改变）</source>
+        <translation>%1 (the original file is unchanged)</translation>
     </message>
     <message>
-        <source>这是一个文件夹</source>
-        <translation>it is a folder</translation>
+        <source>%1；原文件的内容保存在“%2”</source>
+        <translation>%1; the original file's content is kept in “%2”</translation>
     </message>
     <message>
-        <source>还没有字幕文件：请先打开视频。</source>
-        <translation>There is no subtitle file yet: open a video first.</translation>
+        <source>无法在缓存文件夹“%1”中保留原文件的副本：%2</source>
+        <translation>cannot keep a copy of the original file in the cache folder “%1”: %2</translation>
     </message>
     <message>
-        <source>文件是只读的</source>
-        <translation>the file is read-only</translation>
+        <source>文件大于 100 MB，不是字幕文件</source>
+        <translation>the file is larger than 100 MB, not a subtitle file</translation>
     </message>
     <message>
-        <source>文件夹是只读的</source>
-        <translation>the folder is read-only</translation>
+        <source>文件含有二进制数据，不是字幕文件</source>
+        <translation>the file holds binary data, not a subtitle file</translation>
+    </message>
+    <message>
+        <source>“%1”不能用作字幕文件：%2。它保持原样，不会被移动或覆盖。</source>
+        <translation>“%1” cannot be used as a subtitle file: %2. It is left as it is and will not be moved or written over.</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleLock</name>
+    <message>
+        <source>%1（主机 %2 上的进程 %3）</source>
+        <translation>%1 (process %3 on host %2)</translation>
     </message>
 </context>
 <context>
@@ -521,6 +617,14 @@
     <message>
         <source>设置文件 %1 无法读取（%2），已移到 %3。Cuemint 使用默认设置继续。</source>
         <translation>The settings file %1 cannot be read (%2); it was moved to %3. Cuemint goes on with the default settings.</translation>
+    </message>
+    <message>
+        <source>它不是普通文件</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>它大于 1 MB，不可能是设置文件</source>
+        <translation>it is larger than 1 MB, too large to be a settings file</translation>
     </message>
 </context>
 </TS>
