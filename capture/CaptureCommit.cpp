@@ -80,6 +80,7 @@ void CaptureSession::moveOnAfterCommit()
     state_.savedStartText = state_.startText;
     state_.savedEndText = state_.endText;
     // A note on this line's marks no longer describes anything.
+    shownStatus_ = player_->status();
     emit statusShown(shownStatus_);
 }
 

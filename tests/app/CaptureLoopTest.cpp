@@ -14,8 +14,8 @@ private slots:
     void secondStartRetakesThroughThePosition();
     void noPositionTextBecomesNoTimeText();
     void endMarkLocksAndMovesTheFocus();
-    void endAtOrBeforeStartLocksWithoutLooping_data();
-    void endAtOrBeforeStartLocksWithoutLooping();
+    void endAtOrBeforeStartIsRefused_data();
+    void endAtOrBeforeStartIsRefused();
     void wrapRecordsAndSeeksBack();
     void positionEqualToEndDoesNotWrap();
     void aLineFromZeroLoops();
@@ -106,16 +106,16 @@ void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
-void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping_data()
+void CaptureLoopTest::endAtOrBeforeStartIsRefused_data()
 {
     QTest::addColumn<double>("end");
     QTest::addColumn<bool>("locks");
-    QTest::newRow("at the start") << 3.0 << true;
-    // An end before the start is never marked: it would reach a time line.
+    // An end at or before the start is never marked: it would reach a time line.
+    QTest::newRow("at the start") << 3.0 << false;
     QTest::newRow("before the start") << 2.0 << false;
 }
 
-void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping()
+void CaptureLoopTest::endAtOrBeforeStartIsRefused()
 {
     QFETCH(double, end);
     QFETCH(bool, locks);
@@ -128,7 +128,7 @@ void CaptureLoopTest::endAtOrBeforeStartLocksWithoutLooping()
     app.form->session().markEnd();
     QCOMPARE(app.button("endTimeButton")->isEnabled(), !locks);
     QCOMPARE(app.edit("endTimeField")->text(), locks ? QStringLiteral("00:00:03:000") : NoTimeText);
-    QCOMPARE(app.control<QLabel>("statusLabel")->text().contains(QStringLiteral("早于")), !locks);
+    QCOMPARE(app.control<QLabel>("statusLabel")->text().contains(QStringLiteral("不晚于")), !locks);
     app.player->seconds = 9.0;
     app.form->session().followPlayer();
     QCOMPARE(app.player->seconds, 9.0);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "support/MessageBoxCatcher.h"
+#include "style/StylePrefixes.h"
 #include "style/StyleSettingsStore.h"
 #include "document/Timecode.h"
 
@@ -123,7 +124,12 @@ void CommitCueTest::customFlagDropsTheClosingBold()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    WriteDefaultFlag(QStringLiteral("0"));
+    // A custom style saved, then the dialog closed on the default look
+    // without saving: the stored flag, not the look, decides the "</b>".
+    const SubtitleStyle custom{QStringLiteral("<font color=#FF0000>{\\fnArial\\fs20\\}"), QString(), QStringLiteral("0")};
+    app.form->session().restyle(custom);
+    WriteDefaultFlag(custom.DefaultFlag);
+    app.form->session().setStyle(SubtitleStyle{DefaultPrefix1, DefaultPrefix2, QStringLiteral("1")});
     MarkLine(app, 1.0, 2.0, 2.1);
     TypeAndCommit(app, QStringLiteral("x"));
     QVERIFY(app.form->session().document().text().endsWith(Bold + QStringLiteral("x\r\n\r\n")));

@@ -75,8 +75,8 @@ void FirstHourFlowsTest::flow_data()
     const QByteArray none = "<missing>";
     // F8 leaves the player paused and F10 does not start it: no wrap is seen.
     QTest::newRow("reopen, F8, F10, Enter, F10, Enter")
-        << TwoCues << QStringList{"open", "F8", "F10", "Enter a", "at 6", "F10", "Enter b"}
-        << TwoCues + Cue(1, "00:00:04:500", "00:00:04:500", "a") + Cue(2, "00:00:04:500", "00:00:06:000", "b")
+        << TwoCues << QStringList{"open", "F8", "at 5", "F10", "Enter a", "at 6", "F10", "Enter b"}
+        << TwoCues + Cue(1, "00:00:04:500", "00:00:05:000", "a") + Cue(2, "00:00:05:000", "00:00:06:000", "b")
         << QString() << 6.0 << true;
     QTest::newRow("no wrap: the next line starts at the last end")
         << QByteArray() << QStringList{"open", "at 1", "F9", "F9", "at 2", "F10", "Enter a"}
@@ -86,7 +86,10 @@ void FirstHourFlowsTest::flow_data()
         << Cue(1, "00:00:01:000", "00:00:02:000", "a") << QString() << 2.25 << true;
     QTest::newRow("end before the start")
         << QByteArray() << QStringList{"open", "at 5", "F9", "F9", "at 4", "F10", "Enter a"}
-        << none << "早于" << 4.0 << true;
+        << none << "不晚于" << 4.0 << true;
+    // F10 right after F8 reads where the line starts: a cue of no length is never written.
+    QTest::newRow("an end at the start")
+        << TwoCues << QStringList{"open", "F8", "F10", "Enter a"} << TwoCues << "不晚于" << 4.5 << false;
     QTest::newRow("keys before any video")
         << QByteArray() << QStringList{"F9", "F10", "Enter a", "F9"}
         << none << "请先打开" << 0.0 << false;
