@@ -92,6 +92,9 @@ void CaptureSession::offerExistingFile()
         state_.resumePos = *resume;
     // The player may have nothing more to report until it is told to play.
     followPlayer();
+    if (document_.encoding() != TextEncoding::Utf8)
+        emit statusShown(tr("%1 按 %2 编码读入，保存时仍用该编码。")
+                             .arg(state_.videoBaseName + QStringLiteral(".srt"), EncodingDisplayName(document_.encoding())));
 }
 
 void CaptureSession::loadDocument()

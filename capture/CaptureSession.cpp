@@ -6,6 +6,7 @@
 #include "style/UnreadableStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -138,7 +139,11 @@ void CaptureSession::save()
 
 void CaptureSession::writeDocument()
 {
+    const TextEncoding before = document_.encoding();
     const QByteArray bytes = document_.bytes();
+    if (document_.encoding() != before)
+        prompts_.warn(tr("输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。")
+                          .arg(EncodingDisplayName(before), QDir::toNativeSeparators(state_.subtitlePath)));
     WriteSubtitleFile(state_.subtitlePath, bytes);
     diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
     lastSaveFailed_ = false;

@@ -105,6 +105,14 @@
         <source>%1 是只读打开的，未保存：另一个程序正在编辑它。</source>
         <translation>%1 was opened read-only and is not saved: another program is editing it.</translation>
     </message>
+    <message>
+        <source>%1 按 %2 编码读入，保存时仍用该编码。</source>
+        <translation>%1 was read as %2 and is saved in it.</translation>
+    </message>
+    <message>
+        <source>输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。</source>
+        <translation>The typed text cannot be saved as %1: %2 is saved as UTF-8 from now on.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -563,7 +571,7 @@
     </message>
     <message>
         <source>%1；原文件的内容保存在“%2”</source>
-        <translation>%1; the original file's content is kept in “%2”</translation>
+        <translation>%1; the original file&apos;s content is kept in “%2”</translation>
     </message>
     <message>
         <source>无法在缓存文件夹“%1”中保留原文件的副本：%2</source>

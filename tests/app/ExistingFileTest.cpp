@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "platform/GlobalHotkeys.h"
 #include "support/MessageBoxCatcher.h"
+#include "document/TextEncoding.h"
 #include "document/Timecode.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ private slots:
     void hotkeysRestWhileTheQuestionIsOpen();
     void eachLineKeepsItsLineBreak();
     void legacyEncodingIsKept();
+    void theEncodingIsShownAndLeavingItSaidOnce();
     void noMovesTheFileToItsBackup_data();
     void noMovesTheFileToItsBackup();
     void aFileThatCannotBeMovedAsideIsNeverWrittenOver();
@@ -188,6 +190,26 @@ void ExistingFileTest::legacyEncodingIsKept()
     QVERIFY(app.form->session().document().text().contains(QStringLiteral("你好")));
     app.memo()->insertPlainText(QStringLiteral("世界"));
     QCOMPARE(ReadBytes(srt), file + QByteArray(gb18030.encode(QStringLiteral("世界"))));
+}
+
+void ExistingFileTest::theEncodingIsShownAndLeavingItSaidOnce()
+{
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    QStringEncoder latin("windows-1252");
+    WriteFile(srt, latin.encode(QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nCaf\u00e9 cr\u00e8me br\u00fbl\u00e9e, \u00e0 la fa\u00e7on de Gen\u00e8ve\r\n\r\n")));
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+    const QString encoding = EncodingDisplayName(app.form->session().document().encoding());
+    QVERIFY(app.form->session().document().encoding() != TextEncoding::Utf8);
+    QVERIFY2(app.control<QLabel>("statusLabel")->text().contains(encoding), qPrintable(app.control<QLabel>("statusLabel")->text()));
+
+    app.memo()->insertPlainText(QStringLiteral("\u4e16"));
+    app.memo()->insertPlainText(QStringLiteral("\u754c"));
+    QTRY_COMPARE(catcher.texts.size(), 2);
+    QVERIFY(catcher.texts.last().contains(QStringLiteral("UTF-8")));
+    QVERIFY(ReadBytes(srt).contains(QStringLiteral("\u4e16\u754c").toUtf8()));
+    QCOMPARE(catcher.texts.size(), 2);
 }
 
 void ExistingFileTest::noMovesTheFileToItsBackup_data()
