@@ -1,4 +1,4 @@
-// Whole-document saves as a keystroke in edit mode triggers them: the memo's
+// Whole-document saves as a keystroke in edit mode triggers them: the document view's
 // text, its bytes (SubtitleDocument::bytes does both) and the safe write. A
 // plain in-place write of the same bytes runs beside it: the cost of safety.
 

@@ -60,16 +60,16 @@ int main(int argc, char* argv[])
     {
         AppFixture app;
         OpenExisting(app, Cues(2000));
-        QPlainTextEdit* memo = app.memo();
+        QPlainTextEdit* view = app.documentView();
         std::vector<double> caret, typing;
         for (int i = 0; i < 200; ++i) {
             // Onto the time line of cue i*10, from the number line above it.
-            QTextCursor cursor(memo->document()->findBlockByNumber(i * 40 + 36));
-            memo->setTextCursor(cursor);
+            QTextCursor cursor(view->document()->findBlockByNumber(i * 40 + 36));
+            view->setTextCursor(cursor);
             const double before = app.player->seconds;
             QElapsedTimer timer;
             timer.start();
-            QTest::keyClick(memo, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Down);
             caret.push_back(timer.nsecsElapsed() / 1e6);
             if (app.player->seconds == before)
                 std::printf("caret move %d did not jump\n", i);
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
             const qint64 size = QFileInfo(srt).size();
             QElapsedTimer timer;
             timer.start();
-            QTest::keyClick(memo, Qt::Key_A);
+            QTest::keyClick(view, Qt::Key_A);
             typing.push_back(timer.nsecsElapsed() / 1e6);
             if (QFileInfo(srt).size() != size + 1)
                 std::printf("keystroke %d not on disk\n", i);
@@ -125,9 +125,9 @@ int main(int argc, char* argv[])
         const double opening = OpenExisting(app, big);
         QElapsedTimer timer;
         timer.start();
-        app.memo()->setTextCursor(QTextCursor(app.memo()->document()->findBlockByNumber(1)));
-        QTest::keyClick(app.memo(), Qt::Key_Down);
-        QTest::keyClick(app.memo(), Qt::Key_Up);
+        app.documentView()->setTextCursor(QTextCursor(app.documentView()->document()->findBlockByNumber(1)));
+        QTest::keyClick(app.documentView(), Qt::Key_Down);
+        QTest::keyClick(app.documentView(), Qt::Key_Up);
         std::printf("20 MB file (%lld bytes): opening %.0f ms, moving the caret twice %.1f ms\n",
                     static_cast<long long>(big.size()), opening, timer.nsecsElapsed() / 1e6);
     }

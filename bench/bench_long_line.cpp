@@ -54,20 +54,20 @@ int main(int argc, char* argv[])
     total.start();
     app.open(QStringLiteral("talk.mp4"));
     const double opening = MsSince(timer);
-    QPlainTextEdit* memo = app.memo();
-    memo->repaint();
+    QPlainTextEdit* view = app.documentView();
+    view->repaint();
     QApplication::processEvents();
     const double painted = MsSince(timer);
     const double responsive = total.nsecsElapsed() / 1e6;
 
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(memo->document()->findBlockByNumber(2).position() + LineLength / 2);
-    memo->setTextCursor(cursor);
-    memo->ensureCursorVisible();
+    QTextCursor cursor(view->document());
+    cursor.setPosition(view->document()->findBlockByNumber(2).position() + LineLength / 2);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
     QApplication::processEvents();
     const double caret = MsSince(timer);
     const qint64 size = QFileInfo(file).size();
-    QTest::keyClick(memo, Qt::Key_A);
+    QTest::keyClick(view, Qt::Key_A);
     const double typed = MsSince(timer);
 
     std::printf("%d-character line (%lld bytes)\n", LineLength, static_cast<long long>(size));

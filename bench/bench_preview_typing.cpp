@@ -58,11 +58,11 @@ void OpenExisting(const QString& srt, const QByteArray& bytes, const std::functi
     open();
 }
 
-void PutCaretAtEndOfBlock(QPlainTextEdit* memo, int block)
+void PutCaretAtEndOfBlock(QPlainTextEdit* view, int block)
 {
-    QTextCursor cursor(memo->document()->findBlockByNumber(block));
+    QTextCursor cursor(view->document()->findBlockByNumber(block));
     cursor.movePosition(QTextCursor::EndOfBlock);
-    memo->setTextCursor(cursor);
+    view->setTextCursor(cursor);
 }
 
 // Over the scripted player everything runs on the GUI thread: the key's
@@ -93,8 +93,8 @@ void Scripted()
     AppFixture app;
     OpenExisting(app.videoPath(QStringLiteral("talk.srt")), Cues(2000), [&] { app.open(QStringLiteral("talk.mp4")); });
     QCoreApplication::processEvents();
-    PutCaretAtEndOfBlock(app.memo(), 2);
-    ScriptedKeystrokes(app, app.memo(), "edit mode");
+    PutCaretAtEndOfBlock(app.documentView(), 2);
+    ScriptedKeystrokes(app, app.documentView(), "edit mode");
 
     app.session().continueCapture();
     app.player->seconds = 9.0;
@@ -159,17 +159,17 @@ void WithMpv(int cues)
     }
 
     // The first cue loops while its text is typed into.
-    QPlainTextEdit* memo = app.memo();
-    memo->setFocus();
-    PutCaretAtEndOfBlock(memo, 1);
+    QPlainTextEdit* view = app.documentView();
+    view->setFocus();
+    PutCaretAtEndOfBlock(view, 1);
     app.form->reviewCaretCue();
-    PutCaretAtEndOfBlock(memo, 2);
+    PutCaretAtEndOfBlock(view, 2);
     if (!WaitFor([&] { return app.player().position().seconds > 2.5; })) {
         std::puts("the first cue did not replay");
         return;
     }
-    const QTextBlock text = memo->document()->findBlockByNumber(2);
-    MpvKeystrokes(app, memo, [&] { return text.text(); }, "edit mode");
+    const QTextBlock text = view->document()->findBlockByNumber(2);
+    MpvKeystrokes(app, view, [&] { return text.text(); }, "edit mode");
 
     app.session().continueCapture();
     app.player().seek(9.0);

@@ -78,15 +78,9 @@ void CaptureSession::moveOnAfterCommit()
         player_->play();
     state_.resumePos = player_->position().seconds;
     state_.savedStartText = state_.startText;
-    state_.savedEndText = state_.endText;
     // A note on this line's marks no longer describes anything.
     shownStatus_ = player_->status();
     emit statusShown(shownStatus_);
-}
-
-void CaptureSession::restyle(const SubtitleStyle& style)
-{
-    restyle(style, timeLineForm());
 }
 
 // The choice is stored first: a store that refuses leaves the document as it

@@ -48,7 +48,8 @@ void CaptureSession::continueCapture()
     state_.startPos = state_.resumePos;
     player_->pause();
     state_.startText = state_.savedStartText.isEmpty() ? state_.positionText : state_.savedStartText;
-    state_.endText = state_.savedEndText.isEmpty() ? NoTimeText : state_.savedEndText;
+    // A line goes on without an end: the last one's end went with its commit.
+    state_.endText = NoTimeText;
     state_.marksLocked = false;
     emit focusWanted(CaptureFocus::LineEntry);
     state_.documentShown = false;

@@ -46,7 +46,6 @@ void CaptureSession::resetCapture()
     state_.resumePos = 0.0;
     state_.resumePending = false;
     state_.savedStartText.clear();
-    state_.savedEndText.clear();
 }
 
 void CaptureSession::offerExistingFile()

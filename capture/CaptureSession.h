@@ -89,10 +89,9 @@ public:
     // where the player stands.
     void reviewCue(const QString& caretLine);
     void continueCapture();
-    // The document rewritten into `style` and saved once (the style dialog's save).
-    void restyle(const SubtitleStyle& style);
-    // As above, with every time line rewritten into `form` too, still one
-    // save; the form is kept for new cues and in the settings store.
+    // The document rewritten into `style`, and every time line into `form`
+    // when that changed, saved once (the style dialog's save); the form is
+    // kept for new cues and in the settings store.
     void restyle(const SubtitleStyle& style, TimeLineForm form);
     TimeLineForm timeLineForm() const;
     // The line entry's text: while a marked segment loops it is shown over

@@ -15,7 +15,6 @@ struct CaptureState {
     bool resumePending = false;   // a loaded file's resume waits for playback to start
     int cueCounter = 0;
     QString savedStartText;
-    QString savedEndText;
     bool loading = false;         // a file is being loaded: its changes are not saved
     QString subtitlePath;
     QString videoBaseName;

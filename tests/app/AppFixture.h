@@ -39,7 +39,7 @@ public:
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     CaptureSession& session() const { return form->session(); }
-    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("documentView"); }
+    QPlainTextEdit* documentView() const { return control<QPlainTextEdit>("documentView"); }
 
     QString videoPath(const QString& name) const { return videos.filePath(name); }
 

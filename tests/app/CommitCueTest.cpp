@@ -79,7 +79,6 @@ void CommitCueTest::commitMovesOnToTheNextLine()
     QCOMPARE(app.player->seconds, 5.5);
     QCOMPARE(app.form->session().state().resumePos, 5.5);
     QCOMPARE(app.form->session().state().savedStartText, QStringLiteral("00:00:05:500"));
-    QCOMPARE(app.form->session().state().savedEndText, NoTimeText);
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
 }
 
@@ -127,7 +126,7 @@ void CommitCueTest::customFlagDropsTheClosingBold()
     // A custom style saved, then the dialog closed on the default look
     // without saving: the stored flag, not the look, decides the "</b>".
     const SubtitleStyle custom{QStringLiteral("<font color=#FF0000>{\\fnArial\\fs20\\}"), QString(), QStringLiteral("0")};
-    app.form->session().restyle(custom);
+    app.form->session().restyle(custom, app.form->session().timeLineForm());
     WriteDefaultFlag(custom.DefaultFlag);
     app.form->session().setStyle(SubtitleStyle{DefaultPrefix1, DefaultPrefix2, QStringLiteral("1")});
     MarkLine(app, 1.0, 2.0, 2.1);
@@ -178,7 +177,7 @@ void CommitCueTest::typingBeforeAnyVideoIsReportedAndKept()
     AppFixture app;
     MessageBoxCatcher catcher;
     app.form->session().enterEditMode();
-    QTest::keyClicks(app.memo(), QStringLiteral("a"));
+    QTest::keyClicks(app.documentView(), QStringLiteral("a"));
     QTRY_VERIFY_WITH_TIMEOUT(!catcher.texts.isEmpty(), 5000);
     QCOMPARE(app.form->session().document().text(), QStringLiteral("a"));
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-void PutCaret(QPlainTextEdit* memo, int position)
+void PutCaret(QPlainTextEdit* view, int position)
 {
-    QTextCursor cursor = memo->textCursor();
+    QTextCursor cursor = view->textCursor();
     cursor.setPosition(position);
-    memo->setTextCursor(cursor);
+    view->setTextCursor(cursor);
 }
 
 // An opened video (so that edits can be saved) in edit mode holding `text`.
@@ -49,10 +49,10 @@ void EditModeTest::enteringShowsTheDocumentAtItsEnd()
     app.player->playing = true;
     app.form->session().document().appendLine(QStringLiteral("1"));
     app.form->handleHotkey(Hotkey::F7);
-    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.documentView()->isVisible());
     QVERIFY(!app.control("helpPanel")->isVisible());
-    QCOMPARE(app.form->focusWidget(), app.memo());
-    QCOMPARE(app.memo()->textCursor().position(), app.memo()->document()->characterCount() - 1);
+    QCOMPARE(app.form->focusWidget(), app.documentView());
+    QCOMPARE(app.documentView()->textCursor().position(), app.documentView()->document()->characterCount() - 1);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(!app.button("endTimeButton")->isEnabled());
     QVERIFY(!app.player->playing);
@@ -100,7 +100,7 @@ void EditModeTest::review()
     app.player->seconds = 50.0;
     app.player->playing = false;
 
-    PutCaret(app.memo(), 2);
+    PutCaret(app.documentView(), 2);
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), edit1);
     QCOMPARE(app.edit("endTimeField")->text(), edit2);
@@ -115,10 +115,10 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nHello\r\n\r\n"));
     app.edit("lineEntry")->setFocus();
-    const QRect line = app.memo()->cursorRect(QTextCursor(app.memo()->document()->findBlockByNumber(1)));
-    QTest::mouseClick(app.memo()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
+    const QRect line = app.documentView()->cursorRect(QTextCursor(app.documentView()->document()->findBlockByNumber(1)));
+    QTest::mouseClick(app.documentView()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
     // A click takes the keyboard back to the document.
-    QCOMPARE(app.form->focusWidget(), app.memo());
+    QCOMPARE(app.form->focusWidget(), app.documentView());
     QCOMPARE(app.form->session().state().startPos, 5.0);
     QCOMPARE(app.form->session().state().endPos, 7.5);
     QVERIFY(app.player->playing);
@@ -132,9 +132,9 @@ void EditModeTest::typingInATimeLineRetakesIt()
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\n"));
     // Caret before the "5" of the start; Delete and "6" change it to 6 s.
-    PutCaret(app.memo(), 2 + 7);
-    QTest::keyClick(app.memo(), Qt::Key_Delete);
-    QTest::keyClick(app.memo(), Qt::Key_6);
+    PutCaret(app.documentView(), 2 + 7);
+    QTest::keyClick(app.documentView(), Qt::Key_Delete);
+    QTest::keyClick(app.documentView(), Qt::Key_6);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:06:000"));
     QCOMPARE(app.form->session().state().startPos, 6.0);
     QCOMPARE(app.player->seconds, 6.0);
@@ -146,8 +146,8 @@ void EditModeTest::shiftEnterBreaksTheLineAsEnterDoes()
 {
     AppFixture app;
     EditDocument(app, QStringLiteral("ab"));
-    PutCaret(app.memo(), 1);
-    QTest::keyClick(app.memo(), Qt::Key_Return, Qt::ShiftModifier);
+    PutCaret(app.documentView(), 1);
+    QTest::keyClick(app.documentView(), Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))), QByteArray("a\r\nb"));
 }
 
@@ -157,17 +157,17 @@ void EditModeTest::wrappedTextCountsAsDisplayLines()
     const QString longText = QString(QStringLiteral("word ")).repeated(40) + QStringLiteral("00:00:09:000-->00:00:10:000");
     EditDocument(app, QStringLiteral("1\r\n") + longText);
     app.session().state().startText = (QStringLiteral("E1"));
-    const QTextBlock block = app.memo()->document()->findBlockByNumber(1);
+    const QTextBlock block = app.documentView()->document()->findBlockByNumber(1);
     QTRY_VERIFY_WITH_TIMEOUT(block.layout()->lineCount() > 1, 5000);
 
     // On the first display line of the wrapped text there is no arrow.
-    PutCaret(app.memo(), block.position() + 1);
+    PutCaret(app.documentView(), block.position() + 1);
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("E1"));
 
     // Its last display line holds the arrow: its own first characters are taken.
     const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
-    PutCaret(app.memo(), block.position() + last.textStart() + 1);
+    PutCaret(app.documentView(), block.position() + last.textStart() + 1);
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), block.text().mid(last.textStart(), 12));
 }
@@ -176,10 +176,10 @@ void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
 {
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n2\r\n"));
-    PutCaret(app.memo(), 0);
+    PutCaret(app.documentView(), 0);
     app.player->playing = true;
     app.form->handleHotkey(Hotkey::F7);
-    QCOMPARE(app.memo()->textCursor().position(), app.memo()->document()->characterCount() - 1);
+    QCOMPARE(app.documentView()->textCursor().position(), app.documentView()->document()->characterCount() - 1);
     QVERIFY(!app.player->playing);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
 }
@@ -198,7 +198,6 @@ void EditModeTest::continueRestoresTheCapture()
     app.open(QStringLiteral("talk.mp4"));
     app.form->session().state().resumePos = 12.5;
     app.form->session().state().savedStartText = QStringLiteral("00:00:12:500");
-    app.form->session().state().savedEndText = NoTimeText;
     app.form->session().state().endPos = 20.0;
     if (fromEditMode)
         app.form->session().enterEditMode();
@@ -213,7 +212,7 @@ void EditModeTest::continueRestoresTheCapture()
     QVERIFY(app.button("startTimeButton")->isEnabled());
     QVERIFY(app.button("endTimeButton")->isEnabled());
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
-    QVERIFY(!app.memo()->isVisible());
+    QVERIFY(!app.documentView()->isVisible());
     QVERIFY(app.control("helpPanel")->isVisible());
 }
 
@@ -233,13 +232,13 @@ void EditModeTest::commitInEditModeKeepsTheDocumentShown()
 {
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nA\r\n\r\n"));
-    PutCaret(app.memo(), 2);
+    PutCaret(app.documentView(), 2);
     app.form->reviewCaretCue();
     QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("B"));
     QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
     QVERIFY(app.form->session().document().text().endsWith(
         QStringLiteral("A\r\n\r\n1\r\n00:00:05:000 --> 00:00:07:500\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
-    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.documentView()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
 }
 

@@ -84,8 +84,8 @@ void ExistingFileTest::yesLoadsWithoutRewriting()
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(catcher.texts, QStringList{QStringLiteral("SRT字幕文件已存在，是否打开编辑？")});
     QCOMPARE(app.form->session().document().text().toUtf8(), file);
-    QVERIFY(app.memo()->isVisible());
-    QCOMPARE(app.form->focusWidget(), app.memo());
+    QVERIFY(app.documentView()->isVisible());
+    QCOMPARE(app.form->focusWidget(), app.documentView());
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QCOMPARE(app.edit("startTimeField")->text(), start);
     QCOMPARE(app.edit("endTimeField")->text(), end);
@@ -96,7 +96,7 @@ void ExistingFileTest::yesLoadsWithoutRewriting()
     QCOMPARE(QFileInfo(srt).lastModified(), modified);
     QCOMPARE(ReadBytes(srt), file);
 
-    QTest::keyClick(app.memo(), Qt::Key_X);
+    QTest::keyClick(app.documentView(), Qt::Key_X);
     QCOMPARE(ReadBytes(srt), file + "x");
 }
 
@@ -174,7 +174,7 @@ void ExistingFileTest::eachLineKeepsItsLineBreak()
     // Each line keeps its own break, before and after an edit elsewhere.
     QCOMPARE(app.form->session().document().text(), QString::fromLatin1(mixed));
     QCOMPARE(ReadBytes(srt), mixed);
-    QTest::keyClick(app.memo(), Qt::Key_X);
+    QTest::keyClick(app.documentView(), Qt::Key_X);
     QCOMPARE(ReadBytes(srt), mixed + "x");
 }
 
@@ -188,7 +188,7 @@ void ExistingFileTest::legacyEncodingIsKept()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(app.form->session().document().text().contains(QStringLiteral("你好")));
-    app.memo()->insertPlainText(QStringLiteral("世界"));
+    app.documentView()->insertPlainText(QStringLiteral("世界"));
     QCOMPARE(ReadBytes(srt), file + QByteArray(gb18030.encode(QStringLiteral("世界"))));
 }
 
@@ -204,8 +204,8 @@ void ExistingFileTest::theEncodingIsShownAndLeavingItSaidOnce()
     QVERIFY(app.form->session().document().encoding() != TextEncoding::Utf8);
     QVERIFY2(app.control<QLabel>("statusLabel")->text().contains(encoding), qPrintable(app.control<QLabel>("statusLabel")->text()));
 
-    app.memo()->insertPlainText(QStringLiteral("\u4e16"));
-    app.memo()->insertPlainText(QStringLiteral("\u754c"));
+    app.documentView()->insertPlainText(QStringLiteral("\u4e16"));
+    app.documentView()->insertPlainText(QStringLiteral("\u754c"));
     QTRY_COMPARE(catcher.texts.size(), 2);
     QVERIFY(catcher.texts.last().contains(QStringLiteral("UTF-8")));
     QVERIFY(ReadBytes(srt).contains(QStringLiteral("\u4e16\u754c").toUtf8()));
@@ -237,7 +237,7 @@ void ExistingFileTest::noMovesTheFileToItsBackup()
     if (olderBackup)
         QCOMPARE(ReadBytes(srt + QStringLiteral(".bak")), QByteArray("older"));
     QVERIFY(app.form->session().document().isEmpty());
-    QVERIFY(!app.memo()->isVisible());
+    QVERIFY(!app.documentView()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
 }
 
@@ -278,7 +278,7 @@ void ExistingFileTest::aFileThatVanishesBeforeLoadingLeavesCaptureMode()
     QVERIFY(!app.form->session().state().loading);
     QVERIFY(!app.form->session().state().resumePending);
     QVERIFY(app.form->session().document().isEmpty());
-    QVERIFY(!app.memo()->isVisible());
+    QVERIFY(!app.documentView()->isVisible());
     QVERIFY(app.button("startTimeButton")->isEnabled());
 }
 
@@ -295,8 +295,8 @@ void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:01:04:500"));
 
     // From a number line down onto its time line: the cue is taken and played.
-    app.memo()->setTextCursor(QTextCursor(app.memo()->document()->findBlockByNumber(4)));
-    QTest::keyClick(app.memo(), Qt::Key_Down);
+    app.documentView()->setTextCursor(QTextCursor(app.documentView()->document()->findBlockByNumber(4)));
+    QTest::keyClick(app.documentView(), Qt::Key_Down);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:01:02:003"));
     QCOMPARE(app.player->seconds, 62.003);
     QCOMPARE(ReadBytes(srt).size(), big.size());
@@ -329,7 +329,7 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.player->playStateOverride = PlayState::Transitioning;
     app.open(QStringLiteral("talk.mp4"));
-    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.documentView()->isVisible());
     QVERIFY(app.form->session().state().resumePending);
     QCOMPARE(app.edit("endTimeField")->text(), end);
     QVERIFY(IsWellFormedTimecode(app.edit("startTimeField")->text()));

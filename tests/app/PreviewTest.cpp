@@ -117,7 +117,7 @@ void PreviewTest::hiddenAndShownByTheKeyAndKept()
         QVERIFY(!restarted.session().previewShown());
     }
 
-    QTest::keyClick(app.memo(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(app.documentView(), Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(Shown(app).contains(QStringLiteral("One")));
     QVERIFY(ReadPreferences().previewShown);
 }

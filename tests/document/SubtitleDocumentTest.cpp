@@ -195,7 +195,7 @@ void TestSubtitleDocument::oddCharactersSurvive_data()
     QTest::newRow("C1 controls") << QStringLiteral("\u0080\u0085\u009f");
 }
 
-// Bytes are kept, so the memo must give back exactly what went in.
+// Bytes are kept, so the view must give back exactly what went in.
 void TestSubtitleDocument::oddCharactersSurvive()
 {
     QFETCH(QString, line);

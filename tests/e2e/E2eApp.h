@@ -43,7 +43,7 @@ public:
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     CaptureSession& session() const { return form->session(); }
-    QPlainTextEdit* memo() const { return control<QPlainTextEdit>("documentView"); }
+    QPlainTextEdit* documentView() const { return control<QPlainTextEdit>("documentView"); }
     MediaPlayer& player() const { return *form->session().player(); }
 
     QString clip(const QString& name, double seconds = 20.0)

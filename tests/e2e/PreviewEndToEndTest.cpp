@@ -86,18 +86,18 @@ void PreviewEndToEndTest::editedCueShowsWhileItReplays()
         Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
         app.form->openVideoFile(clip);
     }
-    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.documentView()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
 
     // A click on the first cue's time line loops that cue, and mpv shows it.
-    const QTextBlock timeLine = app.memo()->document()->findBlockByNumber(1);
-    Desktop::Click(app.memo()->viewport(), app.memo()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
+    const QTextBlock timeLine = app.documentView()->document()->findBlockByNumber(1);
+    Desktop::Click(app.documentView()->viewport(), app.documentView()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
     QTRY_COMPARE_WITH_TIMEOUT(app.session().state().endPos, 2.0, Deadline);
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("A"), Deadline);
 
     // Typed into the cue's text, the change shows as it replays.
-    const QTextBlock text = app.memo()->document()->findBlockByNumber(2);
-    Desktop::Click(app.memo()->viewport(), app.memo()->cursorRect(QTextCursor(text)).center() + QPoint(30, 0));
+    const QTextBlock text = app.documentView()->document()->findBlockByNumber(2);
+    Desktop::Click(app.documentView()->viewport(), app.documentView()->cursorRect(QTextCursor(text)).center() + QPoint(30, 0));
     Desktop::Type(QStringLiteral("Z"));
     QTRY_COMPARE_WITH_TIMEOUT(text.text(), QStringLiteral("AZ"), Deadline);
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("AZ"), Deadline);

@@ -42,7 +42,7 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     ReopenWithYes(app, srt);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(app.memo()->isVisible());
+    QVERIFY(app.documentView()->isVisible());
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:04:500"));
     // Playback resumes at the end of the last cue.
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
@@ -51,8 +51,8 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     QCOMPARE(ReadBytes(srt), TwoCues);
 
     // A click on the first cue's time line loops that cue.
-    const QTextBlock timeLine = app.memo()->document()->findBlockByNumber(1);
-    Desktop::Click(app.memo()->viewport(), app.memo()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
+    const QTextBlock timeLine = app.documentView()->document()->findBlockByNumber(1);
+    Desktop::Click(app.documentView()->viewport(), app.documentView()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
     QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), QStringLiteral("00:00:01:000"), Deadline);
     QCOMPARE(app.form->session().state().endPos, 2.0);
     QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > 2.0, Deadline);
@@ -60,7 +60,7 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
 
     // F8 goes back to where capture stopped; F9, F10, a typed line and Enter add a cue.
     Desktop::Key(QStringLiteral("F8"));
-    QTRY_VERIFY_WITH_TIMEOUT(!app.memo()->isVisible(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.documentView()->isVisible(), Deadline);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:04:500"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     Desktop::Key(QStringLiteral("F9"));
@@ -89,7 +89,7 @@ void ReviewEndToEndTest::reopenThenF8F10EnterF10EnterWritesWholeTimeLines()
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
 
     Desktop::Key(QStringLiteral("F8"));
-    QTRY_VERIFY_WITH_TIMEOUT(!app.memo()->isVisible(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(!app.documentView()->isVisible(), Deadline);
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Paused, Deadline);
     const QStringList lines{QStringLiteral("one"), QStringLiteral("two")};
     QStringList starts;
