@@ -74,7 +74,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     hotkeyNotice_ = hotkeys_->fallbackNotice();
 
     CapturePrompts prompts{
-        [this] { return AskToEditExistingFile(this, session_->state().subtitlePath); },
+        [this](const QString& subtitlePath) { return AskToEditExistingFile(this, subtitlePath); },
         [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Cuemint"), text); },
         [this](const std::function<void()>& work) { RunReported(this, work); },
         [this](const QString& path, const QString& holder) { return AskAboutLockedFile(this, path, holder); },

@@ -146,7 +146,7 @@ public:
         auto player = std::make_unique<ScriptedPlayer>();
         player_ = player.get();
         session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-            [] { return false; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+            [](const QString&) { return false; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
         session_->startUp();
         // Anything but the player's own status is the note of a snapped mark.
         QObject::connect(session_.get(), &CaptureSession::statusShown, [this](const QString& status) {

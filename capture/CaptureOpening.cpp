@@ -13,8 +13,11 @@
 void CaptureSession::openVideo(const QString& path)
 {
     const SubtitlePaths paths = SubtitlePathFor(path);
-    if (!claimSubtitleFile(paths.videoDir + paths.videoBaseName + QStringLiteral(".srt")))
+    const QString subtitlePath = paths.videoDir + paths.videoBaseName + QStringLiteral(".srt");
+    if (!claimSubtitleFile(subtitlePath))
         return;
+    // Asked first, so that nothing done while the question is open meets a half-changed session.
+    const ExistingFile existing = askAboutExistingFile(subtitlePath);
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     player_->open(path);
     player_->stop();
@@ -27,7 +30,7 @@ void CaptureSession::openVideo(const QString& path)
     emit focusWanted(CaptureFocus::StartButton);
     state_.videoDir = paths.videoDir;
     state_.videoBaseName = paths.videoBaseName;
-    offerExistingFile();
+    takeExistingFile(existing);
 }
 
 void CaptureSession::resetCapture()
@@ -48,32 +51,55 @@ void CaptureSession::resetCapture()
     state_.savedStartText.clear();
 }
 
-void CaptureSession::offerExistingFile()
+CaptureSession::ExistingFile CaptureSession::askAboutExistingFile(const QString& subtitlePath)
+{
+    using Kind = ExistingFile::Kind;
+    // What is no subtitle file (a pipe, a device, binary data) is neither read nor written over.
+    if (auto unusable = WhyNotSubtitleFile(subtitlePath))
+        return {Kind::Unusable, std::move(*unusable)};
+    if (!SubtitleFileExists(subtitlePath))
+        return {};
+    // Another program's file is shown as it is: never moved aside or written.
+    if (state_.readOnly || prompts_.editExistingFile(subtitlePath))
+        return {Kind::Edit, {}};
+    return {Kind::MoveAside, {}};
+}
+
+void CaptureSession::takeExistingFile(const ExistingFile& existing)
 {
     state_.subtitlePath = state_.videoDir + state_.videoBaseName + QStringLiteral(".srt");
     state_.subtitlePathProtected = false;
     diskStamp_ = DiskStamp::Absent();
     reloadPending_ = false;
-    // What is no subtitle file (a pipe, a device, binary data) is neither read nor written over.
-    if (const auto unusable = WhyNotSubtitleFile(state_.subtitlePath)) {
+    switch (existing.kind) {
+    case ExistingFile::Kind::None:
+        return;
+    case ExistingFile::Kind::Unusable:
         state_.subtitlePathProtected = true;
-        prompts_.warn(*unusable);
+        prompts_.warn(existing.unusable);
+        return;
+    case ExistingFile::Kind::MoveAside:
+        moveExistingFileAside();
+        return;
+    case ExistingFile::Kind::Edit:
+        editExistingFile();
         return;
     }
-    if (!SubtitleFileExists(state_.subtitlePath))
-        return;
+}
 
-    // Another program's file is shown as it is: never moved aside or written.
-    if (!state_.readOnly && !prompts_.editExistingFile()) {
-        if (const BackupResult backup = BackUpSubtitleFile(state_.subtitlePath); backup.outcome == BackupOutcome::Failed) {
-            state_.subtitlePathProtected = true;
-            prompts_.warn(QCoreApplication::translate("CaptureSession",
-                "无法将 %1 移动或复制为备份（%2）。它保持原样，不会被覆盖保存；"
-                "待文件夹允许后请重新打开视频。").arg(state_.subtitlePath, backup.failure));
-        }
+void CaptureSession::moveExistingFileAside()
+{
+    const BackupResult backup = BackUpSubtitleFile(state_.subtitlePath);
+    if (backup.outcome != BackupOutcome::Failed)
         return;
-    }
+    state_.subtitlePathProtected = true;
+    prompts_.warn(QCoreApplication::translate("CaptureSession",
+        "无法将 %1 移动或复制为备份（%2）。它保持原样，不会被覆盖保存；"
+        "待文件夹允许后请重新打开视频。").arg(state_.subtitlePath, backup.failure));
+}
 
+void CaptureSession::editExistingFile()
+{
     {
         // Cleared however the load ends: from here on every change is saved.
         state_.loading = true;

@@ -31,7 +31,7 @@ enum class OtherWriterChoice {
 // What the session asks of whoever shows it.
 struct CapturePrompts {
     // Whether to edit the subtitle file found beside a video (true) or move it aside.
-    std::function<bool()> editExistingFile;
+    std::function<bool(const QString& subtitlePath)> editExistingFile;
     std::function<void(const QString&)> warn;
     // Runs work the session starts by itself (player reports, document
     // changes) and reports its failure the way the application reports errors.
@@ -127,7 +127,16 @@ private:
     // Where a mark taken now lands, by the snapping and offset preferences.
     Mark placeMark(double keySeconds, MarkKind kind);
     void seekPlayer(double seconds);
-    void offerExistingFile();
+    // What to do with the subtitle file of a video about to open, asked
+    // before anything changes.
+    struct ExistingFile {
+        enum class Kind { None, Unusable, Edit, MoveAside } kind = Kind::None;
+        QString unusable;   // why, for Unusable
+    };
+    ExistingFile askAboutExistingFile(const QString& subtitlePath);
+    void takeExistingFile(const ExistingFile& existing);
+    void moveExistingFileAside();
+    void editExistingFile();
     void loadDocument();
     void showPosition(const QString& text);
     // False, said in the status line, while no video that plays is open.

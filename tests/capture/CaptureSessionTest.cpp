@@ -25,6 +25,7 @@ private slots:
     void oneTypedCharacterInEditModeIsOneSave();
     void theCommittedCueIsSavedBeforeThePlayerFails();
     void theStyleInForceIsNotReadPerLine();
+    void openingAsksBeforeAnythingChanges();
     void anEndNoLaterThanItsStartIsRefused_data();
     void anEndNoLaterThanItsStartIsRefused();
     void unreadableSettingsAreMovedAside_data();
@@ -62,7 +63,7 @@ void CaptureSessionTest::init()
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
     CapturePrompts prompts{
-        [] { return true; },
+        [](const QString&) { return true; },
         [this](const QString& text) { reported_ << text; },
         [this](const std::function<void()>& work) {
             try {
@@ -151,7 +152,7 @@ void CaptureSessionTest::theCommittedCueIsSavedBeforeThePlayerFails()
     FailingSeek* failing = player.get();
     player_ = failing;
     session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [] { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+        [](const QString&) { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
     session_->startUp();
     open();
     markLine(1.0, 2.0);
@@ -171,6 +172,31 @@ void CaptureSessionTest::theStyleInForceIsNotReadPerLine()
     QVERIFY(session_->commit(QStringLiteral("Hello")));
     QVERIFY(ReadBytes(srt()).contains((DefaultPair + "Hello</b>").toUtf8()));
     QVERIFY(!QFileInfo::exists(StyleStore::StorePath()));
+}
+
+// While the question about the next video's subtitle file is open, the
+// session is still wholly the last video's.
+void CaptureSessionTest::openingAsksBeforeAnythingChanges()
+{
+    QStringList seenWhenAsked;
+    auto player = std::make_unique<ScriptedPlayer>();
+    player_ = player.get();
+    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
+        [this, &seenWhenAsked](const QString& subtitlePath) {
+            seenWhenAsked << subtitlePath << session_->state().subtitlePath << session_->state().endText
+                          << player_->calls.filter(QStringLiteral("second.mp4")).join(u',');
+            return true;
+        },
+        [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    session_->startUp();
+    open();
+    markLine(1.0, 2.0);
+    const QString second = videos_.filePath(QStringLiteral("second.srt"));
+    WriteBytes(second, "1\r\n00:00:05:000 --> 00:00:06:000\r\nB\r\n\r\n");
+    session_->openVideo(videos_.filePath(QStringLiteral("second.mp4")));
+    QCOMPARE(seenWhenAsked, (QStringList{second, srt(), QStringLiteral("00:00:02:000"), QString()}));
+    QCOMPARE(session_->state().subtitlePath, second);
+    QCOMPARE(session_->state().endText, QStringLiteral("00:00:06:000"));
 }
 
 void CaptureSessionTest::anEndNoLaterThanItsStartIsRefused_data()

@@ -69,7 +69,7 @@ void CaptureSnappingTest::init()
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
     session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [] { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+        [](const QString&) { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
     session_->startUp();
 }
 
@@ -165,7 +165,7 @@ void CaptureSnappingTest::theSpeedIsClampedToldAndKept()
     auto player = std::make_unique<ScriptedPlayer>();
     const ScriptedPlayer* restarted = player.get();
     CaptureSession again(std::move(player), CapturePrompts{
-        [] { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+        [](const QString&) { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
     QCOMPARE(restarted->playbackSpeed, 1.5);
 }
 

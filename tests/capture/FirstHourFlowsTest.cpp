@@ -123,7 +123,7 @@ void FirstHourFlowsTest::flow()
     player_ = player.get();
     QStringList failures;
     session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [] { return true; },
+        [](const QString&) { return true; },
         [&failures](const QString& text) { failures << text; },
         [&failures](const std::function<void()>& work) {
             try {

@@ -36,7 +36,7 @@ private:
         made->player = player.get();
         Session* raw = made.get();
         CapturePrompts prompts{
-            [] { return true; },
+            [](const QString&) { return true; },
             [this](const QString& text) { reported_ << text; },
             [this](const std::function<void()>& work) {
                 try {
