@@ -62,6 +62,7 @@ struct MpvPlayer::Private {
     Media media = Media::None;
     QString fileName;
     QString failure;              // mpv's reason when the media failed
+    QString refusal;              // mpv's reason for the last request it refused, until one goes through
     std::int64_t entryId = -1;    // the playlist entry last opened
     std::int64_t startedId = -1;  // the entry mpv started last
     bool paused = false;
@@ -98,6 +99,8 @@ struct MpvPlayer::Private {
     PositionReading readPosition() const;
     PlayState playState() const;
     QString status() const;
+    QString stateText() const;
+    bool replied(int error);
     void setMedia(Media value);
     void syncSubtitleTrack();
     void subtitleTrackAdded(int error);
@@ -403,7 +406,28 @@ PlayState MpvPlayer::Private::playState() const
     return PlayState::Playing;
 }
 
+// A refusal shows in the status until mpv takes a request again.
+bool MpvPlayer::Private::replied(int error)
+{
+    const QString before = refusal;
+    if (error < 0) {
+        qWarning("mpv refused a request: %s", mpv_error_string(error));
+        refusal = QString::fromUtf8(mpv_error_string(error));
+    } else {
+        refusal.clear();
+    }
+    return refusal != before;
+}
+
 QString MpvPlayer::Private::status() const
+{
+    const QString state = stateText();
+    if (refusal.isEmpty())
+        return state;
+    return QCoreApplication::translate("MpvPlayer", "%1（视频播放器拒绝了一个请求：%2）").arg(state, refusal);
+}
+
+QString MpvPlayer::Private::stateText() const
 {
     switch (playState()) {
     case PlayState::Transitioning:
@@ -477,13 +501,9 @@ bool MpvPlayer::Private::changesWhatIsReported(const mpv_event& event)
                 seekTarget.reset();
             return event.error < 0;
         }
-        if (event.error < 0)
-            qWarning("mpv refused a command: %s", mpv_error_string(event.error));
-        return false;
+        return replied(event.error);
     case MPV_EVENT_SET_PROPERTY_REPLY:
-        if (event.error < 0)
-            qWarning("mpv refused a setting: %s", mpv_error_string(event.error));
-        return false;
+        return replied(event.error);
     case MPV_EVENT_PLAYBACK_RESTART:
         if (!seekAccepted)
             return false;

@@ -393,6 +393,10 @@
         <source>速度 %1×</source>
         <translation>Speed %1×</translation>
     </message>
+    <message>
+        <source>%1（视频播放器拒绝了一个请求：%2）</source>
+        <translation>%1 (the video player refused a request: %2)</translation>
+    </message>
 </context>
 <context>
     <name>PlayerControls</name>

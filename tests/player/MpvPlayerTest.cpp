@@ -106,6 +106,7 @@ private slots:
     void ownControlsShownButNotEnabled();
     void speedReachesMpvAndIsShown();
     void refusedOptionIsReported();
+    void refusedRequestShowsInTheStatus();
     void previewIsOneTrackHoweverOftenItChanges();
     void previewShowsTheCuesAfterANul();
     void fifoBesideTheVideoIsLeftAlone_data();
@@ -464,6 +465,21 @@ void TestMpvPlayer::refusedOptionIsReported()
     } catch (const std::runtime_error& error) {
         QVERIFY2(QByteArray(error.what()).contains("no-such-option"), error.what());
     }
+}
+
+// A request mpv turns down later, on its own thread, reaches the status and
+// the report listener, and goes once a request is taken again.
+void TestMpvPlayer::refusedRequestShowsInTheStatus()
+{
+    const auto player = makePlayer();
+    QVERIFY(openAndPlay(*player, clip_));
+    int reports = 0;
+    player->setReportListener([&] { ++reports; });
+    player->setSpeed(0.0001);
+    QTRY_VERIFY_WITH_TIMEOUT(player->status().contains(QStringLiteral("拒绝")), Deadline);
+    QVERIFY(reports > 0);
+    player->setSpeed(1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(!player->status().contains(QStringLiteral("拒绝")), Deadline);
 }
 
 // Every script handed over becomes a track of mpv's; one left behind keeps
