@@ -1,6 +1,6 @@
 #include "style/StyleSettingsStore.h"
 
-#include "SpecialStoreFiles.h"
+#include "NonRegularStoreFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,8 +67,8 @@ private slots:
     void nonTextValueThrows_data();
     void nonTextValueThrows();
     void refusedWriteThrows();
-    void specialStoreIsNeverOpened_data();
-    void specialStoreIsNeverOpened();
+    void nonRegularStoreIsNeverOpened_data();
+    void nonRegularStoreIsNeverOpened();
     void colorToHexText_data();
     void colorToHexText();
     void hexTextToColor_data();
@@ -234,40 +234,40 @@ void TestStyleSettingsStore::refusedWriteThrows()
     QVERIFY(QFileInfo(storeFolder()).isFile());
 }
 
-void TestStyleSettingsStore::specialStoreIsNeverOpened_data()
+void TestStyleSettingsStore::nonRegularStoreIsNeverOpened_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("readable");
 
-    QTest::newRow("fifo") << SpecialStore::Fifo << false;
-    QTest::newRow("link to fifo") << SpecialStore::LinkToFifo << false;
-    QTest::newRow("link to /dev/zero") << SpecialStore::LinkToZero << false;
-    QTest::newRow("too large") << SpecialStore::TooLarge << false;
-    QTest::newRow("link to a readable store") << SpecialStore::LinkToStore << true;
+    QTest::newRow("fifo") << NonRegularStore::Fifo << false;
+    QTest::newRow("link to fifo") << NonRegularStore::LinkToFifo << false;
+    QTest::newRow("link to /dev/zero") << NonRegularStore::LinkToZero << false;
+    QTest::newRow("too large") << NonRegularStore::TooLarge << false;
+    QTest::newRow("link to a readable store") << NonRegularStore::LinkToStore << true;
 }
 
 // A FIFO would block the reader for ever and /dev/zero never ends: such a
 // store reads as empty and refuses writes, without ever being opened.
-void TestStyleSettingsStore::specialStoreIsNeverOpened()
+void TestStyleSettingsStore::nonRegularStoreIsNeverOpened()
 {
     QFETCH(QString, kind);
     QFETCH(bool, readable);
     const QString store = StyleStore::StorePath();
-    QVERIFY(SpecialStore::Make(kind, storeFolder() + QStringLiteral("/targets")));
+    QVERIFY(NonRegularStore::Make(kind, storeFolder() + QStringLiteral("/targets")));
 
     QString name;
-    QVERIFY(SpecialStore::FinishesInTime([&name] { name = ReadStyleValue(StyleStore::FontName); }, store));
+    QVERIFY(NonRegularStore::FinishesInTime([&name] { name = ReadStyleValue(StyleStore::FontName); }, store));
     QCOMPARE(name, readable ? QStringLiteral("Kept") : QString());
 
     if (readable)
         return;
     std::optional<QString> error;
-    QVERIFY(SpecialStore::FinishesInTime([&error] { error = ThrownText([] { WriteDefaultFlag(QStringLiteral("0")); }); },
+    QVERIFY(NonRegularStore::FinishesInTime([&error] { error = ThrownText([] { WriteDefaultFlag(QStringLiteral("0")); }); },
                                          store));
     QVERIFY(error);
     QVERIFY2(error->contains(store), qPrintable(*error));
-    if (kind == SpecialStore::TooLarge)
-        QCOMPARE(QFileInfo(store).size(), SpecialStore::TooLargeContents().size());
+    if (kind == NonRegularStore::TooLarge)
+        QCOMPARE(QFileInfo(store).size(), NonRegularStore::TooLargeContents().size());
 }
 
 void TestStyleSettingsStore::colorToHexText_data()

@@ -2,7 +2,7 @@
 #include "style/StyleSettingsStore.h"
 #include "style/UnreadableStore.h"
 
-#include "SpecialStoreFiles.h"
+#include "NonRegularStoreFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,29 +27,29 @@ private slots:
 
     void init() { QDir(storeFolder()).removeRecursively(); }
 
-    void specialFilesAreMovedAside_data()
+    void nonRegularFilesAreMovedAside_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("fifo") << SpecialStore::Fifo << QStringLiteral("它不是普通文件");
-        QTest::newRow("link to fifo") << SpecialStore::LinkToFifo << QStringLiteral("它不是普通文件");
-        QTest::newRow("link to /dev/zero") << SpecialStore::LinkToZero << QStringLiteral("它不是普通文件");
-        QTest::newRow("too large") << SpecialStore::TooLarge << QStringLiteral("1 MB");
+        QTest::newRow("fifo") << NonRegularStore::Fifo << QStringLiteral("它不是普通文件");
+        QTest::newRow("link to fifo") << NonRegularStore::LinkToFifo << QStringLiteral("它不是普通文件");
+        QTest::newRow("link to /dev/zero") << NonRegularStore::LinkToZero << QStringLiteral("它不是普通文件");
+        QTest::newRow("too large") << NonRegularStore::TooLarge << QStringLiteral("1 MB");
     }
 
     // Moved aside as it is (a link stays a link), said once, and the
     // defaults take its place.
-    void specialFilesAreMovedAside()
+    void nonRegularFilesAreMovedAside()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QString store = StyleStore::StorePath();
-        QVERIFY(SpecialStore::Make(kind, storeFolder() + QStringLiteral("/targets")));
+        QVERIFY(NonRegularStore::Make(kind, storeFolder() + QStringLiteral("/targets")));
         const bool link = QFileInfo(store).isSymLink();
 
         std::optional<QString> message;
-        QVERIFY(SpecialStore::FinishesInTime([&message] { message = MoveUnreadableStoreAside(); }, store));
+        QVERIFY(NonRegularStore::FinishesInTime([&message] { message = MoveUnreadableStoreAside(); }, store));
 
         QVERIFY(message);
         QVERIFY2(message->contains(reason), qPrintable(*message));
@@ -65,7 +65,7 @@ private slots:
     void linkToReadableStoreStays()
     {
         const QString store = StyleStore::StorePath();
-        QVERIFY(SpecialStore::Make(SpecialStore::LinkToStore, storeFolder() + QStringLiteral("/targets")));
+        QVERIFY(NonRegularStore::Make(NonRegularStore::LinkToStore, storeFolder() + QStringLiteral("/targets")));
 
         QCOMPARE(MoveUnreadableStoreAside(), std::nullopt);
         QVERIFY(QFileInfo(store).isSymLink());

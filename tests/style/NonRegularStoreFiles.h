@@ -16,7 +16,7 @@
 
 // Settings files that are no plain settings: what each kind is called in the
 // test tables, and how the test lays it where the store lies.
-namespace SpecialStore {
+namespace NonRegularStore {
 inline const QString Fifo = QStringLiteral("a FIFO");
 inline const QString LinkToFifo = QStringLiteral("a link to a FIFO");
 inline const QString LinkToZero = QStringLiteral("a link to /dev/zero");
@@ -83,4 +83,4 @@ inline bool FinishesInTime(const std::function<void()>& work, const QString& pat
     } while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
     return false;
 }
-} // namespace SpecialStore
+} // namespace NonRegularStore
