@@ -1,6 +1,5 @@
 #include "document/DiskStamp.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -10,6 +9,7 @@ namespace {
 struct Status {
     qint64 size;
     qint64 modifiedNs;
+    bool regular;
 };
 
 std::optional<Status> StatusOf(const QString& path)
@@ -17,23 +17,18 @@ std::optional<Status> StatusOf(const QString& path)
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
-    return Status{status.st_size, qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return Status{status.st_size, qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec, S_ISREG(status.st_mode)};
 }
 
-QByteArray HashOf(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-std::optional<QByteArray> HashOfFile(const QString& path)
+std::optional<QByteArray> ContentOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return hash.result();
+    return bytes;
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ DiskStamp DiskStamp::Of(const QString& path, const QByteArray& bytes)
 {
     DiskStamp stamp;
     const std::optional<Status> status = StatusOf(path);
-    stamp.seen_ = Seen{status ? status->size : -1, status ? status->modifiedNs : -1, HashOf(bytes)};
+    stamp.seen_ = Seen{status ? status->size : -1, status ? status->modifiedNs : -1, bytes};
     return stamp;
 }
 
@@ -51,9 +46,10 @@ bool DiskStamp::matches(const QString& path) const
     const std::optional<Status> status = StatusOf(path);
     if (!status)
         return true;
-    if (!seen_)
+    // Nothing but a regular file is read: a pipe put there would block.
+    if (!seen_ || !status->regular)
         return false;
     if (status->size == seen_->size && status->modifiedNs == seen_->modifiedNs)
         return true;
-    return HashOfFile(path) == seen_->hash;
+    return ContentOf(path) == seen_->bytes;
 }

@@ -22,10 +22,12 @@ public:
     bool matches(const QString& path) const;
 
 private:
+    // The bytes are kept, not hashed: a save comes with every keystroke and
+    // must not read them again; they are compared only when size or time differ.
     struct Seen {
         qint64 size = 0;
         qint64 modifiedNs = 0;
-        QByteArray hash;
+        QByteArray bytes;
     };
     std::optional<Seen> seen_;
 };
