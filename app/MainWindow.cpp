@@ -5,6 +5,7 @@
 #include "app/SettingsDialog.h"
 #include "app/CloseQuestion.h"
 #include "app/OtherWriterQuestions.h"
+#include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
 #include "document/SubtitleFile.h"
 #include "document/LongLines.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
         [this](const QString& path, const QString& holder) { return AskAboutLockedFile(this, path, holder); },
         [this](const QString& path) { return AskAboutOtherWriter(this, path); },
         [this](const QString& path) { return AskWhereToSaveOurs(this, path); },
+        [] { return QApplication::activeModalWidget() != nullptr; },
     };
     session_ = std::make_unique<CaptureSession>(nullptr, std::move(prompts));
     if (start == PlayerStart::WithWindow)
@@ -129,6 +131,15 @@ void MainWindow::startPlayer()
         action();
 }
 
+void MainWindow::runAction(CaptureAction action, std::function<void()> work)
+{
+    auto run = [this, action, work = std::move(work)] { reported([&] { session_->perform(action, work); }); };
+    if (WaitsForPlayer(action))
+        whenPlayerReady(std::move(run));
+    else
+        run();
+}
+
 void MainWindow::whenPlayerReady(std::function<void()> action)
 {
     if (session_->player())
@@ -162,17 +173,15 @@ void MainWindow::reported(const std::function<void()>& handler)
 
 void MainWindow::connectControls()
 {
-    const auto onClick = [this](QPushButton* button, void (CaptureSession::*action)()) {
-        connect(button, &QPushButton::clicked, this, [this, action] {
-            whenPlayerReady([this, action] { reported([this, action] { (session_.get()->*action)(); }); });
-        });
+    const auto onClick = [this](QPushButton* button, CaptureAction action, std::function<void()> work) {
+        connect(button, &QPushButton::clicked, this, [this, action, work] { runAction(action, work); });
     };
-    connect(ui->openButton, &QPushButton::clicked, this, [this] { openVideo(); });
-    connect(ui->styleButton, &QPushButton::clicked, this, [this] { reported([this] { openStyleDialog(); }); });
-    onClick(ui->startTimeButton, &CaptureSession::markStart);
-    onClick(ui->endTimeButton, &CaptureSession::markEnd);
-    onClick(ui->editButton, &CaptureSession::enterEditMode);
-    onClick(ui->continueButton, &CaptureSession::continueCapture);
+    onClick(ui->openButton, CaptureAction::OpenVideo, [this] { openVideo(); });
+    onClick(ui->styleButton, CaptureAction::Style, [this] { chooseStyle(); });
+    onClick(ui->startTimeButton, CaptureAction::MarkStart, [this] { session_->markStart(); });
+    onClick(ui->endTimeButton, CaptureAction::MarkEnd, [this] { session_->markEnd(); });
+    onClick(ui->editButton, CaptureAction::EditMode, [this] { session_->enterEditMode(); });
+    onClick(ui->continueButton, CaptureAction::Continue, [this] { session_->continueCapture(); });
     ui->lineEntry->installEventFilter(this);
     ui->documentView->installEventFilter(this);
     ui->documentView->viewport()->installEventFilter(this);
@@ -212,7 +221,7 @@ void MainWindow::connectPlayerMenu()
 
 void MainWindow::setPreviewShown(bool shown)
 {
-    reported([this, shown] { session_->setPreviewShown(shown); });
+    runAction(CaptureAction::Preview, [this, shown] { session_->setPreviewShown(shown); });
     if (previewAction_)
         previewAction_->setChecked(session_->previewShown());
 }
@@ -233,7 +242,7 @@ void MainWindow::addAudioStrip()
     }
     audioStrip_ = new AudioStrip(*session_, ui->contentFrame);
     audioStrip_->setGeometry(video.x(), video.bottom() + 5, video.width(), AudioStrip::StripHeight);
-    connect(audioStrip_, &AudioStrip::settingsWanted, this, [this] { reported([this] { openSettingsDialog(); }); });
+    connect(audioStrip_, &AudioStrip::settingsWanted, this, &MainWindow::openSettingsDialog);
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showPreferences);
     showPreferences();
 }
@@ -241,22 +250,23 @@ void MainWindow::addAudioStrip()
 // Keys that never type: the speed changes wherever the focus is in the window.
 void MainWindow::addWindowActions()
 {
-    const auto add = [this](const QString& text, const QKeySequence& keys, const std::function<void()>& action) {
+    const auto add = [this](const QString& text, const QKeySequence& keys, CaptureAction action,
+                            const std::function<void()>& work) {
         auto* entry = new QAction(text, ui->contentFrame);
         entry->setShortcut(keys);
         entry->setShortcutContext(Qt::WindowShortcut);
-        connect(entry, &QAction::triggered, this, [this, action] { reported(action); });
+        connect(entry, &QAction::triggered, this, [this, action, work] { runAction(action, work); });
         ui->contentFrame->addAction(entry);
     };
-    add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), [this] { stepSpeed(-SpeedStep); });
-    add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), [this] { stepSpeed(SpeedStep); });
-    add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), [this] { session_->setPlaybackSpeed(1.0); });
-    add(tr("显示或隐藏音频条"), QKeySequence(), [this] {
+    add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), CaptureAction::Speed, [this] { stepSpeed(-SpeedStep); });
+    add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), CaptureAction::Speed, [this] { stepSpeed(SpeedStep); });
+    add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), CaptureAction::Speed, [this] { session_->setPlaybackSpeed(1.0); });
+    add(tr("显示或隐藏音频条"), QKeySequence(), CaptureAction::Strip, [this] {
         Preferences preferences = session_->preferences();
         preferences.audioStripShown = !preferences.audioStripShown;
         session_->setPreferences(preferences);
     });
-    add(tr("设置…"), QKeySequence(), [this] { openSettingsDialog(); });
+    add(tr("设置…"), QKeySequence(), CaptureAction::Settings, [this] { chooseSettings(); });
     ui->contentFrame->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -266,6 +276,11 @@ void MainWindow::stepSpeed(double step)
 }
 
 void MainWindow::openSettingsDialog()
+{
+    runAction(CaptureAction::Settings, [this] { chooseSettings(); });
+}
+
+void MainWindow::chooseSettings()
 {
     SettingsDialog dialog(session_->preferences(), this);
     if (dialog.exec() != QDialog::Accepted)
@@ -296,8 +311,12 @@ void MainWindow::showState()
         if (field->text() != *text)
             field->setText(*text);
     }
-    ui->startTimeButton->setEnabled(!state.marksLocked);
-    ui->endTimeButton->setEnabled(!state.marksLocked);
+    for (auto [button, action] : {std::pair{ui->startTimeButton, CaptureAction::MarkStart},
+                                  std::pair{ui->endTimeButton, CaptureAction::MarkEnd}}) {
+        const ActionCheck check = session_->check(action);
+        button->setEnabled(!check.greyed);
+        button->setToolTip(check.greyed ? check.reason : QString());
+    }
     ui->helpPanel->setVisible(!state.documentShown);
     ui->documentView->setVisible(state.documentShown);
     ui->documentView->setReadOnly(state.readOnly);
@@ -359,7 +378,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::commitCue(int key)
 {
     if (isEnter(key))
-        whenPlayerReady([this, typed = ui->lineEntry->text()] { reported([this, &typed] { session_->commit(typed); }); });
+        runAction(CaptureAction::Commit, [this, typed = ui->lineEntry->text()] { session_->commit(typed); });
 }
 
 // The display line (a wrapped line counts as several) holding the start of
@@ -436,33 +455,21 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::handleHotkey(Hotkey key)
 {
-    // A question being answered must not find the marks moved under it.
-    if (QApplication::activeModalWidget())
-        return;
-    whenPlayerReady([this, key] { runHotkey(key); });
-}
-
-void MainWindow::runHotkey(Hotkey key)
-{
-    const bool marking = !session_->state().marksLocked;
     switch (key) {
     case Hotkey::F9:
-        if (marking) {
-            reported([this] {
-                session_->markStart();
-                ui->startTimeButton->setFocus();
-            });
-        }
+        runAction(CaptureAction::MarkStart, [this] {
+            session_->markStart();
+            ui->startTimeButton->setFocus();
+        });
         break;
     case Hotkey::F10:
-        if (marking)
-            reported([this] { session_->markEnd(); });
+        runAction(CaptureAction::MarkEnd, [this] { session_->markEnd(); });
         break;
     case Hotkey::F7:
-        reported([this] { session_->enterEditMode(); });
+        runAction(CaptureAction::EditMode, [this] { session_->enterEditMode(); });
         break;
     case Hotkey::F8:
-        reported([this] { session_->continueCapture(); });
+        runAction(CaptureAction::Continue, [this] { session_->continueCapture(); });
         break;
     }
 }
@@ -470,6 +477,11 @@ void MainWindow::runHotkey(Hotkey key)
 // Each opening starts from the stored style; whatever the dialog ends with,
 // saved or not, is the style new cues get.
 void MainWindow::openStyleDialog()
+{
+    runAction(CaptureAction::Style, [this] { chooseStyle(); });
+}
+
+void MainWindow::chooseStyle()
 {
     StyleDialog dialog([this](const SubtitleStyle& style, TimeLineForm form) { session_->restyle(style, form); },
                        this, session_->timeLineForm());

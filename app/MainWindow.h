@@ -11,6 +11,7 @@ class GlobalHotkeys;
 class MediaPlayer;
 class QAction;
 class QLabel;
+enum class CaptureAction;
 enum class CaptureFocus;
 enum class Hotkey;
 namespace Ui { class MainWindow; }
@@ -57,9 +58,9 @@ protected:
 
 private:
     void startPlayer();
-    void runHotkey(Hotkey key);
-    // Runs `action` now, or once the player is there: keys and clicks in the
-    // moment before it are kept, in order.
+    // Runs `work` when the session allows `action`; one asked before the
+    // player is there waits for it: keys and clicks in that moment are kept, in order.
+    void runAction(CaptureAction action, std::function<void()> work);
     void whenPlayerReady(std::function<void()> action);
     void showDocumentInView();
     void applyDesignFonts();
@@ -71,6 +72,8 @@ private:
     void addWindowActions();
     void showPreferences();
     void stepSpeed(double step);
+    void chooseStyle();
+    void chooseSettings();
     void reported(const std::function<void()>& handler);
     void showState();
     void showStatus(const QString& status);

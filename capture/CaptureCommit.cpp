@@ -13,12 +13,8 @@
 
 bool CaptureSession::commit(const QString& typed)
 {
-    if (!state_.marksLocked || typed.isEmpty() || !playableVideoOpen())
+    if (typed.isEmpty() || !allowedNow(CaptureAction::Commit))
         return false;
-    if (state_.readOnly) {
-        emit statusShown(tr("字幕文件是只读打开的（另一个程序正在编辑它），不能加入字幕行。"));
-        return false;
-    }
     const QString start = TrimControl(state_.startText);
     const QString end = TrimControl(state_.endText);
     if (!IsWellFormedTimecode(start) || !IsWellFormedTimecode(end) || !EndsAfterStart(start, end)) {

@@ -8,6 +8,12 @@
 
 void CaptureSession::enterEditMode()
 {
+    if (allowedNow(CaptureAction::EditMode))
+        showDocumentForEditing();
+}
+
+void CaptureSession::showDocumentForEditing()
+{
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     state_.documentShown = true;
     emit viewChanged();
@@ -43,6 +49,8 @@ void CaptureSession::reviewCue(const QString& caretLine)
 
 void CaptureSession::continueCapture()
 {
+    if (!allowedNow(CaptureAction::Continue))
+        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     seekPlayer(state_.resumePos);
     state_.startPos = state_.resumePos;

@@ -55,19 +55,9 @@ void CaptureSession::showPosition(const QString& text)
     emit positionShown(text);
 }
 
-// While a line is marked (or the document is edited) the marks rest.
-bool CaptureSession::marksFree()
-{
-    if (!state_.marksLocked)
-        return true;
-    emit statusShown(state_.documentShown ? tr("编辑状态下不能标记时间：按 F8 继续。")
-                                          : tr("这一句已标记：输入字幕后按回车加入。"));
-    return false;
-}
-
 void CaptureSession::markStart()
 {
-    if (!playableVideoOpen() || !marksFree())
+    if (!allowedNow(CaptureAction::MarkStart))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     player_->play();
@@ -87,7 +77,7 @@ void CaptureSession::markStart()
 
 void CaptureSession::markEnd()
 {
-    if (!playableVideoOpen() || !marksFree())
+    if (!allowedNow(CaptureAction::MarkEnd))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     const double key = player_->position().seconds;

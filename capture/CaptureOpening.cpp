@@ -105,7 +105,7 @@ void CaptureSession::editExistingFile()
         state_.loading = true;
         const auto loaded = qScopeGuard([this] { state_.loading = false; });
         loadDocument();
-        enterEditMode();
+        showDocumentForEditing();
     }
     state_.resumePending = true;
     const CueTimes last = FindLastCueTimes(document_.text());

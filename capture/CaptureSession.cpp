@@ -154,14 +154,6 @@ void CaptureSession::saveCopyAs(const QString& path)
     WriteSubtitleFile(path, document_.bytes());
 }
 
-bool CaptureSession::playableVideoOpen()
-{
-    if (!state_.subtitlePath.isEmpty() && player_ && player_->playState() != PlayState::Ready)
-        return true;
-    emit statusShown(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
-    return false;
-}
-
 // However the change ends, what it changed is saved once; then its own
 // failure passes on. A failing save passes on instead: that is the one that
 // puts work at risk.

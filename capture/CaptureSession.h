@@ -2,6 +2,7 @@
 
 #include "audio/EnvelopeLoader.h"
 #include "audio/MarkRule.h"
+#include "capture/CaptureActions.h"
 #include "capture/CaptureState.h"
 #include "capture/CueReader.h"
 #include "capture/LivePreview.h"
@@ -42,6 +43,8 @@ struct CapturePrompts {
     std::function<OtherWriterChoice(const QString& path)> otherWriter;
     // A path to save the document to instead of `path`; empty when cancelled.
     std::function<QString(const QString& path)> saveElsewhere;
+    // Whether a question or dialog of the program's is open; without an answer: none is.
+    std::function<bool()> questionOpen;
 };
 
 // Where the keyboard focus belongs after an action.
@@ -77,6 +80,11 @@ public:
     const CueReader& cueReader() const { return cueReader_; }
 
     // Start-up: counter and flags cleared, the stored style back to default.
+    // Whether `action` may run now and, when not, why.
+    ActionCheck check(CaptureAction action) const;
+    // Runs `work` when `action` may run now; otherwise says why in the status line.
+    bool perform(CaptureAction action, const std::function<void()>& work);
+
     void startUp();
     void openVideo(const QString& path);
     void markStart();
@@ -124,6 +132,7 @@ signals:
 private:
     void resetCapture();
     void lockMarks();
+    void showDocumentForEditing();
     // Where a mark taken now lands, by the snapping and offset preferences.
     Mark placeMark(double keySeconds, MarkKind kind);
     void seekPlayer(double seconds);
@@ -139,9 +148,10 @@ private:
     void editExistingFile();
     void loadDocument();
     void showPosition(const QString& text);
-    // False, said in the status line, while no video that plays is open.
-    bool playableVideoOpen();
-    bool marksFree();
+    // False while no video that plays is open.
+    bool playableVideoOpen() const;
+    // False, said in the status line, when `action` may not run now.
+    bool allowedNow(CaptureAction action);
     void moveOnAfterCommit();
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);

@@ -113,6 +113,18 @@
         <source>输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。</source>
         <translation>The typed text cannot be saved as %1: %2 is saved as UTF-8 from now on.</translation>
     </message>
+    <message>
+        <source>请先按 F9 和 F10 标记这一句的开始和结束，再按回车加入。</source>
+        <translation>First mark the line's start and end with F9 and F10, then press Enter to add it.</translation>
+    </message>
+    <message>
+        <source>请先打开一个视频：编辑的是视频旁边的字幕文件。</source>
+        <translation>Open a video first: what is edited is the subtitle file beside it.</translation>
+    </message>
+    <message>
+        <source>请先打开一个视频。</source>
+        <translation>Open a video first.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>

@@ -28,6 +28,8 @@ private slots:
     void openingAsksBeforeAnythingChanges();
     void anEndNoLaterThanItsStartIsRefused_data();
     void anEndNoLaterThanItsStartIsRefused();
+    void actionsSayWhetherTheyMayRun_data();
+    void actionsSayWhetherTheyMayRun();
     void unreadableSettingsAreMovedAside_data();
     void unreadableSettingsAreMovedAside();
 
@@ -53,6 +55,7 @@ private:
     ScriptedPlayer* player_ = nullptr;
     std::unique_ptr<CaptureSession> session_;
     QStringList reported_;
+    bool questionOpen_ = false;
 };
 
 void CaptureSessionTest::init()
@@ -72,7 +75,10 @@ void CaptureSessionTest::init()
                 reported_ << QString::fromUtf8(failure.what());
             }
         },
+        {}, {}, {},
+        [this] { return questionOpen_; },
     };
+    questionOpen_ = false;
     session_ = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
     session_->startUp();
 }
@@ -221,6 +227,60 @@ void CaptureSessionTest::anEndNoLaterThanItsStartIsRefused()
     QVERIFY(status.last().first().toString().contains(QStringLiteral("00:00:02:000")));
     QVERIFY(!session_->commit(QStringLiteral("never shown")));
     QVERIFY(!QFileInfo::exists(srt()));
+}
+
+enum class SessionStage { NoVideo, VideoOpen, LineMarked, Editing, QuestionOpen };
+
+void CaptureSessionTest::actionsSayWhetherTheyMayRun_data()
+{
+    QTest::addColumn<SessionStage>("stage");
+    QTest::addColumn<CaptureAction>("action");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("greyed");
+    QTest::addColumn<QString>("reasonNames");
+    using S = SessionStage;
+    using A = CaptureAction;
+    QTest::newRow("mark before any video") << S::NoVideo << A::MarkStart << false << false << QStringLiteral("视频");
+    QTest::newRow("commit before any video") << S::NoVideo << A::Commit << false << false << QStringLiteral("视频");
+    QTest::newRow("edit before any video") << S::NoVideo << A::EditMode << false << false << QStringLiteral("视频");
+    QTest::newRow("style before any video") << S::NoVideo << A::Style << true << false << QString();
+    QTest::newRow("mark with a video") << S::VideoOpen << A::MarkEnd << true << false << QString();
+    QTest::newRow("commit before marking") << S::VideoOpen << A::Commit << false << false << QStringLiteral("F9");
+    QTest::newRow("mark while a line loops") << S::LineMarked << A::MarkStart << false << true << QStringLiteral("回车");
+    QTest::newRow("commit while a line loops") << S::LineMarked << A::Commit << true << false << QString();
+    QTest::newRow("mark while editing") << S::Editing << A::MarkEnd << false << true << QStringLiteral("F8");
+    QTest::newRow("continue while editing") << S::Editing << A::Continue << true << false << QString();
+    QTest::newRow("mark during a question") << S::QuestionOpen << A::MarkStart << false << false << QString();
+    QTest::newRow("edit during a question") << S::QuestionOpen << A::EditMode << false << false << QString();
+}
+
+// Keys, buttons and menus ask the same rules; a refusal says why in the status line.
+void CaptureSessionTest::actionsSayWhetherTheyMayRun()
+{
+    QFETCH(SessionStage, stage);
+    QFETCH(CaptureAction, action);
+    QFETCH(bool, allowed);
+    QFETCH(bool, greyed);
+    QFETCH(QString, reasonNames);
+    if (stage != SessionStage::NoVideo)
+        open();
+    if (stage == SessionStage::LineMarked)
+        markLine(1.0, 2.0);
+    if (stage == SessionStage::Editing)
+        session_->enterEditMode();
+    questionOpen_ = stage == SessionStage::QuestionOpen;
+
+    const ActionCheck check = session_->check(action);
+    QCOMPARE(check.allowed, allowed);
+    QCOMPARE(check.greyed, greyed);
+    QVERIFY2(check.reason.contains(reasonNames), qPrintable(check.reason));
+    QCOMPARE(check.reason.isEmpty(), reasonNames.isEmpty());
+
+    QSignalSpy status(session_.get(), &CaptureSession::statusShown);
+    bool ran = false;
+    QCOMPARE(session_->perform(action, [&ran] { ran = true; }), allowed);
+    QCOMPARE(ran, allowed);
+    QCOMPARE(status.count(), reasonNames.isEmpty() ? 0 : 1);
 }
 
 void CaptureSessionTest::unreadableSettingsAreMovedAside_data()

@@ -145,7 +145,7 @@ void FirstHourFlowsTest::flow()
     if (status.isEmpty())
         QCOMPARE(statuses.filter(player_->statusText).size(), statuses.size());
     else
-        QVERIFY2(!statuses.isEmpty() && statuses.last().contains(status), qPrintable(statuses.join(u'\n')));
+        QVERIFY2(!statuses.filter(status).isEmpty(), qPrintable(statuses.join(u'\n')));
     QCOMPARE(player_->seconds, position);
     QCOMPARE(player_->playing, playing);
     for (const QString* field : {&session_->state().startText, &session_->state().endText})

@@ -1,0 +1,76 @@
+#include "capture/CaptureSession.h"
+
+#include "player/MediaPlayer.h"
+
+namespace {
+
+ActionCheck Refused(const QString& reason, bool greyed = false)
+{
+    return {false, greyed, reason};
+}
+
+} // namespace
+
+ActionCheck CaptureSession::check(CaptureAction action) const
+{
+    // A question being answered must not find the marks or the document moved under it.
+    if (prompts_.questionOpen && prompts_.questionOpen())
+        return Refused(QString());
+    switch (action) {
+    case CaptureAction::MarkStart:
+    case CaptureAction::MarkEnd:
+        if (state_.marksLocked)
+            return Refused(state_.documentShown ? tr("编辑状态下不能标记时间：按 F8 继续。")
+                                                : tr("这一句已标记：输入字幕后按回车加入。"),
+                           true);
+        if (!playableVideoOpen())
+            return Refused(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
+        return {};
+    case CaptureAction::Commit:
+        if (!playableVideoOpen())
+            return Refused(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
+        if (!state_.marksLocked)
+            return Refused(tr("请先按 F9 和 F10 标记这一句的开始和结束，再按回车加入。"));
+        if (state_.readOnly)
+            return Refused(tr("字幕文件是只读打开的（另一个程序正在编辑它），不能加入字幕行。"));
+        return {};
+    case CaptureAction::EditMode:
+        // The document edited is the file beside a video; without one no change could be kept.
+        if (!player_ || state_.subtitlePath.isEmpty())
+            return Refused(tr("请先打开一个视频：编辑的是视频旁边的字幕文件。"));
+        return {};
+    case CaptureAction::Continue:
+        if (!player_)
+            return Refused(tr("请先打开一个视频。"));
+        return {};
+    case CaptureAction::OpenVideo:
+    case CaptureAction::Style:
+    case CaptureAction::Speed:
+    case CaptureAction::Preview:
+    case CaptureAction::Strip:
+    case CaptureAction::Settings:
+        return {};
+    }
+    return {};
+}
+
+bool CaptureSession::perform(CaptureAction action, const std::function<void()>& work)
+{
+    if (!allowedNow(action))
+        return false;
+    work();
+    return true;
+}
+
+bool CaptureSession::allowedNow(CaptureAction action)
+{
+    const ActionCheck verdict = check(action);
+    if (!verdict.allowed && !verdict.reason.isEmpty())
+        emit statusShown(verdict.reason);
+    return verdict.allowed;
+}
+
+bool CaptureSession::playableVideoOpen() const
+{
+    return !state_.subtitlePath.isEmpty() && player_ && player_->playState() != PlayState::Ready;
+}

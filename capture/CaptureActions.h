@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// What the user asks of a capture session by key, button or menu. Each one
+// says through CaptureSession::check() whether it may run now, and why not.
+enum class CaptureAction {
+    MarkStart,
+    MarkEnd,
+    Commit,
+    EditMode,
+    Continue,
+    OpenVideo,
+    Style,
+    Speed,
+    Preview,
+    Strip,
+    Settings,
+};
+
+struct ActionCheck {
+    bool allowed = true;
+    // Refused for as long as the present state lasts: its controls show greyed.
+    bool greyed = false;
+    // Why it may not run; empty when there is nothing to tell (a question is open).
+    QString reason;
+};
+
+// Asked before the player exists, these wait for it instead of being refused.
+inline bool WaitsForPlayer(CaptureAction action)
+{
+    switch (action) {
+    case CaptureAction::MarkStart:
+    case CaptureAction::MarkEnd:
+    case CaptureAction::Commit:
+    case CaptureAction::EditMode:
+    case CaptureAction::Continue:
+        return true;
+    default:
+        return false;
+    }
+}
