@@ -16,13 +16,10 @@
 
 namespace {
 
+// ':' and '\' are ordinary file-name characters.
 bool IsPathSeparator(QChar c)
 {
-#ifdef Q_OS_WIN
-    return c == u'/' || c == u'\\' || c == u':';
-#else
-    return c == u'/';  // ':' and '\' are ordinary file-name characters here
-#endif
+    return c == u'/';
 }
 
 constexpr const char* Reading = QT_TRANSLATE_NOOP("SubtitleFile", "无法读取字幕文件“%1”：%2。");

@@ -15,11 +15,7 @@
 
 namespace {
 
-#ifdef Q_OS_WIN
-constexpr auto StoreFormat = QSettings::NativeFormat;
-#else
 constexpr auto StoreFormat = QSettings::IniFormat;
-#endif
 
 using NamedValue = std::pair<QString, QString>;
 
@@ -87,18 +83,11 @@ int HexPairValue(const QString& text, qsizetype from)
 
 } // namespace
 
-#ifdef Q_OS_WIN
-QString StyleStore::StorePath()
-{
-    return QStringLiteral("HKEY_CURRENT_USER\\Software");
-}
-#else
 QString StyleStore::StorePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Cuemint/Cuemint.ini");
 }
-#endif
 
 void WriteStyleDefaults()
 {

@@ -65,15 +65,9 @@ void TestSubtitleFile::subtitlePathFor_data()
     QTest::newRow("blank in name") << "/v/a.mp4 b.mp4" << "/v/a.mp4 b.srt" << "/v/" << "a.mp4 b";
     QTest::newRow("dot in folder only") << "/v.d/clip" << "/v.d/clip.srt" << "/v.d/" << "clip";
     QTest::newRow("no folder") << "talk.mp4" << "talk.srt" << "" << "talk";
-#ifdef Q_OS_WIN
-    QTest::newRow("drive and backslashes") << "D:\\v\\talk.mp4" << "D:\\v\\talk.srt" << "D:\\v\\"
-                                           << "talk";
-    QTest::newRow("drive only") << "D:talk.mp4" << "D:talk.srt" << "D:" << "talk";
-#else
     QTest::newRow("colon is a name character") << "/v/a:b.mp4" << "/v/a:b.srt" << "/v/" << "a:b";
     QTest::newRow("backslash is a name character") << "/v/a\\b.mp4" << "/v/a\\b.srt" << "/v/"
                                                    << "a\\b";
-#endif
 }
 
 void TestSubtitleFile::subtitlePathFor()
