@@ -44,8 +44,6 @@ bool isSoftLineBreak(const QKeyEvent& key)
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
 }
 
-// Room for the audio strip and a gap above and below it.
-constexpr int AudioStripRow = AudioStrip::StripHeight + 8;
 constexpr double SpeedStep = 0.1;
 
 bool AskToEditExistingFile(QWidget* parent, const QString& subtitlePath)
@@ -64,12 +62,13 @@ bool AskToEditExistingFile(QWidget* parent, const QString& subtitlePath)
 
 MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
     ui->documentView->hide();
+    ui->videoPanel->installEventFilter(this);
     hotkeys_ = std::make_unique<GlobalHotkeys>(this);
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
     hotkeyNotice_ = hotkeys_->fallbackNotice();
@@ -93,17 +92,16 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     setAcceptDrops(true);
     showDocumentInView();
     applyDesignFonts();
+    arrangeControls();
     connectControls();
     connectSession();
     connectPreview();
-    addAudioStrip();
+    connectAudioStrip();
     addWindowActions();
     showState();
     // The hotkey notice shows from the start, before the player first reports.
     showStatus(session_->player() ? session_->player()->status() : QString());
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeWindow();
 }
 
 // The view goes first: it must not outlive the document it shows.
@@ -231,17 +229,8 @@ void MainWindow::togglePreview()
     setPreviewShown(!session_->previewShown());
 }
 
-void MainWindow::addAudioStrip()
+void MainWindow::connectAudioStrip()
 {
-    const QRect video = ui->videoPanel->geometry();
-    for (QWidget* parent : {static_cast<QWidget*>(this), static_cast<QWidget*>(ui->contentFrame)}) {
-        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child->y() > video.bottom())
-                belowVideo_.push_back(child);
-        }
-    }
-    audioStrip_ = new AudioStrip(*session_, ui->contentFrame);
-    audioStrip_->setGeometry(video.x(), video.bottom() + 5, video.width(), AudioStrip::StripHeight);
     connect(audioStrip_, &AudioStrip::settingsWanted, this, &MainWindow::openSettingsDialog);
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showPreferences);
     showPreferences();
@@ -258,6 +247,7 @@ void MainWindow::addWindowActions()
         connect(entry, &QAction::triggered, this, [this, action, work] { runAction(action, work); });
         ui->contentFrame->addAction(entry);
     };
+    add(tr("重新标记这一句"), QKeySequence(Qt::Key_Escape), CaptureAction::RedoMarks, [this] { session_->redoMarks(); });
     add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), CaptureAction::Speed, [this] { stepSpeed(-SpeedStep); });
     add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), CaptureAction::Speed, [this] { stepSpeed(SpeedStep); });
     add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), CaptureAction::Speed, [this] { session_->setPlaybackSpeed(1.0); });
@@ -290,18 +280,10 @@ void MainWindow::chooseSettings()
     session_->setPlaybackSpeed(chosen.playbackSpeed);
 }
 
-// The strip takes a row under the video; the window grows by it.
+// Hidden, the strip's room goes to the video.
 void MainWindow::showPreferences()
 {
-    const bool shown = session_->preferences().audioStripShown;
-    audioStrip_->setVisible(shown);
-    const int shift = (shown ? AudioStripRow : 0) - stripShift_;
-    if (shift == 0)
-        return;
-    stripShift_ += shift;
-    for (QWidget* widget : belowVideo_)
-        widget->move(widget->pos() + QPoint(0, shift));
-    resize(width(), height() + shift);
+    audioStrip_->setVisible(session_->preferences().audioStripShown);
 }
 
 void MainWindow::showState()
@@ -317,7 +299,12 @@ void MainWindow::showState()
         button->setEnabled(!check.greyed);
         button->setToolTip(check.greyed ? check.reason : QString());
     }
+    setWindowTitle(state.subtitlePath.isEmpty()
+                       ? QStringLiteral("Cuemint")
+                       : QStringLiteral("%1 — Cuemint").arg(QFileInfo(state.subtitlePath).fileName()));
     ui->helpPanel->setVisible(!state.documentShown);
+    if (state.documentShown && !ui->documentView->isVisible())
+        fitDocumentView();
     ui->documentView->setVisible(state.documentShown);
     ui->documentView->setReadOnly(state.readOnly);
     // The typed line shows over the video only while its segment loops.
@@ -352,6 +339,10 @@ void MainWindow::moveFocus(CaptureFocus target)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (watched == ui->videoPanel && type == QEvent::Resize) {
+        if (MediaPlayer* player = session_->player())
+            player->setDisplayRect(ui->videoPanel->contentsRect());
+    }
     if (watched == windowHandle() && type == QEvent::Expose && windowHandle()->isExposed()) {
         // The window paints while this event is handled; the player's
         // start-up follows once it is on screen.
@@ -505,17 +496,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    keepWindowPlace();
     session_->releasePlayer();
     hotkeys_.reset();
     QWidget::closeEvent(event);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    ui->contentFrame->resize(size());
-    if (MediaPlayer* player = session_->player())
-        player->setDisplayRect(ui->videoPanel->contentsRect());
 }
 
 void MainWindow::setLabelText(QLabel* label, const QString& text)
@@ -523,5 +507,4 @@ void MainWindow::setLabelText(QLabel* label, const QString& text)
     if (label->text() == text)
         return;
     label->setText(text);
-    label->adjustSize();
 }

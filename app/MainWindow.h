@@ -10,6 +10,7 @@ class CaptureSession;
 class GlobalHotkeys;
 class MediaPlayer;
 class QAction;
+class QBoxLayout;
 class QLabel;
 enum class CaptureAction;
 enum class CaptureFocus;
@@ -51,7 +52,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -68,7 +68,13 @@ private:
     void connectSession();
     void connectPreview();
     void connectPlayerMenu();
-    void addAudioStrip();
+    void arrangeControls();
+    QBoxLayout* videoColumn();
+    QBoxLayout* controlsColumn();
+    void fitDocumentView();
+    void placeWindow();
+    void keepWindowPlace();
+    void connectAudioStrip();
     void addWindowActions();
     void showPreferences();
     void stepSpeed(double step);
@@ -88,9 +94,6 @@ private:
     std::vector<std::function<void()>> waitingForPlayer_;
     QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one
     AudioStrip* audioStrip_ = nullptr;
-    // What lies below the video moves down by the strip's row while it shows.
-    std::vector<QWidget*> belowVideo_;
-    int stripShift_ = 0;
     QString hotkeyNotice_;
     bool shown_ = false;
 };

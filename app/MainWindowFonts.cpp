@@ -29,8 +29,6 @@ void MainWindow::applyDesignFonts()
         font.setItalic(true);
         return font;
     }());
-    // The stand-in fonts run wider than the design's; let the title fit.
-    ui->titleLabel->adjustSize();
     ui->positionCaption->setFont(DesignFont(SansSerif, 15));
     ui->positionLabel->setFont(DesignFont(SansSerif, 16, true));
     ui->styleButton->setFont(font());

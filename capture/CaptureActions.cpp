@@ -26,6 +26,11 @@ ActionCheck CaptureSession::check(CaptureAction action) const
         if (!playableVideoOpen())
             return Refused(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
         return {};
+    case CaptureAction::RedoMarks:
+        // Only a line that loops has marks to take back; edit mode's times are the document's.
+        if (!state_.marksLocked || state_.documentShown || !playableVideoOpen())
+            return Refused(QString());
+        return {};
     case CaptureAction::Commit:
         if (!playableVideoOpen())
             return Refused(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));

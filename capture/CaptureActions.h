@@ -7,6 +7,7 @@
 enum class CaptureAction {
     MarkStart,
     MarkEnd,
+    RedoMarks,
     Commit,
     EditMode,
     Continue,
@@ -32,6 +33,7 @@ inline bool WaitsForPlayer(CaptureAction action)
     switch (action) {
     case CaptureAction::MarkStart:
     case CaptureAction::MarkEnd:
+    case CaptureAction::RedoMarks:
     case CaptureAction::Commit:
     case CaptureAction::EditMode:
     case CaptureAction::Continue:

@@ -97,6 +97,22 @@ void CaptureSession::markEnd()
     lockMarks();
 }
 
+void CaptureSession::redoMarks()
+{
+    if (!allowedNow(CaptureAction::RedoMarks))
+        return;
+    const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    state_.marksLocked = false;
+    state_.endPos.reset();
+    state_.endText = NoTimeText;
+    state_.wrapTimecode.clear();
+    state_.wrapPos = 0.0;
+    if (state_.startPos)
+        seekPlayer(*state_.startPos);
+    player_->play();
+    emit statusShown(tr("标记已解除，输入的文字保留：按 F9 重新标记开始，按 F10 重新标记结束。"));
+}
+
 Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
 {
     const MarkSettings settings{preferences_.snapToSpeech, preferences_.snapWindowMs, preferences_.reactionOffsetMs};

@@ -89,6 +89,9 @@ public:
     void openVideo(const QString& path);
     void markStart();
     void markEnd();
+    // While a line loops: its marks free again (the typed text stays) and
+    // playback going on from its start, for F9 and F10 to mark it anew.
+    void redoMarks();
     // Appends the typed line as the next cue and saves once; false when no
     // line is marked or nothing was typed.
     bool commit(const QString& typed);

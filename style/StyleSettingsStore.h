@@ -6,8 +6,8 @@
 #include <QString>
 
 // The thirteen style values of the per-user settings store. Every operation
-// opens the store, reads or writes, and closes it. Linux: an INI file in the
-// user's config folder; Windows: HKEY_CURRENT_USER\Software.
+// opens the store, reads or writes, and closes it: an INI file in the user's
+// config folder.
 // Failures throw std::runtime_error with the store's reason. A store file
 // that is not a regular file of at most 1 MB is never opened: it reads as
 // empty and refuses writes.
@@ -27,7 +27,7 @@ inline const QString FontSize = QStringLiteral("srtFontSize");
 inline const QString FontPosL = QStringLiteral("srtFontPosL");
 inline const QString FontPosU = QStringLiteral("srtFontPosU");
 
-// Where the INI file lies on Linux (under XDG_CONFIG_HOME).
+// Where the INI file lies (under XDG_CONFIG_HOME).
 QString StorePath();
 }
 

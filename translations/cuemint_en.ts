@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>请先按 F9 和 F10 标记这一句的开始和结束，再按回车加入。</source>
-        <translation>First mark the line's start and end with F9 and F10, then press Enter to add it.</translation>
+        <translation>First mark the line&apos;s start and end with F9 and F10, then press Enter to add it.</translation>
     </message>
     <message>
         <source>请先打开一个视频：编辑的是视频旁边的字幕文件。</source>
@@ -124,6 +124,10 @@
     <message>
         <source>请先打开一个视频。</source>
         <translation>Open a video first.</translation>
+    </message>
+    <message>
+        <source>标记已解除，输入的文字保留：按 F9 重新标记开始，按 F10 重新标记结束。</source>
+        <translation>Marks taken back, the typed text kept: press F9 for a new start, F10 for a new end.</translation>
     </message>
 </context>
 <context>
@@ -322,6 +326,10 @@
     <message>
         <source>无法打开 %1：文件名含有不是 UTF-8 编码的字节。请把文件改名后再打开。</source>
         <translation>Cannot open %1: its name holds bytes that are not UTF-8. Rename the file, then open it.</translation>
+    </message>
+    <message>
+        <source>重新标记这一句</source>
+        <translation>Redo this line's marks</translation>
     </message>
 </context>
 <context>

@@ -76,23 +76,22 @@ void AudioStripTest::takesARowUnderTheVideoWhileShown()
     auto* strip = app.control<AudioStrip>("audioStrip");
     const QWidget* video = app.control("videoPanel");
     QCOMPARE(strip->geometry().left(), video->geometry().left());
+    QCOMPARE(strip->width(), video->width());
     QVERIFY(strip->geometry().top() > video->geometry().bottom());
-    const int shownHeight = app.form->height();
-    const int shownButtonTop = app.button("editButton")->y();
-    QVERIFY(shownButtonTop > strip->geometry().bottom());
+    const QSize window = app.form->size();
+    const int videoHeight = video->height();
 
+    // Hidden, its room goes to the video; the window keeps its size.
     Preferences preferences = app.session().preferences();
     preferences.audioStripShown = false;
     app.session().setPreferences(preferences);
     QVERIFY(!strip->isVisible());
-    const int row = shownHeight - app.form->height();
-    QVERIFY(row >= AudioStrip::StripHeight);
-    QCOMPARE(app.button("editButton")->y(), shownButtonTop - row);
-    QVERIFY(app.button("editButton")->y() < strip->geometry().bottom());
+    QTRY_VERIFY(video->height() >= videoHeight + AudioStrip::StripHeight);
+    QCOMPARE(app.form->size(), window);
 
     // Kept hidden from one start to the next.
     const MainWindow restarted([](QWidget*) { return std::make_unique<ScriptedPlayer>(); });
-    QCOMPARE(restarted.height(), shownHeight - row);
+    QVERIFY(!restarted.findChild<AudioStrip*>()->isVisibleTo(&restarted));
 
     // The window's context menu brings it back.
     const auto actions = app.control("startTimeButton")->parentWidget()->actions();
@@ -101,8 +100,7 @@ void AudioStripTest::takesARowUnderTheVideoWhileShown()
     QVERIFY(show != actions.end());
     (*show)->trigger();
     QVERIFY(strip->isVisible());
-    QCOMPARE(app.form->height(), shownHeight);
-    QCOMPARE(app.button("editButton")->y(), shownButtonTop);
+    QTRY_COMPARE(video->height(), videoHeight);
 }
 
 void AudioStripTest::paintsANoteWithoutSoundAndWithoutAPlayer()

@@ -156,6 +156,9 @@ void EditModeTest::wrappedTextCountsAsDisplayLines()
     AppFixture app;
     const QString longText = QString(QStringLiteral("word ")).repeated(40) + QStringLiteral("00:00:09:000-->00:00:10:000");
     EditDocument(app, QStringLiteral("1\r\n") + longText);
+    // Narrow enough that the time ends up on a display line of its own.
+    app.documentView()->setMinimumWidth(0);
+    app.documentView()->setMaximumWidth(250);
     app.session().state().startText = (QStringLiteral("E1"));
     const QTextBlock block = app.documentView()->document()->findBlockByNumber(1);
     QTRY_VERIFY_WITH_TIMEOUT(block.layout()->lineCount() > 1, 5000);

@@ -28,6 +28,7 @@ private slots:
     void openingAsksBeforeAnythingChanges();
     void anEndNoLaterThanItsStartIsRefused_data();
     void anEndNoLaterThanItsStartIsRefused();
+    void aWrongMarkIsRedoneWhileItsLineLoops();
     void actionsSayWhetherTheyMayRun_data();
     void actionsSayWhetherTheyMayRun();
     void unreadableSettingsAreMovedAside_data();
@@ -229,6 +230,30 @@ void CaptureSessionTest::anEndNoLaterThanItsStartIsRefused()
     QVERIFY(!QFileInfo::exists(srt()));
 }
 
+void CaptureSessionTest::aWrongMarkIsRedoneWhileItsLineLoops()
+{
+    open();
+    markLine(1.0, 2.0);
+    player_->playing = false;
+    session_->setTypedLine(QStringLiteral("Hello"));
+
+    session_->redoMarks();
+    QVERIFY(!session_->state().marksLocked);
+    QCOMPARE(session_->state().endText, NoTimeText);
+    QCOMPARE(player_->seconds, 1.0);
+    QVERIFY(player_->playing);
+    // No loop holds playback any more: it runs past the old end.
+    player_->seconds = 2.5;
+    player_->report();
+    QCOMPARE(player_->seconds, 2.5);
+
+    session_->markEnd();
+    QVERIFY(session_->state().marksLocked);
+    QVERIFY(session_->commit(QStringLiteral("Hello")));
+    QCOMPARE(ReadBytes(srt()), QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:500\r\n%1Hello</b>\r\n\r\n")
+                                   .arg(DefaultPair).toUtf8());
+}
+
 enum class SessionStage { NoVideo, VideoOpen, LineMarked, Editing, QuestionOpen };
 
 void CaptureSessionTest::actionsSayWhetherTheyMayRun_data()
@@ -249,6 +274,9 @@ void CaptureSessionTest::actionsSayWhetherTheyMayRun_data()
     QTest::newRow("mark while a line loops") << S::LineMarked << A::MarkStart << false << true << QStringLiteral("回车");
     QTest::newRow("commit while a line loops") << S::LineMarked << A::Commit << true << false << QString();
     QTest::newRow("mark while editing") << S::Editing << A::MarkEnd << false << true << QStringLiteral("F8");
+    QTest::newRow("redo while a line loops") << S::LineMarked << A::RedoMarks << true << false << QString();
+    QTest::newRow("redo with nothing marked") << S::VideoOpen << A::RedoMarks << false << false << QString();
+    QTest::newRow("redo while editing") << S::Editing << A::RedoMarks << false << false << QString();
     QTest::newRow("continue while editing") << S::Editing << A::Continue << true << false << QString();
     QTest::newRow("mark during a question") << S::QuestionOpen << A::MarkStart << false << false << QString();
     QTest::newRow("edit during a question") << S::QuestionOpen << A::EditMode << false << false << QString();
