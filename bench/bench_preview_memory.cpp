@@ -117,7 +117,7 @@ int RunOne(const QString& what, bool shown)
         CommitCues(app);
     Serve(2000);
     const Resident after;
-    // Free memory the heap holds on to goes back here: what remains is in use.
+    // What this gives back was free memory the heap held on to.
     malloc_trim(0);
     const Resident trimmed;
     std::printf("  %-9s preview %-6s %6.1f MiB -> %6.1f MiB (%+5.1f; heap %+5.1f, files %+5.1f; "
