@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -33,10 +34,18 @@ double StatusMiB(const QByteArray& field)
     return 0;
 }
 
+// What malloc has handed out and not had back, in MiB, over all arenas.
+double AllocatedMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
+}
+
 struct Resident {
     double total = StatusMiB("VmRSS");
     double heap = StatusMiB("RssAnon");
     double files = StatusMiB("RssFile");
+    double allocated = AllocatedMiB();
 };
 
 void Serve(int milliseconds)
@@ -108,11 +117,14 @@ int RunOne(const QString& what, bool shown)
         CommitCues(app);
     Serve(2000);
     const Resident after;
-    std::printf("  %-9s preview %-6s %6.1f MiB -> %6.1f MiB (%+5.1f; heap %+5.1f, files %+5.1f), "
-                "subtitle tracks in mpv: %d\n",
+    // What this gives back was free memory the heap held on to.
+    malloc_trim(0);
+    const Resident trimmed;
+    std::printf("  %-9s preview %-6s %6.1f MiB -> %6.1f MiB (%+5.1f; heap %+5.1f, files %+5.1f; "
+                "allocated %+5.1f; after malloc_trim %+5.1f), subtitle tracks in mpv: %d\n",
                 qPrintable(what), shown ? "shown" : "hidden", before.total, after.total, after.total - before.total,
-                after.heap - before.heap, after.files - before.files,
-                dynamic_cast<MpvPlayer&>(app.player()).subtitleTrackCount());
+                after.heap - before.heap, after.files - before.files, after.allocated - before.allocated,
+                trimmed.total - before.total, dynamic_cast<MpvPlayer&>(app.player()).subtitleTrackCount());
     std::fflush(stdout);
     return 0;
 }
