@@ -45,6 +45,8 @@ bool isSoftLineBreak(const QKeyEvent& key)
 }
 
 constexpr double SpeedStep = 0.1;
+// The tip a mark button has of its own, kept apart from why it is greyed.
+constexpr const char* KeyTip = "keyTip";
 
 bool AskToEditExistingFile(QWidget* parent, const QString& subtitlePath)
 {
@@ -69,6 +71,8 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     ui->setupUi(this);
     ui->documentView->hide();
     ui->videoPanel->installEventFilter(this);
+    for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton})
+        button->setProperty(KeyTip, button->toolTip());
     hotkeys_ = std::make_unique<GlobalHotkeys>(this);
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
     hotkeyNotice_ = hotkeys_->fallbackNotice();
@@ -297,7 +301,9 @@ void MainWindow::showState()
                                   std::pair{ui->endTimeButton, CaptureAction::MarkEnd}}) {
         const ActionCheck check = session_->check(action);
         button->setEnabled(!check.greyed);
-        button->setToolTip(check.greyed ? check.reason : QString());
+        // A greyed button says why under its own tip.
+        const QString tip = button->property(KeyTip).toString();
+        button->setToolTip(check.greyed ? tip + u'\n' + check.reason : tip);
     }
     setWindowTitle(state.subtitlePath.isEmpty()
                        ? QStringLiteral("Cuemint")

@@ -60,9 +60,11 @@ void CaptureSession::markStart()
     if (!allowedNow(CaptureAction::MarkStart))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    // Playback started from the player's own controls is marked where it is.
+    const bool fromTheVeryStart = player_->position().seconds < 0.001;
     player_->play();
     const QString start = state_.startText;
-    if (TrimControl(start) == NoPositionText || start == NoTimeText) {
+    if (fromTheVeryStart && (TrimControl(start) == NoPositionText || start == NoTimeText)) {
         // The first mark shows as 00:00:00:001, and lies just past it.
         state_.startPos = player_->position().seconds + 0.00101;
         state_.startText = FirstStartText;

@@ -139,8 +139,7 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     addSpeedMenu();
 
     d->controls = new PlayerControls(Volume, this);
-    // Shown like the embedded control with its own enabled setting off.
-    d->controls->setEnabled(false);
+    connectControls();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -201,6 +200,23 @@ void MpvPlayer::setSpeed(double speed)
 double MpvPlayer::speed() const
 {
     return d->speed;
+}
+
+// Asked of the player's own controls, a change is reported like any other.
+void MpvPlayer::connectControls()
+{
+    const auto reported = [this](const std::function<void()>& request) {
+        request();
+        if (d->reportListener)
+            d->reportListener();
+    };
+    connect(d->controls, &PlayerControls::playPauseClicked, this, [this, reported] {
+        reported([this] { playState() == PlayState::Playing ? pause() : play(); });
+    });
+    connect(d->controls, &PlayerControls::positionChosen, this,
+            [this, reported](double seconds) { reported([this, seconds] { seek(seconds); }); });
+    connect(d->controls, &PlayerControls::volumeChosen, this,
+            [this](int volume) { d->mpv->setDoubleAsync("volume", volume); });
 }
 
 // Chosen here, the speed is reported like any other change of the player.

@@ -45,6 +45,7 @@ public:
 
 private:
     void addSpeedMenu();
+    void connectControls();
 
     struct Private;
     std::unique_ptr<Private> d;

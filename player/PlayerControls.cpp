@@ -3,6 +3,9 @@
 #include "player/PositionText.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStyleOptionSlider>
+#include <algorithm>
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
@@ -39,21 +42,60 @@ PlayerControls::PlayerControls(int volume, QWidget* parent)
     layout->addWidget(speedText_);
     layout->addWidget(volume_);
     speedText_->setObjectName(QStringLiteral("speedText"));
+    playPause_->setObjectName(QStringLiteral("playPauseButton"));
+    positionBar_->setObjectName(QStringLiteral("positionBar"));
+    volume_->setObjectName(QStringLiteral("volumeBar"));
+    // A click on the bar goes where it was clicked, as in any player.
+    positionBar_->installEventFilter(this);
+    connect(playPause_, &QToolButton::clicked, this, &PlayerControls::playPauseClicked);
+    connect(positionBar_, &QSlider::valueChanged, this, [this](int value) {
+        if (!showing_ && !positionBar_->isSliderDown())
+            emit positionChosen(value / 10.0);
+    });
+    connect(positionBar_, &QSlider::sliderReleased, this,
+            [this] { emit positionChosen(positionBar_->value() / 10.0); });
+    connect(volume_, &QSlider::valueChanged, this, &PlayerControls::volumeChosen);
     showNoMedia();
     showSpeed(1.0);
 }
 
 void PlayerControls::showState(double position, double duration, bool playing)
 {
+    showing_ = true;
     positionBar_->setRange(0, barSteps(duration));
-    positionBar_->setValue(barSteps(position));
+    // Held by the user, the bar stays where the hand is.
+    if (!positionBar_->isSliderDown())
+        positionBar_->setValue(barSteps(position));
+    showing_ = false;
     timeText_->setText(PositionText(position) + QStringLiteral(" / ") + PositionText(duration));
     showPlaying(playing);
 }
 
+bool PlayerControls::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != positionBar_ || event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* click = static_cast<QMouseEvent*>(event);
+    QStyleOptionSlider option;
+    option.initFrom(positionBar_);
+    option.orientation = Qt::Horizontal;
+    option.minimum = positionBar_->minimum();
+    option.maximum = positionBar_->maximum();
+    option.sliderPosition = positionBar_->sliderPosition();
+    const QRect handle = positionBar_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, positionBar_);
+    if (click->button() != Qt::LeftButton || handle.contains(click->position().toPoint()))
+        return false;   // the handle is dragged as usual
+    const int span = std::max(1, positionBar_->width() - handle.width());
+    const int at = int(click->position().x()) - handle.width() / 2;
+    positionBar_->setValue(QStyle::sliderValueFromPosition(positionBar_->minimum(), positionBar_->maximum(), at, span));
+    return true;
+}
+
 void PlayerControls::showNoMedia()
 {
+    showing_ = true;
     positionBar_->setRange(0, 0);
+    showing_ = false;
     timeText_->setText(QStringLiteral("00:00 / 00:00"));
     showPlaying(false);
 }

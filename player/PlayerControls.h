@@ -7,8 +7,8 @@ class QSlider;
 class QToolButton;
 
 // The bar under the video: position bar, time text with the playback speed
-// beside it, play/pause button and volume slider. It only shows the player's
-// state; nothing here drives it.
+// beside it, play/pause button and volume slider. It shows the player's state
+// and says what the user asks of it.
 class PlayerControls : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +17,14 @@ public:
     void showState(double position, double duration, bool playing);
     void showNoMedia();
     void showSpeed(double speed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void playPauseClicked();
+    void positionChosen(double seconds);
+    void volumeChosen(int volume);
 
 private:
     void showPlaying(bool playing);
@@ -27,4 +35,5 @@ private:
     QToolButton* playPause_;
     QSlider* volume_;
     bool playing_ = false;
+    bool showing_ = false;   // the bar follows the player: no choice of the user's
 };

@@ -45,19 +45,24 @@ void CaptureLoopTest::openingResetsTheFields()
 void CaptureLoopTest::firstStartBranch_data()
 {
     QTest::addColumn<double>("position");
-    QTest::newRow("at zero") << 0.0;
-    QTest::newRow("not at zero") << 4.2;
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<double>("startPos");
+    QTest::newRow("from the very start") << 0.0 << FirstStartText << 0.00101;
+    // Playback started from the player's own controls is marked where it is.
+    QTest::newRow("already under way") << 4.2 << QStringLiteral("00:00:04:200") << 4.2;
 }
 
 void CaptureLoopTest::firstStartBranch()
 {
     QFETCH(double, position);
+    QFETCH(QString, shown);
+    QFETCH(double, startPos);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->seconds = position;
     app.form->session().markStart();
-    QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
-    QCOMPARE(app.form->session().state().startPos, position + 0.00101);
+    QCOMPARE(app.edit("startTimeField")->text(), shown);
+    QCOMPARE(app.form->session().state().startPos, startPos);
     QVERIFY(app.player->playing);
 }
 
@@ -86,7 +91,7 @@ void CaptureLoopTest::noPositionTextBecomesNoTimeText()
 
     app.session().state().startText = (NoPositionText);
     app.player->positionTextOverride.reset();
-    app.player->seconds = 3.0;
+    app.player->seconds = 0.0;
     app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
 }
@@ -203,7 +208,6 @@ void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.player->seconds = 1.0;
     app.form->handleHotkey(Hotkey::F9);
     QCOMPARE(app.form->focusWidget(), app.button("startTimeButton"));
     app.player->seconds = 2.0;
@@ -216,6 +220,8 @@ void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
     QCOMPARE(app.form->session().state().endPos, 2.0);
     QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QVERIFY(!app.button("startTimeButton")->isEnabled());
+    QVERIFY(app.button("startTimeButton")->toolTip().contains(QStringLiteral("回车")));
 }
 
 void CaptureLoopTest::tickShowsTwelveCharacterTimecodesOnly_data()

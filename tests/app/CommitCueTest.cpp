@@ -49,7 +49,7 @@ void CommitCueTest::commitsTwoCuesIntoTheFile()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    MarkLine(app, 0.5, 2.5, 2.54);
+    MarkLine(app, 0.0, 2.5, 2.54);
     TypeAndCommit(app, QStringLiteral("Hello"));
     app.player->seconds = 4.0;
     app.form->session().markEnd();

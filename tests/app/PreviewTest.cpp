@@ -8,7 +8,6 @@ namespace {
 // Marks 1 s to 2.5 s and lets playback run past the end once.
 void MarkLine(AppFixture& app)
 {
-    app.player->seconds = 1.0;
     app.session().markStart();
     app.player->seconds = 2.5;
     app.session().markEnd();

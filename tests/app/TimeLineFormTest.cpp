@@ -118,7 +118,6 @@ void TimeLineFormTest::newCuesTakeTheChosenForm()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     SaveDialogWithForm(app, true);
-    app.player->seconds = 1.0;
     app.session().markStart();
     app.player->seconds = 2.25;
     app.session().markEnd();

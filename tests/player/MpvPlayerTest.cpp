@@ -3,6 +3,7 @@
 #include "player/PositionText.h"
 #include "support/TestClip.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QDir>
@@ -103,7 +104,7 @@ private slots:
     void unplayableFile_data();
     void unplayableFile();
     void contextMenuCommands();
-    void ownControlsShownButNotEnabled();
+    void ownControlsDriveThePlayer();
     void speedReachesMpvAndIsShown();
     void refusedOptionIsReported();
     void refusedRequestShowsInTheStatus();
@@ -435,26 +436,35 @@ void TestMpvPlayer::speedReachesMpvAndIsShown()
     QTRY_COMPARE_WITH_TIMEOUT(speedText->text(), QStringLiteral("2×"), Deadline);
 }
 
-void TestMpvPlayer::ownControlsShownButNotEnabled()
+void TestMpvPlayer::ownControlsDriveThePlayer()
 {
     QWidget panel;
     panel.resize(400, 400);
     const auto player = makePlayer(&panel);
+    int reports = 0;
+    player->setReportListener([&reports] { ++reports; });
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-
-    const auto sliders = player->findChildren<QSlider*>();
-    QCOMPARE(sliders.size(), 2);
-    for (const QSlider* slider : sliders) {
-        QVERIFY(slider->isVisible());
-        QVERIFY(!slider->isEnabled());
-    }
-    const auto volume = std::find_if(sliders.begin(), sliders.end(), [](const QSlider* s) { return s->maximum() == 100; });
-    QVERIFY(volume != sliders.end());
-    QCOMPARE((*volume)->value(), 50);
-
+    auto* volume = player->findChild<QSlider*>(QStringLiteral("volumeBar"));
+    QVERIFY(volume && volume->isEnabled());
+    QCOMPARE(volume->value(), 50);
     player->setDisplayRect(QRect(0, 0, 353, 308));
     QCOMPARE(player->geometry(), QRect(0, 0, 353, 308));
+    QVERIFY(openAndPlay(*player, clip_));
+
+    auto* playPause = player->findChild<QAbstractButton*>(QStringLiteral("playPauseButton"));
+    QTest::mouseClick(playPause, Qt::LeftButton);
+    QCOMPARE(player->playState(), PlayState::Paused);
+    QTest::mouseClick(playPause, Qt::LeftButton);
+    QCOMPARE(player->playState(), PlayState::Playing);
+
+    // A click on the position bar goes there, and the session hears of it.
+    auto* bar = player->findChild<QSlider*>(QStringLiteral("positionBar"));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() >= 95, Deadline);
+    const int before = reports;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+    QVERIFY(reports > before);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position().seconds > 6.0, Deadline);
 }
 
 void TestMpvPlayer::refusedOptionIsReported()
