@@ -97,7 +97,6 @@ class DialogFitTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void textsShowWholeWithoutOverlap_data();
     void textsShowWholeWithoutOverlap();
@@ -112,11 +111,6 @@ void DialogFitTest::initTestCase()
 {
     QVERIFY(configHome_.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
-}
-
-void DialogFitTest::cleanupTestCase()
-{
-    UseLanguageOf(QLocale(QStringLiteral("zh_CN")));
 }
 
 void DialogFitTest::init()
