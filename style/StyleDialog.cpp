@@ -10,12 +10,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
 
 const QString DesignLeft = QStringLiteral("190");
 const QString DesignTop = QStringLiteral("270");
+// QLineEdit keeps this much room either side of its text.
+constexpr int LineEditSideMargin = 2;
 
 bool isEnter(const QKeyEvent& key)
 {
@@ -47,6 +50,21 @@ QColor storedColor(const QString& colorText)
     return HexTextToColor(colorText.mid(1, 6));
 }
 
+// Wide enough for a four-digit position in the field's own font, framed as
+// its style frames it.
+void fitToFourDigits(QLineEdit* field)
+{
+    field->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QMargins margins = field->textMargins();
+    const QSize text(field->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + margins.left()
+                         + margins.right() + 2 * LineEditSideMargin,
+                     field->sizeHint().height());
+    field->setFixedWidth(field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width());
+}
+
 // A custom value never stored yet (a first run) starts as the default look's.
 QString StoredOrDefault(const QString& customName, const QString& defaultName)
 {
@@ -62,9 +80,13 @@ StyleDialog::StyleDialog(Restyler restyle, QWidget* parent, TimeLineForm form)
     , restyle_(std::move(restyle))
 {
     ui->setupUi(this);
+    for (QLineEdit* field : {ui->leftField, ui->topField})
+        fitToFourDigits(field);
     ui->srtStandardCheckBox->setChecked(form == TimeLineForm::Comma);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
+    // The drawn size is the least; longer texts (English, a long font name) widen it.
+    resize(size().expandedTo(minimumSizeHint()));
     centreOnScreen();
 
     const std::initializer_list<QWidget*> watched{ui->colorPanel, ui->fontNamePanel,

@@ -385,6 +385,10 @@ void TestStyleDialog::panelListShowsUntilEntryChosen()
 
     click(panel.constData());
     QVERIFY(box->isVisible());
+    // The list lies over the panel, as wide as its inside.
+    const QRect inside = child<QWidget>(panel.constData())->contentsRect();
+    QCOMPARE(box->width(), inside.width());
+    QVERIFY(inside.contains(box->geometry()));
     QTRY_VERIFY_WITH_TIMEOUT(box->view()->isVisible(), 5000);
     box->hidePopup();
     QVERIFY(box->isVisible());
