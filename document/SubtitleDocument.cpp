@@ -8,12 +8,43 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 SubtitleDocument::SubtitleDocument()
 {
+    // A QTextDocument reports where it changed only once it has a layout; a
+    // view puts its own in place of this one.
+    document_.documentLayout();
+    QObject::connect(&document_, &QTextDocument::contentsChange, [this](int position, int removed, int added) {
+        followChange(position, removed, added);
+    });
     QObject::connect(&document_, &QTextDocument::contentsChanged, [this] {
         if (!quiet_ && changeListener_)
             changeListener_();
     });
+}
+
+// The range Qt reports may be wider than what changed, and may count the
+// separator after the last line; only characters that exist are taken. A
+// count that does not add up reads the whole text again.
+void SubtitleDocument::followChange(int position, int removed, int added)
+{
+    const qsizetype size = document_.characterCount() - 1;
+    const qsizetype from = std::clamp<qsizetype>(position, 0, raw_.size());
+    const qsizetype gone = std::clamp<qsizetype>(removed, 0, raw_.size() - from);
+    const qsizetype come = std::clamp<qsizetype>(added, 0, size - from);
+    if (raw_.size() - gone + come != size || (from == 0 && gone == raw_.size())) {
+        raw_ = document_.toRawText();
+        if (rawChangeListener_)
+            rawChangeListener_(0, -1, int(raw_.size()));
+        return;
+    }
+    QTextCursor cursor(&document_);
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(from + come), QTextCursor::KeepAnchor);
+    raw_.replace(from, gone, cursor.selectedText());
+    if (rawChangeListener_)
+        rawChangeListener_(int(from), int(gone), int(come));
 }
 
 // toRawText, not toPlainText: the latter turns non-breaking spaces into
@@ -22,7 +53,7 @@ SubtitleDocument::SubtitleDocument()
 // formats read: a keystroke's save stays one pass over the text.
 QString SubtitleDocument::text() const
 {
-    QString text = document_.toRawText();
+    QString text = raw_;
     const auto oddBreaks = nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>();
     const auto real = form_.hasStandIns() ? RealStandInsOf(document_, form_) : std::vector<qsizetype>();
     form_.toFile(text, oddBreaks, real);
@@ -72,7 +103,7 @@ void SubtitleDocument::appendCue(int number, const QString& start, const QString
 
 void SubtitleDocument::replaceText(const QString& text)
 {
-    replaceHeldText(form_.toDocument(text, document_.toRawText()));
+    replaceHeldText(form_.toDocument(text, raw_));
 }
 
 // The first block keeps its plain format, and every block inserted copies it.
@@ -91,11 +122,19 @@ void SubtitleDocument::load(const QByteArray& bytes)
 {
     const DecodedText decoded = DecodeSubtitleBytes(bytes);
     encoding_ = decoded.encoding;
-    const QString current = document_.toRawText();
+    const QString& current = raw_;
     form_ = FileTextForm::Of(decoded.text);
     const FileTextForm::Held held = form_.toDocument(decoded.text, current);
-    if (held.text != current || held.oddBreaks != OddLineBreaksOf(document_) || !held.realStandIns.empty())
-        replaceHeldText(held);
+    if (held.text == current && held.oddBreaks == OddLineBreaksOf(document_) && held.realStandIns.empty())
+        return;
+    // Into an empty document the file is no edit to undo, and recording a
+    // step for each of its lines would double the time and memory it takes.
+    const bool opening = current.isEmpty();
+    if (opening)
+        document_.setUndoRedoEnabled(false);
+    replaceHeldText(held);
+    if (opening)
+        document_.setUndoRedoEnabled(true);
 }
 
 void SubtitleDocument::clearWithoutChange()

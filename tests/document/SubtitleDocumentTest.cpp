@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -57,6 +58,8 @@ private slots:
     void unchangedFileSavesSameBytes();
     void typedTextIsEncoded_data();
     void typedTextIsEncoded();
+    void rawTextFollowsEveryEdit_data();
+    void rawTextFollowsEveryEdit();
 
 private:
     // Loads as the window does, from the file's bytes (binary ones too, which
@@ -476,3 +479,64 @@ void TestSubtitleDocument::typedTextIsEncoded()
 
 QTEST_MAIN(TestSubtitleDocument)
 #include "SubtitleDocumentTest.moc"
+
+using Edit = std::function<void(SubtitleDocument&)>;
+Q_DECLARE_METATYPE(Edit)
+
+namespace {
+
+QTextCursor CursorAt(SubtitleDocument& document, int position, int anchorOffset = 0)
+{
+    QTextCursor cursor(&document.textDocument());
+    cursor.setPosition(position);
+    cursor.setPosition(position + anchorOffset, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+}  // namespace
+
+void TestSubtitleDocument::rawTextFollowsEveryEdit_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("a typed character") << Edit([](SubtitleDocument& d) { CursorAt(d, 5).insertText("x"); });
+    QTest::newRow("at the very start") << Edit([](SubtitleDocument& d) { CursorAt(d, 0).insertText("x"); });
+    QTest::newRow("at the very end") << Edit([](SubtitleDocument& d) {
+        CursorAt(d, d.textDocument().characterCount() - 1).insertText("x");
+    });
+    QTest::newRow("lines pasted") << Edit([](SubtitleDocument& d) { CursorAt(d, 3).insertText("p\nq\r\nr"); });
+    QTest::newRow("a selection over lines deleted")
+        << Edit([](SubtitleDocument& d) { CursorAt(d, 2, 40).removeSelectedText(); });
+    QTest::newRow("Enter") << Edit([](SubtitleDocument& d) { CursorAt(d, 7).insertBlock(); });
+    QTest::newRow("an edit undone and redone") << Edit([](SubtitleDocument& d) {
+        CursorAt(d, 2, 30).insertText("y");
+        CursorAt(d, 0).insertText("z");
+        d.textDocument().undo();
+        d.textDocument().undo();
+        d.textDocument().redo();
+    });
+    QTest::newRow("a cue appended") << Edit([](SubtitleDocument& d) {
+        d.appendCue(9, "00:00:09:000", "00:00:10:000", [] { return QStringLiteral("t\u00A0t"); });
+    });
+    QTest::newRow("the whole text replaced") << Edit([](SubtitleDocument& d) { d.replaceText("a\nb\n"); });
+    QTest::newRow("emptied") << Edit([](SubtitleDocument& d) { d.clearWithoutChange(); });
+    QTest::newRow("another file loaded") << Edit([](SubtitleDocument& d) { d.load("1\n00:00:01,000 --> 00:00:02,000\nB\n"); });
+}
+
+// The text kept beside the QTextDocument is its raw text after any edit, and
+// the changes told to a listener rebuild it from the text before.
+void TestSubtitleDocument::rawTextFollowsEveryEdit()
+{
+    QFETCH(Edit, edit);
+    load((FirstCue + "2\r\n00:00:03:000 --> 00:00:04:000\r\nx\u00A0y\r\n").toUtf8());
+    QString followed = document_->rawText();
+    document_->setRawChangeListener([&](int position, int removed, int added) {
+        const QString now = document_->rawText();
+        if (removed < 0)
+            followed = now;
+        else
+            followed.replace(position, removed, now.mid(position, added));
+    });
+    edit(*document_);
+    QCOMPARE(document_->rawText(), document_->textDocument().toRawText());
+    QCOMPARE(followed, document_->rawText());
+}
