@@ -25,7 +25,6 @@ void CaptureSession::openVideo(const QString& path)
     document_.clearWithoutChange();
     // A failed save belonged to the previous video's file.
     lastSaveFailed_ = false;
-    cueReader_.documentChanged();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);
     state_.videoDir = paths.videoDir;
