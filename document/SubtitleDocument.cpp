@@ -3,6 +3,7 @@
 #include "document/BlockLineBreaks.h"
 #include "document/RealStandIns.h"
 #include "document/SubtitleText.h"
+#include "document/Utf8FileBytes.h"
 
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -148,7 +149,18 @@ void SubtitleDocument::clearWithoutChange()
     nextLineId_ = 0;
 }
 
+// Most files are UTF-8 without separator characters: their bytes come
+// straight from the raw text, into one of two buffers taken in turn, so that
+// the one the last save left with the disk stamp is not written over.
 QByteArray SubtitleDocument::bytes()
 {
-    return EncodeSubtitleText(text(), encoding_);
+    using Form = TextEncoding::Form;
+    const Form form = encoding_.form();
+    if ((form != Form::Utf8 && form != Form::Utf8WithBom) || form_.hasStandIns())
+        return EncodeSubtitleText(text(), encoding_);
+    QByteArray& buffer = saveBuffers_[std::exchange(nextSaveBuffer_, 1 - nextSaveBuffer_)];
+    const QByteArrayView bom = form == Form::Utf8WithBom ? QByteArrayView("\xEF\xBB\xBF") : QByteArrayView();
+    EncodeRawTextAsUtf8(buffer, bom, raw_, form_.lineBreak(),
+                        nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>());
+    return buffer;
 }

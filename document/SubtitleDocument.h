@@ -78,5 +78,7 @@ private:
     std::function<void()> changeListener_;
     std::function<void(int, int, int)> rawChangeListener_;
     QString raw_;
+    QByteArray saveBuffers_[2];
+    int nextSaveBuffer_ = 0;
     bool quiet_ = false;
 };

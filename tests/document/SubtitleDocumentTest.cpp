@@ -60,6 +60,7 @@ private slots:
     void typedTextIsEncoded();
     void rawTextFollowsEveryEdit_data();
     void rawTextFollowsEveryEdit();
+    void bytesHeldStayAsTheyWere();
 
 private:
     // Loads as the window does, from the file's bytes (binary ones too, which
@@ -539,4 +540,26 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit()
     edit(*document_);
     QCOMPARE(document_->rawText(), document_->textDocument().toRawText());
     QCOMPARE(followed, document_->rawText());
+}
+
+// Saves reuse memory: bytes a caller still holds (the disk stamp keeps the
+// last ones) never change under it, however many saves follow.
+void TestSubtitleDocument::bytesHeldStayAsTheyWere()
+{
+    const QByteArray file = QByteArray("\xef\xbb\xbf") + (FirstCue + "x\u00A0y\n").toUtf8();
+    load(file);
+    std::vector<QByteArray> held;
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(document_->bytes());
+        expected.push_back(held.back());
+        expected.back().detach();
+        CursorAt(*document_, 1).insertText(QString(i, u'z'));
+    }
+    QCOMPARE(held.front(), file);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        QCOMPARE(held[i], expected[i]);
+    QCOMPARE(document_->encoding(), TextEncoding::Utf8WithBom);
+    TextEncoding encoding = TextEncoding::Utf8WithBom;
+    QCOMPARE(document_->bytes(), EncodeSubtitleText(document_->text(), encoding));
 }
