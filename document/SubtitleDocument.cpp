@@ -35,7 +35,7 @@ void SubtitleDocument::followChange(int position, int removed, int added)
     const qsizetype gone = std::clamp<qsizetype>(removed, 0, raw_.size() - from);
     const qsizetype come = std::clamp<qsizetype>(added, 0, size - from);
     if (raw_.size() - gone + come != size || (from == 0 && gone == raw_.size())) {
-        raw_ = document_.toRawText();
+        raw_ = incoming_ && incoming_->size() == size ? *incoming_ : document_.toRawText();
         if (rawChangeListener_)
             rawChangeListener_(0, -1, int(raw_.size()));
         return;
@@ -107,9 +107,12 @@ void SubtitleDocument::replaceText(const QString& text)
     replaceHeldText(form_.toDocument(text, raw_));
 }
 
-// The first block keeps its plain format, and every block inserted copies it.
+// The first block keeps its plain format, and every block inserted copies
+// it. The text put in is the raw text: reading it back would take as long.
 void SubtitleDocument::replaceHeldText(const FileTextForm::Held& held)
 {
+    incoming_ = &held.text;
+    const auto taken = qScopeGuard([this] { incoming_ = nullptr; });
     QTextCursor cursor(&document_);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

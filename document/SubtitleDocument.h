@@ -78,6 +78,8 @@ private:
     std::function<void()> changeListener_;
     std::function<void(int, int, int)> rawChangeListener_;
     QString raw_;
+    // The whole new text while replaceHeldText puts it in.
+    const QString* incoming_ = nullptr;
     QByteArray saveBuffers_[2];
     int nextSaveBuffer_ = 0;
     bool quiet_ = false;
