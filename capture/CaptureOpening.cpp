@@ -107,7 +107,7 @@ void CaptureSession::editExistingFile()
         enterEditMode();
     }
     state_.resumePending = true;
-    const CueTimes last = FindLastCueTimes(document_.text());
+    const CueTimes last = document_.lastCueTimes();
     state_.startText = last.start;
     state_.endText = last.end;
     state_.savedStartText = last.end;

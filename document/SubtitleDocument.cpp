@@ -61,6 +61,45 @@ QString SubtitleDocument::text() const
     return text;
 }
 
+namespace {
+
+bool IsBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+// Where a tail of at least `size` characters may start: a line after a blank
+// line, which opens a block in the tail as in the whole text.
+qsizetype TailStart(QStringView raw, qsizetype size)
+{
+    if (size >= raw.size())
+        return 0;
+    qsizetype lineStart = raw.lastIndexOf(QChar::ParagraphSeparator, raw.size() - size);
+    while (lineStart > 0) {
+        const qsizetype above = raw.lastIndexOf(QChar::ParagraphSeparator, lineStart - 1);
+        if (IsBlankLine(raw.sliced(above + 1, lineStart - above - 1)))
+            return lineStart + 1;
+        lineStart = above;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A tail holding a cue gives the whole text's last cue; a growing tail finds
+// one after a few steps however long the text is.
+CueTimes SubtitleDocument::lastCueTimes() const
+{
+    for (qsizetype size = 64 * 1024;; size *= 4) {
+        const qsizetype start = TailStart(raw_, size);
+        QString tail = raw_.sliced(start);
+        tail.replace(QChar::ParagraphSeparator, u'\n');
+        CueTimes times = FindLastCueTimes(tail);
+        if (start == 0 || times != CueTimes{NoTimeText, NoTimeText})
+            return times;
+    }
+}
+
 bool SubtitleDocument::isEmpty() const
 {
     return document_.isEmpty();

@@ -2,6 +2,7 @@
 
 #include "document/FileTextForm.h"
 #include "document/SubtitleFile.h"
+#include "document/SubtitleText.h"
 #include "document/Timecode.h"
 
 #include <QString>
@@ -33,6 +34,8 @@ public:
     // up to date with each change: reading that from the QTextDocument takes
     // a tenth of a second per megabyte-sized document.
     const QString& rawText() const { return raw_; }
+    // FindLastCueTimes of text(), read from the end of the raw text only.
+    CueTimes lastCueTimes() const;
     bool isEmpty() const;
     bool endsWithLineBreak() const;
 

@@ -61,6 +61,8 @@ private slots:
     void rawTextFollowsEveryEdit_data();
     void rawTextFollowsEveryEdit();
     void bytesHeldStayAsTheyWere();
+    void lastCueTimesReadFromTheEnd_data();
+    void lastCueTimesReadFromTheEnd();
 
 private:
     // Loads as the window does, from the file's bytes (binary ones too, which
@@ -562,4 +564,27 @@ void TestSubtitleDocument::bytesHeldStayAsTheyWere()
     QCOMPARE(document_->encoding(), TextEncoding::Utf8WithBom);
     TextEncoding encoding = TextEncoding::Utf8WithBom;
     QCOMPARE(document_->bytes(), EncodeSubtitleText(document_->text(), encoding));
+}
+
+void TestSubtitleDocument::lastCueTimesReadFromTheEnd_data()
+{
+    const QString cue = "7\r\n00:01:02:003 --> 00:01:04:005\r\nT\r\n\r\n";
+    const QString lines = QString("text line\r\n").repeated(20'000);
+    const QString blocks = QString("no cue\r\n \t\r\n").repeated(20'000);
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no cue") << blocks;
+    QTest::newRow("a cue at the end") << FirstCue.repeated(5'000) + cue;
+    QTest::newRow("far from the end, blocks after it") << FirstCue + cue + blocks;
+    QTest::newRow("far from the end, one long text after it") << FirstCue + cue.chopped(2) + lines;
+    QTest::newRow("a time line in a long text is no cue") << cue + lines + "00:09:00:000 --> 00:09:01:000\r\n" + lines;
+    QTest::newRow("one long line after it") << cue + QString(300'000, u'x');
+    QTest::newRow("a cue without a number line") << blocks + "00:05:00:000 --> 00:05:01:000\nend";
+}
+
+// The last cue's times are those a reading of the whole text finds.
+void TestSubtitleDocument::lastCueTimesReadFromTheEnd()
+{
+    QFETCH(QString, text);
+    document_->replaceText(text);
+    QCOMPARE(document_->lastCueTimes(), FindLastCueTimes(document_->text()));
 }
