@@ -1,9 +1,10 @@
 // Edit mode on big documents: moving the caret onto a time line until the
 // player has jumped, typing a character until the file on disk holds it, and
-// opening a 20 MB file. The program's own work, over a scripted player.
+// opening a 200,000-cue (21 MB) file and typing in it. The program's own work, over a scripted player.
 #include "../tests/app/AppFixture.h"
 #include "../tests/support/MessageBoxCatcher.h"
 #include "app/AudioStrip.h"
+#include "BenchTools.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,6 +50,16 @@ double OpenExisting(AppFixture& app, const QByteArray& bytes)
     timer.start();
     app.open(QStringLiteral("talk.mp4"));
     return timer.nsecsElapsed() / 1e6;
+}
+
+double ResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
 }
 
 } // namespace
@@ -120,16 +131,47 @@ int main(int argc, char* argv[])
         AppFixture app;
         QByteArray big;
         const QByteArray block = Cues(2000);
-        while (big.size() < 20 * 1024 * 1024)
+        for (int i = 0; i < 100; ++i)
             big += block;
+        const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+        // From Yes until a key typed at the end of the document is in the file.
         const double opening = OpenExisting(app, big);
+        QPlainTextEdit* view = app.documentView();
         QElapsedTimer timer;
         timer.start();
-        app.documentView()->setTextCursor(QTextCursor(app.documentView()->document()->findBlockByNumber(1)));
-        QTest::keyClick(app.documentView(), Qt::Key_Down);
-        QTest::keyClick(app.documentView(), Qt::Key_Up);
-        std::printf("20 MB file (%lld bytes): opening %.0f ms, moving the caret twice %.1f ms\n",
-                    static_cast<long long>(big.size()), opening, timer.nsecsElapsed() / 1e6);
+        QTest::keyClick(view, Qt::Key_A);
+        const bool held = WaitFor([&] { return QFileInfo(srt).size() == big.size() + 1; });
+        const double firstKey = timer.nsecsElapsed() / 1e6;
+        std::printf("200,000-cue file (%lld bytes): opening %.0f ms, then a typed key until the file holds it %.0f ms"
+                    " (total %.0f ms, limit 1000 ms: %s)%s\n",
+                    static_cast<long long>(big.size()), opening, firstKey, opening + firstKey,
+                    opening + firstKey < 1000 ? "met" : "NOT met", held ? "" : ", NOT on disk");
+        const double resident = ResidentMegabytes();
+        std::printf("resident memory after opening it: %.0f MB (limit 300 MB: %s)\n", resident,
+                    resident < 300 ? "met" : "NOT met");
+
+        timer.restart();
+        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(1)));
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Up);
+        std::printf("moving the caret twice %.1f ms\n", timer.nsecsElapsed() / 1e6);
+
+        std::vector<double> gui, onDisk;
+        for (int i = 0; i < 40; ++i) {
+            // Into the middle of the document, where a change moves the most after it.
+            QTextCursor cursor(view->document()->findBlockByNumber(400'000 + i * 4 + 2));
+            view->setTextCursor(cursor);
+            const qint64 size = QFileInfo(srt).size();
+            timer.restart();
+            QTest::keyClick(view, Qt::Key_B);
+            gui.push_back(timer.nsecsElapsed() / 1e6);
+            if (!WaitFor([&] { return QFileInfo(srt).size() == size + 1; }))
+                std::printf("keystroke %d not on disk\n", i);
+            onDisk.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("200,000-cue document in edit mode\n");
+        Report("a typed character: GUI-thread time", gui, 16);
+        Report("a typed character until the file holds it", onDisk, 100);
     }
     return 0;
 }

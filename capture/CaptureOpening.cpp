@@ -25,7 +25,6 @@ void CaptureSession::openVideo(const QString& path)
     document_.clearWithoutChange();
     // A failed save belonged to the previous video's file.
     lastSaveFailed_ = false;
-    cueReader_.documentChanged();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);
     state_.videoDir = paths.videoDir;
@@ -108,7 +107,7 @@ void CaptureSession::editExistingFile()
         showDocumentForEditing();
     }
     state_.resumePending = true;
-    const CueTimes last = FindLastCueTimes(document_.text());
+    const CueTimes last = document_.lastCueTimes();
     state_.startText = last.start;
     state_.endText = last.end;
     state_.savedStartText = last.end;

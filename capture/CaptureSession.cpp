@@ -20,6 +20,9 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     if (player)
         attachPlayer(std::move(player));
     document_.setChangeListener([this] { prompts_.runReported([this] { documentChanged(); }); });
+    document_.setRawChangeListener([this](int position, int removed, int added) {
+        cueReader_.textChanged(position, removed, added);
+    });
 }
 
 void CaptureSession::attachPlayer(std::unique_ptr<MediaPlayer> player)
@@ -109,7 +112,6 @@ void CaptureSession::followPlayer()
 
 void CaptureSession::documentChanged()
 {
-    cueReader_.documentChanged();
     if (batching_)
         changedInBatch_ = true;
     else if (!state_.loading)

@@ -182,7 +182,7 @@ private:
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
-    CueReader cueReader_{[this] { return document_.text(); }};
+    CueReader cueReader_{[this] { return document_.rawText(); }};
     LivePreview preview_;
     bool lastSaveFailed_ = false;
     SubtitleLock lock_;

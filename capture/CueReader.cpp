@@ -2,44 +2,70 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-CueReader::CueReader(std::function<QString()> text, QObject* parent)
+#include <algorithm>
+
+CueReader::CueReader(std::function<QString()> rawText, QObject* parent)
     : QObject(parent)
-    , text_(std::move(text))
+    , rawText_(std::move(rawText))
 {
-    connect(&watcher_, &QFutureWatcher<std::vector<SrtCue>>::finished, this, &CueReader::finished);
+    connect(&watcher_, &QFutureWatcher<Result>::finished, this, &CueReader::finished);
 }
 
-void CueReader::documentChanged()
+// Two changes in a row make one that spans both, in the text before the first.
+void CueReader::textChanged(int position, int removed, int added)
 {
-    if (reading_) {
-        changedSince_ = true;
-        return;
+    changed_ = true;
+    if (removed < 0) {
+        readAfresh_ = true;
+        pending_.reset();
+    } else if (!readAfresh_ && !pending_) {
+        pending_ = Change{position, removed, added};
+    } else if (!readAfresh_) {
+        const Change first = *pending_;
+        const qsizetype begin = std::min<qsizetype>(first.position, position);
+        const qsizetype endBetween = std::max<qsizetype>(first.position + first.added, position + removed);
+        pending_ = Change{begin, endBetween - (first.added - first.removed) - begin,
+                          endBetween + (added - removed) - begin};
     }
-    if (std::exchange(startPosted_, true))
+    if (reading_ || std::exchange(startPosted_, true))
         return;
     QMetaObject::invokeMethod(this, [this] {
         startPosted_ = false;
-        if (reading_)
-            changedSince_ = true;
-        else
+        if (!reading_)
             start();
     }, Qt::QueuedConnection);
 }
 
+// The reading reads lines: each U+2029 of the raw text becomes a line break
+// of one character, so that a change's place is the same in both.
 void CueReader::start()
 {
-    changedSince_ = false;
+    changed_ = false;
     reading_ = true;
-    watcher_.setFuture(QtConcurrent::run([text = text_()] { return ReadCues(text); }));
+    const std::optional<Change> change = readAfresh_ ? std::nullopt : pending_;
+    readAfresh_ = false;
+    pending_.reset();
+    watcher_.setFuture(QtConcurrent::run([raw = rawText_(), reading = std::move(lastReading_), change]() mutable {
+        QString lines = std::move(raw);
+        lines.replace(QChar::ParagraphSeparator, u'\n');
+        if (change)
+            RereadAround(reading, lines, change->position, change->removed, change->added);
+        else
+            reading = ReadSrt(lines);
+        std::vector<SrtCue> cues = PlayerCues(lines, reading);
+        return Result{std::move(reading), std::move(cues)};
+    }));
 }
 
 void CueReader::finished()
 {
     reading_ = false;
-    if (changedSince_) {
+    Result result = watcher_.future().takeResult();
+    lastReading_ = std::move(result.reading);
+    if (changed_) {
         start();
         return;
     }
-    cues_ = watcher_.result();
+    cues_ = std::move(result.cues);
     emit cuesRead();
 }

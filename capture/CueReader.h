@@ -1,38 +1,59 @@
 #pragma once
 
 #include "document/CueBlocks.h"
+#include "document/SrtReader.h"
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The document's cues, read once per change for everyone who shows them (the
 // preview, the audio strip), off the GUI thread: reading a long document on
-// every typed character would eat the time a keystroke has. The reading
+// every typed character would eat the time a keystroke has. Each reading
+// goes on from the last one, reading again only around what changed. It
 // starts after the change has been handled (and saved); changes that come
 // while one runs are read together once it ends, and only cues that are up
 // to date are announced.
 class CueReader : public QObject {
     Q_OBJECT
 public:
-    // `text` gives the document's text when a reading starts.
-    CueReader(std::function<QString()> text, QObject* parent = nullptr);
+    // `rawText` gives the document's raw text (a U+2029 between lines) when a
+    // reading starts; taking it copies nothing.
+    CueReader(std::function<QString()> rawText, QObject* parent = nullptr);
 
-    void documentChanged();
+    // Where the raw text changed, as SubtitleDocument tells it; `removed` is
+    // -1 when the whole text is new.
+    void textChanged(int position, int removed, int added);
     const std::vector<SrtCue>& cues() const { return cues_; }
 
 signals:
     void cuesRead();
 
 private:
+    // What changed since the last reading, as one span of it.
+    struct Change {
+        qsizetype position = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+    };
+    struct Result {
+        SrtReading reading;
+        std::vector<SrtCue> cues;
+    };
     void start();
     void finished();
 
-    std::function<QString()> text_;
-    QFutureWatcher<std::vector<SrtCue>> watcher_;
+    std::function<QString()> rawText_;
+    QFutureWatcher<Result> watcher_;
     bool reading_ = false;        // until its end is handled here, not just on the thread
     bool startPosted_ = false;
-    bool changedSince_ = false;
+    // Since the last reading started.
+    bool changed_ = false;
+    std::optional<Change> pending_;
+    bool readAfresh_ = true;      // the whole text is new since then
+    SrtReading lastReading_;
     std::vector<SrtCue> cues_;
 };

@@ -3,17 +3,49 @@
 #include "document/BlockLineBreaks.h"
 #include "document/RealStandIns.h"
 #include "document/SubtitleText.h"
+#include "document/Utf8FileBytes.h"
 
 #include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 SubtitleDocument::SubtitleDocument()
 {
+    // A QTextDocument reports where it changed only once it has a layout; a
+    // view puts its own in place of this one.
+    document_.documentLayout();
+    QObject::connect(&document_, &QTextDocument::contentsChange, [this](int position, int removed, int added) {
+        followChange(position, removed, added);
+    });
     QObject::connect(&document_, &QTextDocument::contentsChanged, [this] {
         if (!quiet_ && changeListener_)
             changeListener_();
     });
+}
+
+// The range Qt reports may be wider than what changed, and may count the
+// separator after the last line; only characters that exist are taken. A
+// count that does not add up reads the whole text again.
+void SubtitleDocument::followChange(int position, int removed, int added)
+{
+    const qsizetype size = document_.characterCount() - 1;
+    const qsizetype from = std::clamp<qsizetype>(position, 0, raw_.size());
+    const qsizetype gone = std::clamp<qsizetype>(removed, 0, raw_.size() - from);
+    const qsizetype come = std::clamp<qsizetype>(added, 0, size - from);
+    if (raw_.size() - gone + come != size || (from == 0 && gone == raw_.size())) {
+        raw_ = incoming_ && incoming_->size() == size ? *incoming_ : document_.toRawText();
+        if (rawChangeListener_)
+            rawChangeListener_(0, -1, int(raw_.size()));
+        return;
+    }
+    QTextCursor cursor(&document_);
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(from + come), QTextCursor::KeepAnchor);
+    raw_.replace(from, gone, cursor.selectedText());
+    if (rawChangeListener_)
+        rawChangeListener_(int(from), int(gone), int(come));
 }
 
 // toRawText, not toPlainText: the latter turns non-breaking spaces into
@@ -22,11 +54,50 @@ SubtitleDocument::SubtitleDocument()
 // formats read: a keystroke's save stays one pass over the text.
 QString SubtitleDocument::text() const
 {
-    QString text = document_.toRawText();
+    QString text = raw_;
     const auto oddBreaks = nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>();
     const auto real = form_.hasStandIns() ? RealStandInsOf(document_, form_) : std::vector<qsizetype>();
     form_.toFile(text, oddBreaks, real);
     return text;
+}
+
+namespace {
+
+bool IsBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+// Where a tail of at least `size` characters may start: a line after a blank
+// line, which opens a block in the tail as in the whole text.
+qsizetype TailStart(QStringView raw, qsizetype size)
+{
+    if (size >= raw.size())
+        return 0;
+    qsizetype lineStart = raw.lastIndexOf(QChar::ParagraphSeparator, raw.size() - size);
+    while (lineStart > 0) {
+        const qsizetype above = raw.lastIndexOf(QChar::ParagraphSeparator, lineStart - 1);
+        if (IsBlankLine(raw.sliced(above + 1, lineStart - above - 1)))
+            return lineStart + 1;
+        lineStart = above;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A tail holding a cue gives the whole text's last cue; a growing tail finds
+// one after a few steps however long the text is.
+CueTimes SubtitleDocument::lastCueTimes() const
+{
+    for (qsizetype size = 64 * 1024;; size *= 4) {
+        const qsizetype start = TailStart(raw_, size);
+        QString tail = raw_.sliced(start);
+        tail.replace(QChar::ParagraphSeparator, u'\n');
+        CueTimes times = FindLastCueTimes(tail);
+        if (start == 0 || times != CueTimes{NoTimeText, NoTimeText})
+            return times;
+    }
 }
 
 bool SubtitleDocument::isEmpty() const
@@ -72,12 +143,15 @@ void SubtitleDocument::appendCue(int number, const QString& start, const QString
 
 void SubtitleDocument::replaceText(const QString& text)
 {
-    replaceHeldText(form_.toDocument(text, document_.toRawText()));
+    replaceHeldText(form_.toDocument(text, raw_));
 }
 
-// The first block keeps its plain format, and every block inserted copies it.
+// The first block keeps its plain format, and every block inserted copies
+// it. The text put in is the raw text: reading it back would take as long.
 void SubtitleDocument::replaceHeldText(const FileTextForm::Held& held)
 {
+    incoming_ = &held.text;
+    const auto taken = qScopeGuard([this] { incoming_ = nullptr; });
     QTextCursor cursor(&document_);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -91,11 +165,19 @@ void SubtitleDocument::load(const QByteArray& bytes)
 {
     const DecodedText decoded = DecodeSubtitleBytes(bytes);
     encoding_ = decoded.encoding;
-    const QString current = document_.toRawText();
+    const QString& current = raw_;
     form_ = FileTextForm::Of(decoded.text);
     const FileTextForm::Held held = form_.toDocument(decoded.text, current);
-    if (held.text != current || held.oddBreaks != OddLineBreaksOf(document_) || !held.realStandIns.empty())
-        replaceHeldText(held);
+    if (held.text == current && held.oddBreaks == OddLineBreaksOf(document_) && held.realStandIns.empty())
+        return;
+    // Into an empty document the file is no edit to undo, and recording a
+    // step for each of its lines would double the time and memory it takes.
+    const bool opening = current.isEmpty();
+    if (opening)
+        document_.setUndoRedoEnabled(false);
+    replaceHeldText(held);
+    if (opening)
+        document_.setUndoRedoEnabled(true);
 }
 
 void SubtitleDocument::clearWithoutChange()
@@ -109,7 +191,18 @@ void SubtitleDocument::clearWithoutChange()
     nextLineId_ = 0;
 }
 
+// Most files are UTF-8 without separator characters: their bytes come
+// straight from the raw text, into one of two buffers taken in turn, so that
+// the one the last save left with the disk stamp is not written over.
 QByteArray SubtitleDocument::bytes()
 {
-    return EncodeSubtitleText(text(), encoding_);
+    using Form = TextEncoding::Form;
+    const Form form = encoding_.form();
+    if ((form != Form::Utf8 && form != Form::Utf8WithBom) || form_.hasStandIns())
+        return EncodeSubtitleText(text(), encoding_);
+    QByteArray& buffer = saveBuffers_[std::exchange(nextSaveBuffer_, 1 - nextSaveBuffer_)];
+    const QByteArrayView bom = form == Form::Utf8WithBom ? QByteArrayView("\xEF\xBB\xBF") : QByteArrayView();
+    EncodeRawTextAsUtf8(buffer, bom, raw_, form_.lineBreak(),
+                        nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>());
+    return buffer;
 }

@@ -2,6 +2,7 @@
 
 #include "document/FileTextForm.h"
 #include "document/SubtitleFile.h"
+#include "document/SubtitleText.h"
 #include "document/Timecode.h"
 
 #include <QString>
@@ -19,12 +20,22 @@ public:
 
     void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
 
+    // Told each change of rawText() once it is in: where, how many characters
+    // went and how many came. `removed` is -1 when the whole text is new.
+    void setRawChangeListener(std::function<void(int, int, int)> listener) { rawChangeListener_ = std::move(listener); }
+
     QTextDocument& textDocument() { return document_; }
     const QTextDocument& textDocument() const { return document_; }
 
     // The lines joined by their line breaks: a loaded line keeps its own,
     // a new one gets the file's usual break (CR LF for a new file).
     QString text() const;
+    // What QTextDocument::toRawText() gives (a U+2029 between lines), kept
+    // up to date with each change: reading that from the QTextDocument takes
+    // a tenth of a second per megabyte-sized document.
+    const QString& rawText() const { return raw_; }
+    // FindLastCueTimes of text(), read from the end of the raw text only.
+    CueTimes lastCueTimes() const;
     bool isEmpty() const;
     bool endsWithLineBreak() const;
 
@@ -59,6 +70,7 @@ public:
     QByteArray bytes();
 
 private:
+    void followChange(int position, int removed, int added);
     void replaceHeldText(const FileTextForm::Held& held);
 
     QTextDocument document_;
@@ -67,5 +79,11 @@ private:
     // Ids of the blocks whose line break is not the usual one; zero while none has been.
     int nextLineId_ = 0;
     std::function<void()> changeListener_;
+    std::function<void(int, int, int)> rawChangeListener_;
+    QString raw_;
+    // The whole new text while replaceHeldText puts it in.
+    const QString* incoming_ = nullptr;
+    QByteArray saveBuffers_[2];
+    int nextSaveBuffer_ = 0;
     bool quiet_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -57,6 +58,11 @@ private slots:
     void unchangedFileSavesSameBytes();
     void typedTextIsEncoded_data();
     void typedTextIsEncoded();
+    void rawTextFollowsEveryEdit_data();
+    void rawTextFollowsEveryEdit();
+    void bytesHeldStayAsTheyWere();
+    void lastCueTimesReadFromTheEnd_data();
+    void lastCueTimesReadFromTheEnd();
 
 private:
     // Loads as the window does, from the file's bytes (binary ones too, which
@@ -476,3 +482,109 @@ void TestSubtitleDocument::typedTextIsEncoded()
 
 QTEST_MAIN(TestSubtitleDocument)
 #include "SubtitleDocumentTest.moc"
+
+using Edit = std::function<void(SubtitleDocument&)>;
+Q_DECLARE_METATYPE(Edit)
+
+namespace {
+
+QTextCursor CursorAt(SubtitleDocument& document, int position, int anchorOffset = 0)
+{
+    QTextCursor cursor(&document.textDocument());
+    cursor.setPosition(position);
+    cursor.setPosition(position + anchorOffset, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+}  // namespace
+
+void TestSubtitleDocument::rawTextFollowsEveryEdit_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("a typed character") << Edit([](SubtitleDocument& d) { CursorAt(d, 5).insertText("x"); });
+    QTest::newRow("at the very start") << Edit([](SubtitleDocument& d) { CursorAt(d, 0).insertText("x"); });
+    QTest::newRow("at the very end") << Edit([](SubtitleDocument& d) {
+        CursorAt(d, d.textDocument().characterCount() - 1).insertText("x");
+    });
+    QTest::newRow("lines pasted") << Edit([](SubtitleDocument& d) { CursorAt(d, 3).insertText("p\nq\r\nr"); });
+    QTest::newRow("a selection over lines deleted")
+        << Edit([](SubtitleDocument& d) { CursorAt(d, 2, 40).removeSelectedText(); });
+    QTest::newRow("Enter") << Edit([](SubtitleDocument& d) { CursorAt(d, 7).insertBlock(); });
+    QTest::newRow("an edit undone and redone") << Edit([](SubtitleDocument& d) {
+        CursorAt(d, 2, 30).insertText("y");
+        CursorAt(d, 0).insertText("z");
+        d.textDocument().undo();
+        d.textDocument().undo();
+        d.textDocument().redo();
+    });
+    QTest::newRow("a cue appended") << Edit([](SubtitleDocument& d) {
+        d.appendCue(9, "00:00:09:000", "00:00:10:000", [] { return QStringLiteral("t\u00A0t"); });
+    });
+    QTest::newRow("the whole text replaced") << Edit([](SubtitleDocument& d) { d.replaceText("a\nb\n"); });
+    QTest::newRow("emptied") << Edit([](SubtitleDocument& d) { d.clearWithoutChange(); });
+    QTest::newRow("another file loaded") << Edit([](SubtitleDocument& d) { d.load("1\n00:00:01,000 --> 00:00:02,000\nB\n"); });
+}
+
+// The text kept beside the QTextDocument is its raw text after any edit, and
+// the changes told to a listener rebuild it from the text before.
+void TestSubtitleDocument::rawTextFollowsEveryEdit()
+{
+    QFETCH(Edit, edit);
+    load((FirstCue + "2\r\n00:00:03:000 --> 00:00:04:000\r\nx\u00A0y\r\n").toUtf8());
+    QString followed = document_->rawText();
+    document_->setRawChangeListener([&](int position, int removed, int added) {
+        const QString now = document_->rawText();
+        if (removed < 0)
+            followed = now;
+        else
+            followed.replace(position, removed, now.mid(position, added));
+    });
+    edit(*document_);
+    QCOMPARE(document_->rawText(), document_->textDocument().toRawText());
+    QCOMPARE(followed, document_->rawText());
+}
+
+// Saves reuse memory: bytes a caller still holds (the disk stamp keeps the
+// last ones) never change under it, however many saves follow.
+void TestSubtitleDocument::bytesHeldStayAsTheyWere()
+{
+    const QByteArray file = QByteArray("\xef\xbb\xbf") + (FirstCue + "x\u00A0y\n").toUtf8();
+    load(file);
+    std::vector<QByteArray> held;
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(document_->bytes());
+        expected.push_back(held.back());
+        expected.back().detach();
+        CursorAt(*document_, 1).insertText(QString(i, u'z'));
+    }
+    QCOMPARE(held.front(), file);
+    for (std::size_t i = 0; i < held.size(); ++i)
+        QCOMPARE(held[i], expected[i]);
+    QCOMPARE(document_->encoding(), TextEncoding::Utf8WithBom);
+    TextEncoding encoding = TextEncoding::Utf8WithBom;
+    QCOMPARE(document_->bytes(), EncodeSubtitleText(document_->text(), encoding));
+}
+
+void TestSubtitleDocument::lastCueTimesReadFromTheEnd_data()
+{
+    const QString cue = "7\r\n00:01:02:003 --> 00:01:04:005\r\nT\r\n\r\n";
+    const QString lines = QString("text line\r\n").repeated(20'000);
+    const QString blocks = QString("no cue\r\n \t\r\n").repeated(20'000);
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no cue") << blocks;
+    QTest::newRow("a cue at the end") << FirstCue.repeated(5'000) + cue;
+    QTest::newRow("far from the end, blocks after it") << FirstCue + cue + blocks;
+    QTest::newRow("far from the end, one long text after it") << FirstCue + cue.chopped(2) + lines;
+    QTest::newRow("a time line in a long text is no cue") << cue + lines + "00:09:00:000 --> 00:09:01:000\r\n" + lines;
+    QTest::newRow("one long line after it") << cue + QString(300'000, u'x');
+    QTest::newRow("a cue without a number line") << blocks + "00:05:00:000 --> 00:05:01:000\nend";
+}
+
+// The last cue's times are those a reading of the whole text finds.
+void TestSubtitleDocument::lastCueTimesReadFromTheEnd()
+{
+    QFETCH(QString, text);
+    document_->replaceText(text);
+    QCOMPARE(document_->lastCueTimes(), FindLastCueTimes(document_->text()));
+}
