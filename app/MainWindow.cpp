@@ -15,6 +15,7 @@
 #include "player/MpvPlayer.h"
 #include "style/StyleDialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,6 +185,9 @@ void MainWindow::connectControls()
     onClick(ui->endTimeButton, CaptureAction::MarkEnd, [this] { session_->markEnd(); });
     onClick(ui->editButton, CaptureAction::EditMode, [this] { session_->enterEditMode(); });
     onClick(ui->continueButton, CaptureAction::Continue, [this] { session_->continueCapture(); });
+    // A button with the focus would take Space as a click.
+    for (QAbstractButton* button : ui->contentFrame->findChildren<QAbstractButton*>())
+        button->installEventFilter(this);
     ui->lineEntry->installEventFilter(this);
     ui->documentView->installEventFilter(this);
     ui->documentView->viewport()->installEventFilter(this);
@@ -243,15 +247,27 @@ void MainWindow::connectAudioStrip()
 // Keys that never type: the speed changes wherever the focus is in the window.
 void MainWindow::addWindowActions()
 {
-    const auto add = [this](const QString& text, const QKeySequence& keys, CaptureAction action,
-                            const std::function<void()>& work) {
+    const auto addEntry = [this](const QString& text, const QKeySequence& keys, const std::function<void()>& trigger) {
         auto* entry = new QAction(text, ui->contentFrame);
         entry->setShortcut(keys);
         entry->setShortcutContext(Qt::WindowShortcut);
-        connect(entry, &QAction::triggered, this, [this, action, work] { runAction(action, work); });
+        connect(entry, &QAction::triggered, this, trigger);
         ui->contentFrame->addAction(entry);
     };
-    add(tr("重新标记这一句"), QKeySequence(Qt::Key_Escape), CaptureAction::RedoMarks, [this] { session_->redoMarks(); });
+    const auto add = [this, addEntry](const QString& text, const QKeySequence& keys, CaptureAction action,
+                                      const std::function<void()>& work) {
+        addEntry(text, keys, [this, action, work] { runAction(action, work); });
+    };
+    // Typed into the line entry or the document, a space is text; elsewhere it plays and pauses.
+    add(tr("播放或暂停"), QKeySequence(Qt::Key_Space), CaptureAction::PlayPause, [this] { session_->togglePlayback(); });
+    add(tr("后退 3 秒"), QKeySequence(Qt::Key_F6), CaptureAction::SkipBack, [this] { session_->skipBack(); });
+    add(tr("全屏视频"), QKeySequence(Qt::Key_F11), CaptureAction::FullScreen, [this] { setVideoFullScreen(!videoFullScreen_); });
+    addEntry(tr("重新标记这一句（全屏时：退出全屏）"), QKeySequence(Qt::Key_Escape), [this] {
+        if (videoFullScreen_)
+            runAction(CaptureAction::FullScreen, [this] { setVideoFullScreen(false); });
+        else
+            runAction(CaptureAction::RedoMarks, [this] { session_->redoMarks(); });
+    });
     add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), CaptureAction::Speed, [this] { stepSpeed(-SpeedStep); });
     add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), CaptureAction::Speed, [this] { stepSpeed(SpeedStep); });
     add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), CaptureAction::Speed, [this] { session_->setPlaybackSpeed(1.0); });
@@ -313,13 +329,19 @@ void MainWindow::showState()
         fitDocumentView();
     ui->documentView->setVisible(state.documentShown);
     ui->documentView->setReadOnly(state.readOnly);
+    showStatus(shownStatus_);
     // The typed line shows over the video only while its segment loops.
     reported([this] { session_->setTypedLine(ui->lineEntry->text()); });
 }
 
 void MainWindow::showStatus(const QString& status)
 {
-    setLabelText(ui->statusLabel, status + QString(21, QLatin1Char(' ')) + hotkeyNotice_);
+    shownStatus_ = status;
+    // Greyed mark keys in edit mode say how to go on.
+    const QString editing = session_->state().documentShown ? tr("编辑中，修改自动保存：按 F8 继续添加字幕。") : QString();
+    const QString gap(21, QLatin1Char(' '));
+    setLabelText(ui->statusLabel, (editing.isEmpty() ? status : status + gap + editing) + gap + hotkeyNotice_);
+    ui->statusLabel->setToolTip(ui->statusLabel->text().simplified());
 }
 
 void MainWindow::moveFocus(CaptureFocus target)
@@ -349,6 +371,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (MediaPlayer* player = session_->player())
             player->setDisplayRect(ui->videoPanel->contentsRect());
     }
+    if (type == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        runAction(CaptureAction::PlayPause, [this] { session_->togglePlayback(); });
+        return true;
+    }
+    if (watched == ui->videoPanel && type == QEvent::MouseButtonDblClick)
+        runAction(CaptureAction::FullScreen, [this] { setVideoFullScreen(!videoFullScreen_); });
     if (watched == windowHandle() && type == QEvent::Expose && windowHandle()->isExposed()) {
         // The window paints while this event is handled; the player's
         // start-up follows once it is on screen.

@@ -72,6 +72,8 @@ private:
     QBoxLayout* videoColumn();
     QBoxLayout* controlsColumn();
     void fitDocumentView();
+    // Only the video on the whole screen, or the window as it was.
+    void setVideoFullScreen(bool fullScreen);
     void placeWindow();
     void keepWindowPlace();
     void connectAudioStrip();
@@ -95,5 +97,8 @@ private:
     QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one
     AudioStrip* audioStrip_ = nullptr;
     QString hotkeyNotice_;
+    QString shownStatus_;
+    bool videoFullScreen_ = false;
+    bool maximisedBeforeFullScreen_ = false;
     bool shown_ = false;
 };

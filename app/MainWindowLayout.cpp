@@ -18,6 +18,7 @@ namespace {
 // room, and a column of controls at their own width.
 constexpr int OuterMargin = 32;
 constexpr int ColumnGap = 32;
+constexpr QMargins FrameMargins(OuterMargin, 6, OuterMargin - 5, 8);
 constexpr int ControlsColumnWidth = 282;
 constexpr int MarkColumnWidth = 136;
 constexpr QSize SmallestVideo(320, 180);
@@ -49,11 +50,17 @@ void MainWindow::arrangeControls()
     window->addWidget(ui->contentFrame);
 
     auto* columns = new QGridLayout(ui->contentFrame);
-    columns->setContentsMargins(OuterMargin, 6, OuterMargin - 5, 8);
+    columns->setContentsMargins(FrameMargins);
     columns->setHorizontalSpacing(ColumnGap);
     columns->setVerticalSpacing(6);
     columns->addLayout(videoColumn(), 0, 0);
-    columns->addLayout(controlsColumn(), 0, 1);
+    // At the width its contents need, however wide the window.
+    auto* controls = new QWidget(ui->contentFrame);
+    controls->setObjectName(QStringLiteral("controlsColumn"));
+    controls->setLayout(controlsColumn());
+    controls->layout()->setContentsMargins(0, 0, 0, 0);
+    controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    columns->addWidget(controls, 0, 1);
     columns->setColumnStretch(0, 1);
     columns->addWidget(ui->taglineLabel, 1, 0, 1, 2);
 }
@@ -92,8 +99,7 @@ QBoxLayout* MainWindow::videoColumn()
     audioStrip_ = new AudioStrip(*session_, ui->contentFrame);
     audioStrip_->setFixedHeight(AudioStrip::StripHeight);
     column->addWidget(audioStrip_);
-    // A long status wraps instead of widening the window.
-    ui->statusLabel->setWordWrap(true);
+    // A long status does not widen the window; what it cannot show is in its tooltip.
     ui->statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(ui->statusLabel);
     return column;
@@ -170,4 +176,32 @@ void MainWindow::keepWindowPlace()
     } catch (const std::exception&) {
         // The settings store says why when the style or the preferences are saved.
     }
+}
+
+void MainWindow::setVideoFullScreen(bool fullScreen)
+{
+    if (fullScreen == videoFullScreen_)
+        return;
+    videoFullScreen_ = fullScreen;
+    const auto others = ui->contentFrame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* frame = static_cast<QGridLayout*>(ui->contentFrame->layout());
+    if (fullScreen) {
+        maximisedBeforeFullScreen_ = isMaximized();
+        for (QWidget* widget : others) {
+            if (widget != ui->videoPanel)
+                widget->hide();
+        }
+        frame->setContentsMargins(0, 0, 0, 0);
+        ui->contentFrame->setFrameShape(QFrame::NoFrame);
+        showFullScreen();
+        return;
+    }
+    for (QWidget* widget : others)
+        widget->show();
+    frame->setContentsMargins(FrameMargins);
+    ui->contentFrame->setFrameShape(QFrame::Panel);
+    // What shows by the state and the preferences shows again as they say.
+    showState();
+    showPreferences();
+    maximisedBeforeFullScreen_ ? showMaximized() : showNormal();
 }

@@ -31,6 +31,11 @@ ActionCheck CaptureSession::check(CaptureAction action) const
         if (!state_.marksLocked || state_.documentShown || !playableVideoOpen())
             return Refused(QString());
         return {};
+    case CaptureAction::PlayPause:
+    case CaptureAction::SkipBack:
+        if (!playableVideoOpen())
+            return Refused(tr("请先打开一个能播放的视频。"));
+        return {};
     case CaptureAction::Commit:
         if (!playableVideoOpen())
             return Refused(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
@@ -54,6 +59,7 @@ ActionCheck CaptureSession::check(CaptureAction action) const
     case CaptureAction::Preview:
     case CaptureAction::Strip:
     case CaptureAction::Settings:
+    case CaptureAction::FullScreen:
         return {};
     }
     return {};

@@ -8,6 +8,8 @@ enum class CaptureAction {
     MarkStart,
     MarkEnd,
     RedoMarks,
+    PlayPause,
+    SkipBack,
     Commit,
     EditMode,
     Continue,
@@ -17,6 +19,7 @@ enum class CaptureAction {
     Preview,
     Strip,
     Settings,
+    FullScreen,
 };
 
 struct ActionCheck {
@@ -34,6 +37,8 @@ inline bool WaitsForPlayer(CaptureAction action)
     case CaptureAction::MarkStart:
     case CaptureAction::MarkEnd:
     case CaptureAction::RedoMarks:
+    case CaptureAction::PlayPause:
+    case CaptureAction::SkipBack:
     case CaptureAction::Commit:
     case CaptureAction::EditMode:
     case CaptureAction::Continue:

@@ -8,6 +8,7 @@
 #include "player/PositionText.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +116,22 @@ void CaptureSession::redoMarks()
     emit statusShown(tr("标记已解除，输入的文字保留：按 F9 重新标记开始，按 F10 重新标记结束。"));
 }
 
+void CaptureSession::togglePlayback()
+{
+    if (!allowedNow(CaptureAction::PlayPause))
+        return;
+    if (player_->playState() == PlayState::Playing)
+        player_->pause();
+    else
+        player_->play();
+}
+
+void CaptureSession::skipBack()
+{
+    if (allowedNow(CaptureAction::SkipBack))
+        seekPlayer(std::max(0.0, player_->position().seconds - SkipBackSeconds));
+}
+
 Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
 {
     const MarkSettings settings{preferences_.snapToSpeech, preferences_.snapWindowMs, preferences_.reactionOffsetMs};
@@ -122,7 +139,7 @@ Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
         return {keySeconds, false};
     // A start stays after the cue before it, an end after its start.
     const double lowerBound = kind == MarkKind::Start
-        ? ParseTimecode(FindLastCueTimes(document_.text()).end).value_or(0.0)
+        ? ParseTimecode(document_.lastCueTimes().end).value_or(0.0)
         : state_.startPos.value_or(0.0);
     SpeechRegions speech;
     if (settings.snapToSpeech)

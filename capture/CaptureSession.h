@@ -92,6 +92,10 @@ public:
     // While a line loops: its marks free again (the typed text stays) and
     // playback going on from its start, for F9 and F10 to mark it anew.
     void redoMarks();
+    void togglePlayback();
+    // Playback goes back SkipBackSeconds (to 0 at most), as it was playing or paused.
+    void skipBack();
+    static constexpr double SkipBackSeconds = 3.0;
     // Appends the typed line as the next cue and saves once; false when no
     // line is marked or nothing was typed.
     bool commit(const QString& typed);

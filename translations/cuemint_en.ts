@@ -129,6 +129,10 @@
         <source>标记已解除，输入的文字保留：按 F9 重新标记开始，按 F10 重新标记结束。</source>
         <translation>Marks taken back, the typed text kept: press F9 for a new start, F10 for a new end.</translation>
     </message>
+    <message>
+        <source>请先打开一个能播放的视频。</source>
+        <translation>Open a video that plays first.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -328,8 +332,24 @@
         <translation>Cannot open %1: its name holds bytes that are not UTF-8. Rename the file, then open it.</translation>
     </message>
     <message>
-        <source>重新标记这一句</source>
-        <translation>Redo this line's marks</translation>
+        <source>播放或暂停</source>
+        <translation>Play or pause</translation>
+    </message>
+    <message>
+        <source>后退 3 秒</source>
+        <translation>Back 3 seconds</translation>
+    </message>
+    <message>
+        <source>全屏视频</source>
+        <translation>Full-screen video</translation>
+    </message>
+    <message>
+        <source>重新标记这一句（全屏时：退出全屏）</source>
+        <translation>Redo this line's marks (in full screen: leave it)</translation>
+    </message>
+    <message>
+        <source>编辑中，修改自动保存：按 F8 继续添加字幕。</source>
+        <translation>Editing; changes are saved as you go. Press F8 to go on adding subtitles.</translation>
     </message>
 </context>
 <context>

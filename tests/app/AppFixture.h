@@ -31,9 +31,6 @@ public:
     template <class T = QWidget>
     T* control(const char* name) const
     {
-        if (QString::fromLatin1(name) == QLatin1String("editButton")
-            || QString::fromLatin1(name) == QLatin1String("continueButton"))
-            return form->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
         return form->findChild<QWidget*>(QStringLiteral("contentFrame"))->findChild<T*>(QLatin1String(name));
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }

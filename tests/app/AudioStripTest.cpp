@@ -94,7 +94,7 @@ void AudioStripTest::takesARowUnderTheVideoWhileShown()
     QVERIFY(!restarted.findChild<AudioStrip*>()->isVisibleTo(&restarted));
 
     // The window's context menu brings it back.
-    const auto actions = app.control("startTimeButton")->parentWidget()->actions();
+    const auto actions = app.form->findChild<QWidget*>(QStringLiteral("contentFrame"))->actions();
     const auto show = std::find_if(actions.begin(), actions.end(),
                                    [](const QAction* action) { return action->text() == QStringLiteral("显示或隐藏音频条"); });
     QVERIFY(show != actions.end());

@@ -1,4 +1,6 @@
+#include "app/MainWindow.h"
 #include "app/SettingsDialog.h"
+#include "support/ScriptedPlayer.h"
 #include "style/StyleDialog.h"
 #include "style/StyleSettingsStore.h"
 #include "translations/Language.h"
@@ -48,6 +50,9 @@ QString ClippedText(const QWidget* dialog)
         if (!widget->isVisible()
             || (!qobject_cast<const QLabel*>(widget) && !qobject_cast<const QAbstractButton*>(widget)))
             continue;
+        // The status line takes the width there is; its tooltip holds the rest.
+        if (widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+            continue;
         const QSize hint = widget->sizeHint();
         if (widget->width() < hint.width() || widget->height() < hint.height())
             return Describe(widget) + " is " + SizeText(widget->size()) + ", needs " + SizeText(hint);
@@ -90,7 +95,7 @@ QString Overlap(const QWidget* dialog)
 
 }
 
-// Every text of the dialogs shows whole, in each language and at each scale
+// Every text of the main window and the dialogs shows whole, in each language and at each scale
 // the run is given (QT_SCALE_FACTOR).
 class DialogFitTest : public QObject {
     Q_OBJECT
@@ -102,7 +107,7 @@ private slots:
     void textsShowWholeWithoutOverlap();
 
 private:
-    std::unique_ptr<QDialog> makeDialog(const QString& name) const;
+    std::unique_ptr<QWidget> makeDialog(const QString& name) const;
 
     QTemporaryDir configHome_;
 };
@@ -119,8 +124,10 @@ void DialogFitTest::init()
     WriteStyleDefaults();
 }
 
-std::unique_ptr<QDialog> DialogFitTest::makeDialog(const QString& name) const
+std::unique_ptr<QWidget> DialogFitTest::makeDialog(const QString& name) const
 {
+    if (name == u"main")
+        return std::make_unique<MainWindow>([](QWidget*) { return std::make_unique<ScriptedPlayer>(); });
     if (name == u"style")
         return std::make_unique<StyleDialog>([](const SubtitleStyle&, TimeLineForm) {}, nullptr);
     return std::make_unique<SettingsDialog>(Preferences{}, nullptr);
@@ -139,6 +146,8 @@ void DialogFitTest::textsShowWholeWithoutOverlap_data()
         << "style" << "en_US" << "Font settings" << "WenQuanYi Micro Hei Mono Light Condensed";
     QTest::newRow("settings, Chinese") << "settings" << "zh_CN" << "设置" << QString();
     QTest::newRow("settings, English") << "settings" << "en_US" << "Settings" << QString();
+    QTest::newRow("main window, Chinese") << "main" << "zh_CN" << "Cuemint" << QString();
+    QTest::newRow("main window, English") << "main" << "en_US" << "Cuemint" << QString();
 }
 
 void DialogFitTest::textsShowWholeWithoutOverlap()
@@ -152,7 +161,7 @@ void DialogFitTest::textsShowWholeWithoutOverlap()
         WriteDefaultFlag(QStringLiteral("0"));
     }
     UseLanguageOf(QLocale(locale));
-    const std::unique_ptr<QDialog> window = makeDialog(dialog);
+    const std::unique_ptr<QWidget> window = makeDialog(dialog);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->windowTitle(), title);

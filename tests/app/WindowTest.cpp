@@ -1,0 +1,138 @@
+#include "AppFixture.h"
+#include "app/AudioStrip.h"
+
+#include <QtTest>
+
+// The window as a user drives it: sizes, keys that work the player, full
+// screen, and the marks of a looping line taken back.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theVideoTakesTheRoom();
+    void sizeAndPlaceAreKept();
+    void spacePlaysOutsideTheTextAndTypesInIt();
+    void f6GoesBackAFewSeconds();
+    void fullScreenShowsOnlyTheVideo();
+    void escapeTakesBackALoopingLinesMarks();
+    void theTitleNamesTheSubtitleFile();
+};
+
+namespace {
+
+// Window shortcuts reach only the active window.
+void Activate(AppFixture& app)
+{
+    app.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.form.get()));
+}
+
+} // namespace
+
+void WindowTest::theVideoTakesTheRoom()
+{
+    AppFixture app;
+    const QWidget* video = app.control("videoPanel");
+    const int entryWidth = app.edit("lineEntry")->width();
+    const QSize videoSize = video->size();
+    app.form->resize(app.form->size() + QSize(400, 300));
+    QTRY_COMPARE(video->size(), videoSize + QSize(400, 300));
+    QCOMPARE(app.edit("lineEntry")->width(), entryWidth);
+    // Smaller than its contents allow, it stops at what they need.
+    app.form->resize(100, 100);
+    QTRY_VERIFY(video->width() >= 320 && video->height() >= 180);
+}
+
+void WindowTest::sizeAndPlaceAreKept()
+{
+    AppFixture app;
+    app.form->resize(900, 700);
+    QTRY_COMPARE(app.form->size(), QSize(900, 700));
+    app.form->close();
+    const MainWindow again([](QWidget*) { return std::make_unique<ScriptedPlayer>(); });
+    QCOMPARE(again.size(), QSize(900, 700));
+}
+
+void WindowTest::spacePlaysOutsideTheTextAndTypesInIt()
+{
+    AppFixture app;
+    Activate(app);
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(!app.player->playing);
+    // A button with the focus is not pressed by it.
+    QPushButton* style = app.button("styleButton");
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Space);
+    QVERIFY(app.player->playing);
+    QTest::keyClick(style, Qt::Key_Space);
+    QVERIFY(!app.player->playing);
+
+    app.edit("lineEntry")->setFocus();
+    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("a b"));
+    QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("a b"));
+    QVERIFY(!app.player->playing);
+}
+
+void WindowTest::f6GoesBackAFewSeconds()
+{
+    AppFixture app;
+    Activate(app);
+    app.open(QStringLiteral("talk.mp4"));
+    app.player->seconds = 10.0;
+    QTest::keyClick(app.form.get(), Qt::Key_F6);
+    QCOMPARE(app.player->seconds, 10.0 - CaptureSession::SkipBackSeconds);
+    app.player->seconds = 1.0;
+    QTest::keyClick(app.form.get(), Qt::Key_F6);
+    QCOMPARE(app.player->seconds, 0.0);
+}
+
+void WindowTest::fullScreenShowsOnlyTheVideo()
+{
+    AppFixture app;
+    Activate(app);
+    QWidget* video = app.control("videoPanel");
+    QTest::keyClick(app.form.get(), Qt::Key_F11);
+    QTRY_VERIFY(app.form->isFullScreen());
+    QVERIFY(video->isVisible());
+    for (const char* name : {"lineEntry", "startTimeButton", "helpPanel", "statusLabel", "audioStrip"})
+        QVERIFY2(!app.control(name)->isVisible(), name);
+
+    QTest::keyClick(app.form.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!app.form->isFullScreen());
+    for (const char* name : {"lineEntry", "startTimeButton", "helpPanel", "statusLabel", "audioStrip"})
+        QVERIFY2(app.control(name)->isVisible(), name);
+    QVERIFY(!app.documentView()->isVisible());
+
+    // A double-click on the video goes there too.
+    QTest::mouseDClick(video, Qt::LeftButton);
+    QTRY_VERIFY(app.form->isFullScreen());
+}
+
+void WindowTest::escapeTakesBackALoopingLinesMarks()
+{
+    AppFixture app;
+    Activate(app);
+    app.open(QStringLiteral("talk.mp4"));
+    app.session().markStart();
+    app.player->seconds = 2.0;
+    app.session().markEnd();
+    QVERIFY(!app.button("startTimeButton")->isEnabled());
+    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("Hello"));
+
+    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Escape);
+    QVERIFY(app.button("startTimeButton")->isEnabled());
+    QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("Hello"));
+    QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
+    QVERIFY(app.player->playing);
+}
+
+void WindowTest::theTitleNamesTheSubtitleFile()
+{
+    AppFixture app;
+    QCOMPARE(app.form->windowTitle(), QStringLiteral("Cuemint"));
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(app.form->windowTitle().startsWith(QStringLiteral("talk.srt")));
+}
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
