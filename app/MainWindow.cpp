@@ -4,6 +4,7 @@
 #include "app/AudioStrip.h"
 #include "app/SettingsDialog.h"
 #include "app/CloseQuestion.h"
+#include "app/LineEntry.h"
 #include "app/OtherWriterQuestions.h"
 #include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
@@ -200,7 +201,7 @@ void MainWindow::connectSession()
             [this](const QString& text) { setLabelText(ui->positionLabel, text); });
     connect(session_.get(), &CaptureSession::statusShown, this, &MainWindow::showStatus);
     connect(session_.get(), &CaptureSession::focusWanted, this, &MainWindow::moveFocus);
-    connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &QLineEdit::clear);
+    connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &LineEntry::clear);
 }
 
 // Ctrl+P is free in the line entry and the document view, and apart from F7-F10.
@@ -209,7 +210,7 @@ void MainWindow::connectPreview()
     auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     key->setContext(Qt::ApplicationShortcut);
     connect(key, &QShortcut::activated, this, &MainWindow::togglePreview);
-    connect(ui->lineEntry, &QLineEdit::textChanged, this,
+    connect(ui->lineEntry, &LineEntry::lineChanged, this,
             [this](const QString& text) { reported([this, &text] { session_->setTypedLine(text); }); });
     connectPlayerMenu();
 }
@@ -385,7 +386,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, &MainWindow::startPlayer, Qt::QueuedConnection);
     }
     if (watched == ui->lineEntry && type == QEvent::KeyPress) {
-        commitCue(static_cast<QKeyEvent*>(event)->key());
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        commitCue(key);
+        // The line has no breaks: Enter only commits it.
+        if (isEnter(key))
+            return true;
     } else if (watched == ui->documentView && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         // Key down reviews before the view acts, key up after it has.
         reviewCaretCue();

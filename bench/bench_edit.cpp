@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
 
         // Back to capturing at the end of that document: Enter until the file holds the cue.
         app.session().continueCapture();
-        QLineEdit* entry = app.edit("lineEntry");
+        LineEntry* entry = app.lineEntry();
         std::vector<double> commits;
         for (int i = 0; i < 200; ++i) {
             app.player->seconds = 7000.0 + i * 3;

@@ -70,7 +70,7 @@ void MarkAt(CaptureSession& session, double from, double to)
 
 void TypeCharacters(E2eApp& app)
 {
-    QLineEdit* entry = app.edit("lineEntry");
+    LineEntry* entry = app.lineEntry();
     for (int i = 0; i < Steps; ++i) {
         QTest::keyClick(entry, char('a' + i % 26));
         Serve(PaceMs);
@@ -79,7 +79,7 @@ void TypeCharacters(E2eApp& app)
 
 void CommitCues(E2eApp& app)
 {
-    QLineEdit* entry = app.edit("lineEntry");
+    LineEntry* entry = app.lineEntry();
     for (int i = 0; i < Steps; ++i) {
         const double start = 1.0 + i * 0.1;
         MarkAt(app.session(), start, start + 0.1);

@@ -103,7 +103,7 @@ void Scripted()
     app.session().markEnd();
     app.player->seconds = 11.04;
     app.session().followPlayer();
-    ScriptedKeystrokes(app, app.edit("lineEntry"), "capture mode");
+    ScriptedKeystrokes(app, app.lineEntry(), "capture mode");
 }
 
 // With libmpv: the GUI thread's work is the key and the one queued rebuild
@@ -179,7 +179,7 @@ void WithMpv(int cues)
     WaitFor([&] { return app.player().position().seconds > 11.0; });
     app.session().markEnd();
     WaitFor([&] { return app.session().state().wrapPos > app.session().state().endPos; });
-    QLineEdit* entry = app.edit("lineEntry");
+    LineEntry* entry = app.lineEntry();
     MpvKeystrokes(app, entry, [&] { return entry->text(); }, "capture mode");
 }
 

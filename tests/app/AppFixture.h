@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ScriptedPlayer.h"
+#include "app/LineEntry.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureSession.h"
 #include "support/TestFiles.h"
@@ -34,6 +35,7 @@ public:
         return form->findChild<QWidget*>(QStringLiteral("contentFrame"))->findChild<T*>(QLatin1String(name));
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    LineEntry* lineEntry() const { return control<LineEntry>("lineEntry"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     CaptureSession& session() const { return form->session(); }
     QPlainTextEdit* documentView() const { return control<QPlainTextEdit>("documentView"); }

@@ -108,7 +108,7 @@ void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
     QCOMPARE(app.form->session().state().endPos, 2.5);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(!app.button("endTimeButton")->isEnabled());
-    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QCOMPARE(app.form->focusWidget(), app.lineEntry());
 }
 
 void CaptureLoopTest::endAtOrBeforeStartIsRefused_data()
@@ -212,14 +212,14 @@ void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
     QCOMPARE(app.form->focusWidget(), app.button("startTimeButton"));
     app.player->seconds = 2.0;
     app.form->handleHotkey(Hotkey::F10);
-    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QCOMPARE(app.form->focusWidget(), app.lineEntry());
 
     app.player->seconds = 3.0;
     app.form->handleHotkey(Hotkey::F9);
     app.form->handleHotkey(Hotkey::F10);
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
     QCOMPARE(app.form->session().state().endPos, 2.0);
-    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QCOMPARE(app.form->focusWidget(), app.lineEntry());
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(app.button("startTimeButton")->toolTip().contains(QStringLiteral("回车")));
 }

@@ -97,14 +97,14 @@ void CloseQuestionTest::closing()
     if (saveFails) {
         QFile::setPermissions(srt, QFileDevice::ReadOwner);
         markLine(3.0, 4.0);
-        QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("B"));
-        QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+        QTest::keyClicks(app.lineEntry(), QStringLiteral("B"));
+        QTest::keyClick(app.lineEntry(), Qt::Key_Return);
         QVERIFY(app.session().lastSaveFailed());
         catcher.texts.clear();
     }
     if (marked)
         markLine(5.0, 6.0);
-    app.edit("lineEntry")->setText(typed);
+    app.lineEntry()->setText(typed);
 
     FileDialogAnswerer fileDialog(saveElsewhere ? elsewhere : QString());
     QCOMPARE(app.form->close(), closes);
@@ -123,7 +123,7 @@ void CloseQuestionTest::closing()
     if (saveElsewhere)
         QCOMPARE(QString::fromUtf8(ReadBytes(elsewhere)), app.session().document().text());
     if (!closes)
-        QCOMPARE(app.edit("lineEntry")->text(), typed);
+        QCOMPARE(app.lineEntry()->text(), typed);
 }
 
 QTEST_MAIN(CloseQuestionTest)

@@ -21,8 +21,8 @@ void MarkLine(AppFixture& app, double start, double end, double wrap)
 
 void TypeAndCommit(AppFixture& app, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClicks(app.edit("lineEntry"), text);
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return, modifiers);
+    QTest::keyClicks(app.lineEntry(), text);
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return, modifiers);
 }
 
 const QString Bold = QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>");
@@ -70,7 +70,7 @@ void CommitCueTest::commitMovesOnToTheNextLine()
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app, 3.12, 5.48, 5.5);
     TypeAndCommit(app, QStringLiteral("line"));
-    QVERIFY(app.edit("lineEntry")->text().isEmpty());
+    QVERIFY(app.lineEntry()->text().isEmpty());
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:05:500"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     QVERIFY(app.button("startTimeButton")->isEnabled());
@@ -79,7 +79,7 @@ void CommitCueTest::commitMovesOnToTheNextLine()
     QCOMPARE(app.player->seconds, 5.5);
     QCOMPARE(app.form->session().state().resumePos, 5.5);
     QCOMPARE(app.form->session().state().savedStartText, QStringLiteral("00:00:05:500"));
-    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QCOMPARE(app.form->focusWidget(), app.lineEntry());
 }
 
 void CommitCueTest::noCommitUnlessMarkedAndTyped_data()
@@ -103,7 +103,7 @@ void CommitCueTest::noCommitUnlessMarkedAndTyped()
         MarkLine(app, 1.0, 2.0, 2.1);
     else
         app.form->session().markStart();
-    app.edit("lineEntry")->setText(typed);
+    app.lineEntry()->setText(typed);
     app.form->commitCue(key);
     QVERIFY(app.form->session().document().isEmpty());
     QCOMPARE(app.form->session().state().cueCounter, 0);
@@ -189,9 +189,9 @@ void CommitCueTest::aLineOfAnyLengthIsTaken()
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app, 1.0, 2.0, 2.1);
     const QString line(40000, u'字');
-    app.edit("lineEntry")->insert(line);
-    QCOMPARE(app.edit("lineEntry")->text().size(), line.size());
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    app.lineEntry()->insert(line);
+    QCOMPARE(app.lineEntry()->text().size(), line.size());
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
     QVERIFY(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))).contains((line + "</b>\r\n").toUtf8()));
 }
 

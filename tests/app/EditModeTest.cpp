@@ -114,7 +114,7 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
 {
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nHello\r\n\r\n"));
-    app.edit("lineEntry")->setFocus();
+    app.lineEntry()->setFocus();
     const QRect line = app.documentView()->cursorRect(QTextCursor(app.documentView()->document()->findBlockByNumber(1)));
     QTest::mouseClick(app.documentView()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
     // A click takes the keyboard back to the document.
@@ -214,7 +214,7 @@ void EditModeTest::continueRestoresTheCapture()
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     QVERIFY(app.button("startTimeButton")->isEnabled());
     QVERIFY(app.button("endTimeButton")->isEnabled());
-    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QCOMPARE(app.form->focusWidget(), app.lineEntry());
     QVERIFY(!app.documentView()->isVisible());
     QVERIFY(app.control("helpPanel")->isVisible());
 }
@@ -237,8 +237,8 @@ void EditModeTest::commitInEditModeKeepsTheDocumentShown()
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nA\r\n\r\n"));
     PutCaret(app.documentView(), 2);
     app.form->reviewCaretCue();
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("B"));
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("B"));
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
     QVERIFY(app.form->session().document().text().endsWith(
         QStringLiteral("A\r\n\r\n1\r\n00:00:05:000 --> 00:00:07:500\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
     QVERIFY(app.documentView()->isVisible());

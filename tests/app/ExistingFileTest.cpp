@@ -157,8 +157,8 @@ void ExistingFileTest::yesThenContinueAppendsCueOne()
     QCOMPARE(app.player->seconds, 64.5);
     app.player->seconds = 66.0;
     app.form->session().markEnd();
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("C"));
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("C"));
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
     QCOMPARE(ReadBytes(srt),
              TwoCues + QStringLiteral("1\r\n00:01:04:500 --> 00:01:06:000\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>C</b>\r\n\r\n").toUtf8());
 }
@@ -257,8 +257,8 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
     app.form->session().markStart();
     app.player->seconds = 2.0;
     app.form->session().markEnd();
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("new"));
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("new"));
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(catcher.texts.size() > 1, 5000);
     QCOMPARE(ReadBytes(srt), notSubtitles);
     QVERIFY(app.form->session().document().text().contains(QStringLiteral("new</b>")));

@@ -41,16 +41,16 @@ void PreviewTest::typedLineShowsAsTheCueItWillBecome()
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app);
     const int before = app.player->subtitleUpdates;
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("Hello"));
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("Hello"));
     // The first mark is just after 0, the cue starts at the next centisecond.
     QTRY_VERIFY(Shown(app).contains(QStringLiteral("Dialogue: 0,0:00:00.01,0:00:02.50,Default,,0,0,0,,{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}Hello")));
     QVERIFY(app.player->subtitleUpdates - before <= 5);
 
     // Committed, it is one of the document's cues, shown once.
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
     QTRY_VERIFY(app.player->subtitleUpdates > before + 1 && Shown(app).count(QStringLiteral("Hello")) == 1);
     // A new line typed before its segment is marked is no cue yet.
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("Next"));
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("Next"));
     QCoreApplication::processEvents();
     QVERIFY(!Shown(app).contains(QStringLiteral("Next")));
 }
@@ -100,10 +100,10 @@ void PreviewTest::hiddenAndShownByTheKeyAndKept()
     app.session().document().replaceText(QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nOne\r\n\r\n"));
     QTRY_VERIFY(Shown(app).contains(QStringLiteral("One")));
 
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(app.lineEntry(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(Shown(app), QStringLiteral("<hidden>"));
     QVERIFY(!ReadPreferences().previewShown);
-    QVERIFY(app.edit("lineEntry")->text().isEmpty());
+    QVERIFY(app.lineEntry()->text().isEmpty());
     // Hidden, changes are not handed over.
     const int hiddenAt = app.player->subtitleUpdates;
     app.session().document().appendLine(QStringLiteral("more"));

@@ -122,8 +122,8 @@ void TimeLineFormTest::newCuesTakeTheChosenForm()
     app.player->seconds = 2.25;
     app.session().markEnd();
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:02:250"));
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("Hi"));
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Return);
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("Hi"));
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
 
     QVERIFY(ReadBytes(app.videoPath(QStringLiteral("talk.srt")))
                 .startsWith("1\r\n00:00:00,001 --> 00:00:02,250\r\n"));

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
 
+#include <QClipboard>
+#include <QScrollBar>
 #include <QtTest>
 
 // The window as a user drives it: sizes, keys that work the player, full
@@ -16,6 +18,7 @@ private slots:
     void fullScreenShowsOnlyTheVideo();
     void escapeTakesBackALoopingLinesMarks();
     void theTitleNamesTheSubtitleFile();
+    void theEntryShowsTheWholeLine();
 };
 
 namespace {
@@ -33,11 +36,11 @@ void WindowTest::theVideoTakesTheRoom()
 {
     AppFixture app;
     const QWidget* video = app.control("videoPanel");
-    const int entryWidth = app.edit("lineEntry")->width();
+    const int entryWidth = app.lineEntry()->width();
     const QSize videoSize = video->size();
     app.form->resize(app.form->size() + QSize(400, 300));
     QTRY_COMPARE(video->size(), videoSize + QSize(400, 300));
-    QCOMPARE(app.edit("lineEntry")->width(), entryWidth);
+    QCOMPARE(app.lineEntry()->width(), entryWidth);
     // Smaller than its contents allow, it stops at what they need.
     app.form->resize(100, 100);
     QTRY_VERIFY(video->width() >= 320 && video->height() >= 180);
@@ -67,9 +70,9 @@ void WindowTest::spacePlaysOutsideTheTextAndTypesInIt()
     QTest::keyClick(style, Qt::Key_Space);
     QVERIFY(!app.player->playing);
 
-    app.edit("lineEntry")->setFocus();
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("a b"));
-    QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("a b"));
+    app.lineEntry()->setFocus();
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("a b"));
+    QCOMPARE(app.lineEntry()->text(), QStringLiteral("a b"));
     QVERIFY(!app.player->playing);
 }
 
@@ -117,11 +120,11 @@ void WindowTest::escapeTakesBackALoopingLinesMarks()
     app.player->seconds = 2.0;
     app.session().markEnd();
     QVERIFY(!app.button("startTimeButton")->isEnabled());
-    QTest::keyClicks(app.edit("lineEntry"), QStringLiteral("Hello"));
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("Hello"));
 
-    QTest::keyClick(app.edit("lineEntry"), Qt::Key_Escape);
+    QTest::keyClick(app.lineEntry(), Qt::Key_Escape);
     QVERIFY(app.button("startTimeButton")->isEnabled());
-    QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("Hello"));
+    QCOMPARE(app.lineEntry()->text(), QStringLiteral("Hello"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     QVERIFY(app.player->playing);
 }
@@ -132,6 +135,25 @@ void WindowTest::theTitleNamesTheSubtitleFile()
     QCOMPARE(app.form->windowTitle(), QStringLiteral("Cuemint"));
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(app.form->windowTitle().startsWith(QStringLiteral("talk.srt")));
+}
+
+void WindowTest::theEntryShowsTheWholeLine()
+{
+    AppFixture app;
+    LineEntry* entry = app.lineEntry();
+    const int oneRow = entry->height();
+    QTest::keyClicks(entry, QString(QStringLiteral("A line longer than the entry is wide ")).repeated(2));
+    QTRY_VERIFY(entry->height() > oneRow);
+    QVERIFY(!entry->verticalScrollBar()->isVisible());
+
+    // Enter commits and breaks nothing; a pasted break is a blank.
+    QTest::keyClick(entry, Qt::Key_Return);
+    QVERIFY(!entry->text().contains(u'\n') && !entry->text().contains(QChar::ParagraphSeparator));
+    entry->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    entry->paste();
+    QCOMPARE(entry->text(), QStringLiteral("one two"));
+    QTRY_COMPARE(entry->height(), oneRow);
 }
 
 QTEST_MAIN(WindowTest)

@@ -59,7 +59,7 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
     QCOMPARE(end.size(), 12);
     QCOMPARE(ParseTimecode(end).value_or(-1), app.form->session().state().endPos);
     QVERIFY(app.form->session().state().endPos > 1.5);
-    QCOMPARE(app.form->focusWidget(), app.edit("lineEntry"));
+    QCOMPARE(app.form->focusWidget(), app.lineEntry());
 
     // Playback runs past the end and comes back to the start.
     QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > app.form->session().state().endPos, Deadline);

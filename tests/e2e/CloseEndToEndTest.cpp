@@ -64,7 +64,7 @@ void CloseEndToEndTest::closingWithATypedLineAsksFirst()
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     Desktop::Focus(app.form->winId());
     Desktop::Type(QStringLiteral("unsaved"));
-    QTRY_COMPARE_WITH_TIMEOUT(app.edit("lineEntry")->text(), QStringLiteral("unsaved"), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.lineEntry()->text(), QStringLiteral("unsaved"), Deadline);
 
     bool closed = false;
     {

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "player/MpvPlayer.h"
 #include "support/TestClip.h"
+#include "app/LineEntry.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureSession.h"
 #include "support/TestFiles.h"
@@ -41,6 +42,7 @@ public:
         return form->findChild<QWidget*>(QStringLiteral("contentFrame"))->findChild<T*>(QLatin1String(name));
     }
     QLineEdit* edit(const char* name) const { return control<QLineEdit>(name); }
+    LineEntry* lineEntry() const { return control<LineEntry>("lineEntry"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     CaptureSession& session() const { return form->session(); }
     QPlainTextEdit* documentView() const { return control<QPlainTextEdit>("documentView"); }

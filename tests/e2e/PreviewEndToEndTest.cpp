@@ -60,7 +60,7 @@ void PreviewEndToEndTest::typedLineShowsOverTheLoopingSegment()
     QVERIFY(!ReadPreferences().previewShown);
     Desktop::Key(QStringLiteral("ctrl+p"));
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("Hello"), Deadline);
-    QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("Hello"));
+    QCOMPARE(app.lineEntry()->text(), QStringLiteral("Hello"));
 
     // The video's menu entry does the same and shows the state.
     QAction* entry = dynamic_cast<MpvPlayer&>(app.player()).previewAction();

@@ -47,11 +47,11 @@ void WindowEndToEndTest::aWrongEndIsRedoneWhileTheLineLoops()
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     const double wrongEnd = app.form->session().state().endPos.value_or(0.0);
     Desktop::Type(QStringLiteral("Hi"));
-    QTRY_COMPARE_WITH_TIMEOUT(app.edit("lineEntry")->text(), QStringLiteral("Hi"), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.lineEntry()->text(), QStringLiteral("Hi"), Deadline);
 
     Desktop::Key(QStringLiteral("Escape"));
     QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
-    QCOMPARE(app.edit("lineEntry")->text(), QStringLiteral("Hi"));
+    QCOMPARE(app.lineEntry()->text(), QStringLiteral("Hi"));
     // Playback runs on past the wrong end; F10 takes the right one.
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > wrongEnd + 0.5, Deadline);
     Desktop::Key(QStringLiteral("F10"));
@@ -96,11 +96,11 @@ void WindowEndToEndTest::aDoubleClickShowsTheVideoFullScreen()
                                              QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                                              QStringLiteral("2"), QStringLiteral("1")});
     QTRY_VERIFY_WITH_TIMEOUT(app.form->isFullScreen(), Deadline);
-    QVERIFY(!app.edit("lineEntry")->isVisible());
+    QVERIFY(!app.lineEntry()->isVisible());
     Desktop::Focus(app.form->winId());
     Desktop::Key(QStringLiteral("Escape"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.form->isFullScreen(), Deadline);
-    QVERIFY(app.edit("lineEntry")->isVisible());
+    QVERIFY(app.lineEntry()->isVisible());
 }
 
 QTEST_MAIN(WindowEndToEndTest)
