@@ -46,7 +46,6 @@ bool isSoftLineBreak(const QKeyEvent& key)
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
 }
 
-constexpr double SpeedStep = 0.1;
 // The tip a mark button has of its own, kept apart from why it is greyed.
 constexpr const char* KeyTip = "keyTip";
 
@@ -245,47 +244,6 @@ void MainWindow::connectAudioStrip()
     showPreferences();
 }
 
-// Keys that never type: the speed changes wherever the focus is in the window.
-void MainWindow::addWindowActions()
-{
-    const auto addEntry = [this](const QString& text, const QKeySequence& keys, const std::function<void()>& trigger) {
-        auto* entry = new QAction(text, ui->contentFrame);
-        entry->setShortcut(keys);
-        entry->setShortcutContext(Qt::WindowShortcut);
-        connect(entry, &QAction::triggered, this, trigger);
-        ui->contentFrame->addAction(entry);
-    };
-    const auto add = [this, addEntry](const QString& text, const QKeySequence& keys, CaptureAction action,
-                                      const std::function<void()>& work) {
-        addEntry(text, keys, [this, action, work] { runAction(action, work); });
-    };
-    // Typed into the line entry or the document, a space is text; elsewhere it plays and pauses.
-    add(tr("播放或暂停"), QKeySequence(Qt::Key_Space), CaptureAction::PlayPause, [this] { session_->togglePlayback(); });
-    add(tr("后退 3 秒"), QKeySequence(Qt::Key_F6), CaptureAction::SkipBack, [this] { session_->skipBack(); });
-    add(tr("全屏视频"), QKeySequence(Qt::Key_F11), CaptureAction::FullScreen, [this] { setVideoFullScreen(!videoFullScreen_); });
-    addEntry(tr("重新标记这一句（全屏时：退出全屏）"), QKeySequence(Qt::Key_Escape), [this] {
-        if (videoFullScreen_)
-            runAction(CaptureAction::FullScreen, [this] { setVideoFullScreen(false); });
-        else
-            runAction(CaptureAction::RedoMarks, [this] { session_->redoMarks(); });
-    });
-    add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), CaptureAction::Speed, [this] { stepSpeed(-SpeedStep); });
-    add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), CaptureAction::Speed, [this] { stepSpeed(SpeedStep); });
-    add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), CaptureAction::Speed, [this] { session_->setPlaybackSpeed(1.0); });
-    add(tr("显示或隐藏音频条"), QKeySequence(), CaptureAction::Strip, [this] {
-        Preferences preferences = session_->preferences();
-        preferences.audioStripShown = !preferences.audioStripShown;
-        session_->setPreferences(preferences);
-    });
-    add(tr("设置…"), QKeySequence(), CaptureAction::Settings, [this] { chooseSettings(); });
-    ui->contentFrame->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-void MainWindow::stepSpeed(double step)
-{
-    session_->setPlaybackSpeed(session_->preferences().playbackSpeed + step);
-}
-
 void MainWindow::openSettingsDialog()
 {
     runAction(CaptureAction::Settings, [this] { chooseSettings(); });
@@ -482,27 +440,6 @@ void MainWindow::dropEvent(QDropEvent* event)
     // The drag's source waits for the drop to end; the video opens after it.
     QMetaObject::invokeMethod(this, [this, path = urls.first().toLocalFile()] { openVideoFromOutside(path); },
                               Qt::QueuedConnection);
-}
-
-void MainWindow::handleHotkey(Hotkey key)
-{
-    switch (key) {
-    case Hotkey::F9:
-        runAction(CaptureAction::MarkStart, [this] {
-            session_->markStart();
-            ui->startTimeButton->setFocus();
-        });
-        break;
-    case Hotkey::F10:
-        runAction(CaptureAction::MarkEnd, [this] { session_->markEnd(); });
-        break;
-    case Hotkey::F7:
-        runAction(CaptureAction::EditMode, [this] { session_->enterEditMode(); });
-        break;
-    case Hotkey::F8:
-        runAction(CaptureAction::Continue, [this] { session_->continueCapture(); });
-        break;
-    }
 }
 
 // Each opening starts from the stored style; whatever the dialog ends with,

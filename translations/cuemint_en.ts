@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>重新标记这一句（全屏时：退出全屏）</source>
-        <translation>Redo this line's marks (in full screen: leave it)</translation>
+        <translation>Redo this line&apos;s marks (in full screen: leave it)</translation>
     </message>
     <message>
         <source>编辑中，修改自动保存：按 F8 继续添加字幕。</source>
