@@ -8,11 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
+
+// After the last change of the preview: long enough that typing never waits
+// on the trim, short enough that memory comes back while the user listens.
+constexpr int HeapTrimDelayMs = 1000;
 
 constexpr int Volume = 50;
 // The reply to adding the preview's track; seeks count up from 1, other commands reply 0.
@@ -84,6 +92,9 @@ struct MpvPlayer::Private {
     std::optional<std::int64_t> subtitleTrack;
     bool addingSubtitles = false;
     std::int64_t addingForEntry = -1;
+    // Each track's renderer is built and freed on mpv's threads, whose heaps
+    // glibc keeps; once the preview rests they are handed back.
+    QTimer heapTrim;
 
     std::optional<double> pendingSeek;  // asked before the media had loaded
     // Reported as the position until mpv has finished the seek, so that a
@@ -119,6 +130,11 @@ MpvPlayer::MpvPlayer(QWidget* parent, const QList<QPair<QByteArray, QByteArray>>
     : QWidget(parent)
     , d(std::make_unique<Private>())
 {
+    d->heapTrim.setSingleShot(true);
+    d->heapTrim.setInterval(HeapTrimDelayMs);
+#if defined(__GLIBC__)
+    connect(&d->heapTrim, &QTimer::timeout, this, [] { malloc_trim(0); });
+#endif
     d->video = new QWidget(this);
     d->video->setAttribute(Qt::WA_NativeWindow);
     d->video->setAttribute(Qt::WA_DontCreateNativeAncestors);
@@ -338,6 +354,7 @@ void MpvPlayer::Private::removeSubtitleTrack(std::optional<std::int64_t>& track)
         return;
     const QByteArray id = QByteArray::number(*std::exchange(track, std::nullopt));
     mpv->commandAsync({"sub-remove", id.constData()}, 0);
+    heapTrim.start();
 }
 
 // The media's tracks went with it.
