@@ -71,10 +71,7 @@ void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
 {
     E2eApp app;
     QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
-    app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
 
     QByteArray expected;
     Desktop::Key(QStringLiteral("F9"));

@@ -53,6 +53,17 @@ public:
         return makeTestClip(videos.path(), name, TestClipOptions{seconds, 25, false});
     }
 
+    // A generated clip opened as the open button opens it, once the player
+    // reports a position; false when it could not be made or did not load.
+    [[nodiscard]] bool openClip(const QString& name)
+    {
+        const QString path = clip(name);
+        if (path.isEmpty())
+            return false;
+        form->openVideoFile(path);
+        return QTest::qWaitFor([this] { return !player().position().text.isEmpty(); }, 15000);
+    }
+
     // One turn of capture with real keys: F10 after a second more of playback,
     // a wrap of the segment, the text typed and Enter. `times` gets the cue's
     // start and end as they went into the file.

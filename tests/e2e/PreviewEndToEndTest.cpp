@@ -37,10 +37,7 @@ void PreviewEndToEndTest::typedLineShowsOverTheLoopingSegment()
 {
     E2eApp app;
     QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
-    app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
 
     Desktop::Key(QStringLiteral("F9"));
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 1.5, Deadline);

@@ -37,10 +37,7 @@ void StyleEndToEndTest::customStyleRestylesTheFileAndNewCues()
     QVERIFY(app.exposed());
     // A custom colour, name and size saved in an earlier run.
     WriteCustomStyle({QStringLiteral("#FF0000"), QStringLiteral("Arial"), QStringLiteral("20"), QString(), QString()});
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
-    app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
     Desktop::Key(QStringLiteral("F9"));
     QPair<QString, QString> first;
     app.captureLine(QStringLiteral("One"), first);

@@ -35,10 +35,7 @@ void WindowEndToEndTest::aWrongEndIsRedoneWhileTheLineLoops()
 {
     E2eApp app;
     QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
-    app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
     Desktop::Focus(app.form->winId());
 
     Desktop::Key(QStringLiteral("F9"));
@@ -69,10 +66,7 @@ void WindowEndToEndTest::theOwnControlsDriveThePlayerAndF9MarksWhereItIs()
 {
     E2eApp app;
     QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
-    app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
 
     auto* bar = app.form->findChild<QSlider*>(QStringLiteral("positionBar"));
     QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0, Deadline);
