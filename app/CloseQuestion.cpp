@@ -85,6 +85,7 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
 bool MayCloseWindow(QWidget* window, CaptureSession& session, const QString& typedLine,
                     const QString& discardText)
 {
+    session.finishSaving();
     if (typedLine.isEmpty() && !session.lastSaveFailed())
         return true;
     const bool canCommit = session.state().marksLocked;

@@ -12,6 +12,7 @@
 
 void CaptureSession::openVideo(const QString& path)
 {
+    finishSaving();
     const SubtitlePaths paths = SubtitlePathFor(path);
     const QString subtitlePath = paths.videoDir + paths.videoBaseName + QStringLiteral(".srt");
     if (!claimSubtitleFile(subtitlePath))

@@ -62,6 +62,7 @@ void CaptureSession::showNotSavedForOtherWriter()
 
 void CaptureSession::reloadTheirs(const std::optional<std::function<void()>>& committing)
 {
+    finishSaving();
     reloadPending_ = false;
     {
         state_.loading = true;

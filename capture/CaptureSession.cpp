@@ -134,9 +134,63 @@ void CaptureSession::save()
                 .arg(state_.subtitlePath).toStdString());
     if (reloadPending_)
         return;
+    if (document_.rawText().size() >= BackgroundSaveFrom) {
+        saveInBackground();
+        return;
+    }
+    finishSaving();
     if (!diskStamp_.matches(state_.subtitlePath) && !settleOtherWriter())
         return;
     writeDocument();
+}
+
+// One write at a time: a change made while one is under way is written
+// after it, with whatever else changed meanwhile.
+void CaptureSession::saveInBackground(bool overwrite)
+{
+    if (backgroundWrite_.busy()) {
+        saveWanted_ = true;
+        return;
+    }
+    saveWanted_ = false;
+    lastSaveFailed_ = true;
+    const TextEncoding before = document_.encoding();
+    auto bytes = document_.bytesLater();
+    if (document_.encoding() != before)
+        prompts_.warn(tr("输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。")
+                          .arg(EncodingDisplayName(before), QDir::toNativeSeparators(state_.subtitlePath)));
+    backgroundWrite_.start(state_.subtitlePath, std::move(bytes),
+                           overwrite ? std::nullopt : std::optional<DiskStamp>(diskStamp_));
+}
+
+void CaptureSession::backgroundWriteDone(const BackgroundWrite::Outcome& outcome)
+{
+    using Kind = BackgroundWrite::Outcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Written:
+        diskStamp_ = outcome.stamp;
+        lastSaveFailed_ = saveWanted_;
+        if (saveWanted_)
+            saveInBackground();
+        return;
+    case Kind::OtherWriter:
+        saveWanted_ = false;
+        prompts_.runReported([this] {
+            if (settleOtherWriter())
+                saveInBackground(true);
+        });
+        return;
+    case Kind::Failed:
+        saveWanted_ = false;
+        prompts_.runReported([&outcome] { throw std::runtime_error(outcome.error.toStdString()); });
+        return;
+    }
+}
+
+void CaptureSession::finishSaving()
+{
+    while (backgroundWrite_.busy())
+        backgroundWrite_.finish();
 }
 
 void CaptureSession::writeDocument()
@@ -153,6 +207,7 @@ void CaptureSession::writeDocument()
 
 void CaptureSession::saveCopyAs(const QString& path)
 {
+    finishSaving();
     WriteSubtitleFile(path, document_.bytes());
 }
 

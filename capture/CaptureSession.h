@@ -6,6 +6,7 @@
 #include "capture/CaptureState.h"
 #include "capture/CueReader.h"
 #include "capture/LivePreview.h"
+#include "document/BackgroundWrite.h"
 #include "document/DiskStamp.h"
 #include "document/SubtitleDocument.h"
 #include "document/SubtitleLock.h"
@@ -122,7 +123,13 @@ public:
     QString currentTimecode();
 
     // The last save of the document failed: the file lacks some of the work.
+    // A write still under way counts as failed until finishSaving().
     bool lastSaveFailed() const { return lastSaveFailed_; }
+    // Waits until the file holds the document or its save has failed.
+    void finishSaving();
+    // From this many characters on, a document is saved on a thread of its
+    // own: encoding and writing it would hold up the next keystroke.
+    static constexpr qsizetype BackgroundSaveFrom = 1 << 20;
     // The document written whole to another file; the subtitle file stays
     // where it is. Throws when that write fails too.
     void saveCopyAs(const QString& path);
@@ -164,6 +171,8 @@ private:
     void changeThenSave(const std::function<void()>& change);
     void save();
     void writeDocument();
+    void saveInBackground(bool overwrite = false);
+    void backgroundWriteDone(const BackgroundWrite::Outcome& outcome);
     // Locks the subtitle file of a video about to open; false when the user
     // would rather not open it, with nothing changed.
     bool claimSubtitleFile(const QString& subtitlePath);
@@ -194,4 +203,8 @@ private:
     // The cue being committed, to add again to a file reloaded from disk.
     std::optional<std::function<void()>> committingCue_;
     bool reloadPending_ = false;
+    // A change came while the last one was being written.
+    bool saveWanted_ = false;
+    // Last, so that it waits for its write before anything it reports to goes.
+    BackgroundWrite backgroundWrite_{[this](const BackgroundWrite::Outcome& outcome) { backgroundWriteDone(outcome); }};
 };

@@ -194,15 +194,39 @@ void SubtitleDocument::clearWithoutChange()
 // Most files are UTF-8 without separator characters: their bytes come
 // straight from the raw text, into one of two buffers taken in turn, so that
 // the one the last save left with the disk stamp is not written over.
-QByteArray SubtitleDocument::bytes()
+bool SubtitleDocument::encodesStraightFromRawText() const
 {
     using Form = TextEncoding::Form;
     const Form form = encoding_.form();
-    if ((form != Form::Utf8 && form != Form::Utf8WithBom) || form_.hasStandIns())
+    return (form == Form::Utf8 || form == Form::Utf8WithBom) && !form_.hasStandIns();
+}
+
+QByteArrayView SubtitleDocument::byteOrderMark() const
+{
+    return encoding_.form() == TextEncoding::Form::Utf8WithBom ? QByteArrayView("\xEF\xBB\xBF") : QByteArrayView();
+}
+
+std::vector<OddLineBreak> SubtitleDocument::oddLineBreaks() const
+{
+    return nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>();
+}
+
+QByteArray SubtitleDocument::bytes()
+{
+    if (!encodesStraightFromRawText())
         return EncodeSubtitleText(text(), encoding_);
     QByteArray& buffer = saveBuffers_[std::exchange(nextSaveBuffer_, 1 - nextSaveBuffer_)];
-    const QByteArrayView bom = form == Form::Utf8WithBom ? QByteArrayView("\xEF\xBB\xBF") : QByteArrayView();
-    EncodeRawTextAsUtf8(buffer, bom, raw_, form_.lineBreak(),
-                        nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>());
+    EncodeRawTextAsUtf8(buffer, byteOrderMark(), raw_, form_.lineBreak(), oddLineBreaks());
     return buffer;
+}
+
+std::function<QByteArray()> SubtitleDocument::bytesLater()
+{
+    if (!encodesStraightFromRawText())
+        return [bytes = bytes()] { return bytes; };
+    return [raw = raw_, bom = byteOrderMark(), lineBreak = form_.lineBreak(), oddBreaks = oddLineBreaks()] {
+        QByteArray bytes;
+        EncodeRawTextAsUtf8(bytes, bom, raw, lineBreak, oddBreaks);
+        return bytes;
+    };
 }

@@ -68,8 +68,15 @@ public:
 
     // The text encoded for the file (the encoding may fall back to UTF-8).
     QByteArray bytes();
+    // bytes() of the text as it is now, made when called, on any thread: a
+    // UTF-8 file's from a copy of the raw text (shared until the next
+    // change), any other file's here and now.
+    std::function<QByteArray()> bytesLater();
 
 private:
+    bool encodesStraightFromRawText() const;
+    QByteArrayView byteOrderMark() const;
+    std::vector<OddLineBreak> oddLineBreaks() const;
     void followChange(int position, int removed, int added);
     void replaceHeldText(const FileTextForm::Held& held);
 
