@@ -1,6 +1,7 @@
 #include "app/AudioStrip.h"
 
 #include "audio/SpeechDetector.h"
+#include "document/Timecode.h"
 #include "capture/CaptureSession.h"
 #include "platform/ErrorReport.h"
 #include "player/MediaPlayer.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +25,8 @@ const QColor Background(24, 24, 28);
 const QColor EnvelopeColor(120, 190, 255);
 const QColor SpeechShade(80, 200, 120, 60);
 const QColor CueSpanColor(230, 170, 60, 170);
+const QColor OverlapColor(240, 60, 60, 220);
+const QColor DragColor(255, 230, 90);
 const QColor LoopShade(255, 255, 255, 28);
 const QColor StartMarkColor(90, 220, 90);
 const QColor EndMarkColor(240, 80, 80);
@@ -38,6 +42,7 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("audioStrip"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     const auto repaint = [this] { update(); };
     connect(&session_, &CaptureSession::playerReported, this, repaint);
     connect(&session_, &CaptureSession::viewChanged, this, repaint);
@@ -53,7 +58,23 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
 
 double AudioStrip::xAt(double seconds, double playhead) const
 {
-    return (seconds - playhead + HalfSpanSeconds) / (2 * HalfSpanSeconds) * width();
+    return (seconds - playhead - scroll_ + halfSpan_) / (2 * halfSpan_) * width();
+}
+
+double AudioStrip::secondsAt(double x) const
+{
+    return viewCentre() - halfSpan_ + x * secondsPerPixel();
+}
+
+double AudioStrip::secondsPerPixel() const
+{
+    return 2 * halfSpan_ / std::max(width(), 1);
+}
+
+void AudioStrip::zoomBy(double factor)
+{
+    halfSpan_ = std::clamp(halfSpan_ * factor, NarrowestSpanSeconds / 2, WidestSpanSeconds / 2);
+    update();
 }
 
 double AudioStrip::playhead() const
@@ -62,11 +83,11 @@ double AudioStrip::playhead() const
     return player ? player->position().seconds : 0.0;
 }
 
-const SpeechRegions& AudioStrip::speechAround(double playhead)
+const SpeechRegions& AudioStrip::speechAround(double centre)
 {
-    if (std::max(0.0, playhead - HalfSpanSeconds) < speechFrom_ || playhead + HalfSpanSeconds > speechTo_) {
-        speechFrom_ = std::max(0.0, playhead - HalfSpanSeconds - SpeechMarginSeconds);
-        speechTo_ = playhead + HalfSpanSeconds + SpeechMarginSeconds;
+    if (std::max(0.0, centre - halfSpan_) < speechFrom_ || centre + halfSpan_ > speechTo_) {
+        speechFrom_ = std::max(0.0, centre - halfSpan_ - SpeechMarginSeconds);
+        speechTo_ = centre + halfSpan_ + SpeechMarginSeconds;
         speech_ = SpeechDetector().detect(session_.envelope().snapshot(speechFrom_, speechTo_));
     }
     return speech_;
@@ -76,8 +97,8 @@ void AudioStrip::envelopeUpdated(double fromSeconds, double toSeconds)
 {
     if (fromSeconds < speechTo_ && toSeconds > speechFrom_)
         speechTo_ = -1.0;
-    const double now = playhead();
-    if (fromSeconds < now + HalfSpanSeconds && toSeconds > now - HalfSpanSeconds)
+    const double centre = playhead() + scroll_;
+    if (fromSeconds < centre + halfSpan_ && toSeconds > centre - halfSpan_)
         update();
 }
 
@@ -90,15 +111,19 @@ QRectF AudioStrip::span(double start, double end, double top, double height) con
 
 bool AudioStrip::inView(double start, double end) const
 {
-    return end > now_ - HalfSpanSeconds && start < now_ + HalfSpanSeconds;
+    return end > viewCentre() - halfSpan_ && start < viewCentre() + halfSpan_;
 }
 
 void AudioStrip::paintEvent(QPaintEvent*)
 {
     now_ = playhead();
+    // A scrolled view comes back to the playhead once playback leaves it.
+    const MediaPlayer* player = session_.player();
+    if (std::abs(scroll_) > halfSpan_ && !drag_ && player && player->playState() == PlayState::Playing)
+        scroll_ = 0.0;
     QPainter painter(this);
     painter.fillRect(rect(), Background);
-    for (const SpeechRegion& region : speechAround(now_).regions()) {
+    for (const SpeechRegion& region : speechAround(viewCentre()).regions()) {
         if (inView(region.start, region.end))
             painter.fillRect(span(region.start, region.end, 0, height()), SpeechShade);
     }
@@ -106,23 +131,52 @@ void AudioStrip::paintEvent(QPaintEvent*)
     if (state.startPos && state.endPos && *state.endPos > *state.startPos)
         painter.fillRect(span(*state.startPos, *state.endPos, 0, height()), LoopShade);
     paintEnvelope(painter);
-    for (const SrtCue& cue : session_.cueReader().cues()) {
-        if (inView(cue.start, cue.end))
-            painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
-    }
+    paintCues(painter);
     paintMark(painter, state.startPos, StartMarkColor);
     paintMark(painter, state.endPos, EndMarkColor);
-    painter.setPen(PlayheadColor);
-    painter.drawLine(QPointF(width() / 2.0, 0), QPointF(width() / 2.0, height()));
+    paintDrag(painter);
+    if (inView(now_, now_)) {
+        painter.setPen(PlayheadColor);
+        const double x = xAt(now_, now_);
+        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+    }
     paintNote(painter);
+}
+
+// Each cue a span along the top; where it runs into the next cue, that part is marked.
+void AudioStrip::paintCues(QPainter& painter) const
+{
+    const std::vector<SrtCue>& cues = session_.cueReader().cues();
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        const SrtCue& cue = cues[i];
+        if (!inView(cue.start, cue.end))
+            continue;
+        painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
+        if (i + 1 < cues.size() && cues[i + 1].start < cue.end)
+            painter.fillRect(span(std::max(cues[i + 1].start, cue.start), cue.end, 0, CueBandHeight), OverlapColor);
+    }
+}
+
+void AudioStrip::paintDrag(QPainter& painter) const
+{
+    if (!drag_)
+        return;
+    const double x = xAt(dragTo_, now_);
+    painter.setPen(QPen(DragColor, 2));
+    painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+    const QString time = TimecodeOfMilliseconds(std::llround(std::max(dragTo_, 0.0) * 1000), TimeLineForm::Colon);
+    const Qt::Alignment side = x > width() / 2.0 ? Qt::AlignRight : Qt::AlignLeft;
+    const QRectF label = side == Qt::AlignRight ? QRectF(0, CueBandHeight, x - 4, height())
+                                                : QRectF(x + 4, CueBandHeight, width() - x, height());
+    painter.drawText(label, side | Qt::AlignTop, time);
 }
 
 // One bar per column of pixels, as high as the loudest bin under it.
 void AudioStrip::paintEnvelope(QPainter& painter) const
 {
-    const double from = now_ - HalfSpanSeconds;
-    const AudioEnvelope envelope = session_.envelope().snapshot(std::max(from, 0.0), now_ + HalfSpanSeconds);
-    const double secondsPerPixel = 2 * HalfSpanSeconds / std::max(width(), 1);
+    const double from = viewCentre() - halfSpan_;
+    const AudioEnvelope envelope = session_.envelope().snapshot(std::max(from, 0.0), viewCentre() + halfSpan_);
+    const double secondsPerPixel = this->secondsPerPixel();
     std::vector<QLineF> bars;
     bars.reserve(static_cast<std::size_t>(width()));
     for (int x = 0; x < width(); ++x) {

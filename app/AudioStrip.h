@@ -1,31 +1,38 @@
 #pragma once
 
 #include "audio/SpeechRegions.h"
+#include "capture/CaptureSession.h"
 
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-class CaptureSession;
 class QPainter;
 struct Preferences;
 
 // The sound around the playhead under the video: the loudness envelope, the
-// detected speech shaded, the document's cues as spans, the start and end
-// marks with the looping segment between them, and how far decoding has got
-// or why there is no sound. It repaints when the session or the envelope
-// reports; clicks leave the marks alone.
+// detected speech shaded, the document's cues as spans (overlaps marked),
+// the start and end marks with the looping segment between them, and how
+// far decoding has got or why there is no sound. It follows the playhead;
+// the wheel scrolls it and Ctrl+wheel zooms. A cue's edge, or a mark of the
+// line that loops, is dragged to a new time, drawn to a nearby speech
+// boundary unless Shift is held.
 class AudioStrip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int StripHeight = 64;
-    // Seconds shown on either side of the playhead.
-    static constexpr double HalfSpanSeconds = 5.0;
+    static constexpr double DefaultSpanSeconds = 10.0;
+    static constexpr double NarrowestSpanSeconds = 2.0;
+    static constexpr double WidestSpanSeconds = 60.0;
 
     AudioStrip(CaptureSession& session, QWidget* parent);
 
     // Where a time falls in the strip with the playhead at `playhead`.
     double xAt(double seconds, double playhead) const;
+    // Seconds across the strip.
+    double spanSeconds() const { return 2 * halfSpan_; }
+    // Above 1 shows more time, below 1 less, within the span's bounds.
+    void zoomBy(double factor);
 
 signals:
     void settingsWanted();
@@ -33,20 +40,46 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // An edge the mouse can take: a cue's, by where its time line lies, or a mark's.
+    struct Grip {
+        enum class Kind { Cue, Mark } kind = Kind::Cue;
+        CueEdge edge = CueEdge::Start;
+        qsizetype timeLineBegin = -1;
+        double seconds = 0.0;
+    };
+
     double playhead() const;
-    const SpeechRegions& speechAround(double playhead);
+    double viewCentre() const { return now_ + scroll_; }
+    double secondsAt(double x) const;
+    double secondsPerPixel() const;
+    const SpeechRegions& speechAround(double centre);
     void envelopeUpdated(double fromSeconds, double toSeconds);
     QRectF span(double start, double end, double top, double height) const;
     bool inView(double start, double end) const;
     void paintEnvelope(QPainter& painter) const;
+    void paintCues(QPainter& painter) const;
     void paintMark(QPainter& painter, std::optional<double> seconds, const QColor& color) const;
+    void paintDrag(QPainter& painter) const;
     void paintNote(QPainter& painter) const;
     void changePreferences(const std::function<void(Preferences&)>& change);
 
+    std::optional<Grip> gripAt(double x);
+    double magnetised(double seconds) const;
+    void dropDrag();
+
     CaptureSession& session_;
-    double now_ = 0.0;  // the playhead while painting
+    double now_ = 0.0;  // the playhead while painting or dragging
+    double halfSpan_ = DefaultSpanSeconds / 2;
+    double scroll_ = 0.0;  // how far the view's centre lies after the playhead
+    std::optional<Grip> drag_;
+    double dragTo_ = 0.0;
+    bool magnetOff_ = false;
     // Speech is detected over a stretch wider than the view, again only when
     // the view leaves it or its envelope changes.
     SpeechRegions speech_;

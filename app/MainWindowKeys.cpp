@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "capture/CaptureActions.h"
+#include "app/AudioStrip.h"
 #include "capture/CaptureSession.h"
 #include "platform/GlobalHotkeys.h"
 
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr double SpeedStep = 0.1;
+constexpr double StripZoomStep = 1.5;
 
 } // namespace
 
@@ -58,9 +60,22 @@ void MainWindow::addWindowActions()
         else
             runAction(CaptureAction::RedoMarks, [this] { session_->redoMarks(); });
     });
+    const auto nudge = [this](CueEdge edge, int frames) {
+        return [this, edge, frames] { session_->nudge(edge, frames, ui->documentView->textCursor().position()); };
+    };
+    add(tr("开始时间提前一帧"), QKeySequence(Qt::ALT | Qt::Key_Left), CaptureAction::Retime, nudge(CueEdge::Start, -1));
+    add(tr("开始时间推后一帧"), QKeySequence(Qt::ALT | Qt::Key_Right), CaptureAction::Retime, nudge(CueEdge::Start, 1));
+    add(tr("结束时间提前一帧"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), CaptureAction::Retime,
+        nudge(CueEdge::End, -1));
+    add(tr("结束时间推后一帧"), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), CaptureAction::Retime,
+        nudge(CueEdge::End, 1));
     add(tr("减慢播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), CaptureAction::Speed, [this] { stepSpeed(-SpeedStep); });
     add(tr("加快播放"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), CaptureAction::Speed, [this] { stepSpeed(SpeedStep); });
     add(tr("正常速度"), QKeySequence(Qt::CTRL | Qt::Key_0), CaptureAction::Speed, [this] { session_->setPlaybackSpeed(1.0); });
+    add(tr("音频条放大"), QKeySequence(Qt::CTRL | Qt::Key_Equal), CaptureAction::Strip,
+        [this] { audioStrip_->zoomBy(1 / StripZoomStep); });
+    add(tr("音频条缩小"), QKeySequence(Qt::CTRL | Qt::Key_Minus), CaptureAction::Strip,
+        [this] { audioStrip_->zoomBy(StripZoomStep); });
     add(tr("显示或隐藏音频条"), QKeySequence(), CaptureAction::Strip, [this] {
         Preferences preferences = session_->preferences();
         preferences.audioStripShown = !preferences.audioStripShown;

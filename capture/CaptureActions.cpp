@@ -53,6 +53,12 @@ ActionCheck CaptureSession::check(CaptureAction action) const
         if (!player_)
             return Refused(tr("请先打开一个视频。"));
         return {};
+    case CaptureAction::Retime:
+        if (!playableVideoOpen())
+            return Refused(tr("请先打开一个能播放的视频。"));
+        if (state_.readOnly)
+            return Refused(tr("字幕文件是只读打开的（另一个程序正在编辑它），不能修改时间。"));
+        return {};
     case CaptureAction::OpenVideo:
     case CaptureAction::Style:
     case CaptureAction::Speed:

@@ -20,6 +20,7 @@ enum class CaptureAction {
     Strip,
     Settings,
     FullScreen,
+    Retime,    // a cue's edge or a mark moved on the strip or by a nudge
 };
 
 struct ActionCheck {

@@ -48,6 +48,9 @@ struct CapturePrompts {
     std::function<bool()> questionOpen;
 };
 
+// The two times of a cue, or the two marks of the line that loops.
+enum class CueEdge { Start, End };
+
 // Where the keyboard focus belongs after an action.
 enum class CaptureFocus { StartButton, LineEntry, DocumentEnd };
 
@@ -122,6 +125,19 @@ public:
 
     QString currentTimecode();
 
+    // One frame of the video, what a nudge moves a time by; a 25th of a
+    // second when the rate is unknown.
+    double frameSeconds() const;
+    // In edit mode the cue whose lines hold `caretPosition` in the document,
+    // while a line loops its marks: `edge` moves by `frames` (earlier when
+    // negative). A cue's move is one change and one save.
+    void nudge(CueEdge edge, int frames, int caretPosition);
+    // The cue whose time line begins at `timeLineBegin` in the document gets
+    // `seconds` at `edge`: one change, one save.
+    void moveCueEdge(qsizetype timeLineBegin, CueEdge edge, double seconds);
+    // While a line loops: its mark at `edge` to `seconds`.
+    void moveMark(CueEdge edge, double seconds);
+
     // The last save of the document failed: the file lacks some of the work.
     // A write still under way counts as failed until finishSaving().
     bool lastSaveFailed() const { return lastSaveFailed_; }
@@ -181,6 +197,8 @@ private:
     void reloadTheirs(const std::optional<std::function<void()>>& committing);
     bool moveToOtherFile();
     void showNotSavedForOtherWriter();
+    void retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
+    void loopRetimedCue(qint64 startMs, qint64 endMs);
 
     std::unique_ptr<MediaPlayer> player_;
     CapturePrompts prompts_;

@@ -53,7 +53,11 @@ void CueReader::start()
         else
             reading = ReadSrt(lines);
         std::vector<SrtCue> cues = PlayerCues(lines, reading);
-        return Result{std::move(reading), std::move(cues)};
+        std::vector<qsizetype> timeLineBegins;
+        timeLineBegins.reserve(reading.cues.size());
+        for (const TextCue& cue : reading.cues)
+            timeLineBegins.push_back(cue.timeLine.begin);
+        return Result{std::move(reading), std::move(cues), std::move(timeLineBegins)};
     }));
 }
 
@@ -67,5 +71,6 @@ void CueReader::finished()
         return;
     }
     cues_ = std::move(result.cues);
+    timeLineBegins_ = std::move(result.timeLineBegins);
     emit cuesRead();
 }

@@ -28,6 +28,8 @@ public:
     // -1 when the whole text is new.
     void textChanged(int position, int removed, int added);
     const std::vector<SrtCue>& cues() const { return cues_; }
+    // Where each of cues() has its time line in the raw text, as it was read.
+    const std::vector<qsizetype>& timeLineBegins() const { return timeLineBegins_; }
 
 signals:
     void cuesRead();
@@ -42,6 +44,7 @@ private:
     struct Result {
         SrtReading reading;
         std::vector<SrtCue> cues;
+        std::vector<qsizetype> timeLineBegins;
     };
     void start();
     void finished();
@@ -56,4 +59,5 @@ private:
     bool readAfresh_ = true;      // the whole text is new since then
     SrtReading lastReading_;
     std::vector<SrtCue> cues_;
+    std::vector<qsizetype> timeLineBegins_;
 };

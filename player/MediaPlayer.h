@@ -48,6 +48,9 @@ public:
     virtual void setSpeed(double speed) = 0;
     virtual double speed() const = 0;
 
+    // Frames per second of the video; 0 when unknown.
+    virtual double frameRate() const { return 0.0; }
+
     virtual PlayState playState() const = 0;
     virtual QString status() const = 0;           // short, for the status line
     virtual void setDisplayRect(const QRect& rect) = 0;

@@ -218,6 +218,11 @@ double MpvPlayer::speed() const
     return d->speed;
 }
 
+double MpvPlayer::frameRate() const
+{
+    return d->mpv->getDouble("container-fps").value_or(0.0);
+}
+
 // Asked of the player's own controls, a change is reported like any other.
 void MpvPlayer::connectControls()
 {

@@ -28,6 +28,7 @@ public:
     void seek(double seconds) override;
     void setSpeed(double speed) override;
     double speed() const override;
+    double frameRate() const override;
     PlayState playState() const override;
     QString status() const override;
     void setDisplayRect(const QRect& rect) override;

@@ -1,9 +1,13 @@
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
+#include "document/Timecode.h"
 #include "support/TestClip.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QImage>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -26,6 +30,7 @@ private slots:
     void drawsSpeechCuesMarksAndTheLoop();
     void takesARowUnderTheVideoWhileShown();
     void paintsANoteWithoutSoundAndWithoutAPlayer();
+    void dragsEdgesAndMarksAndZooms();
 };
 
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
@@ -113,6 +118,74 @@ void AudioStripTest::paintsANoteWithoutSoundAndWithoutAPlayer()
     QVERIFY(!withNote.isNull());
     app.session().releasePlayer();
     QVERIFY(!strip->grab().toImage().isNull());
+}
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, double x, Qt::KeyboardModifiers modifiers = Qt::ShiftModifier)
+{
+    const QPointF at(x, widget->height() / 2.0);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+void Drag(QWidget* widget, double fromX, double toX)
+{
+    SendMouse(widget, QEvent::MouseButtonPress, fromX);
+    SendMouse(widget, QEvent::MouseMove, (fromX + toX) / 2);
+    SendMouse(widget, QEvent::MouseMove, toX);
+    SendMouse(widget, QEvent::MouseButtonRelease, toX);
+}
+
+} // namespace
+
+// Shift holds the magnet off, so each edge lands where the mouse lets it go.
+void AudioStripTest::dragsEdgesAndMarksAndZooms()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    CaptureSession& session = app.session();
+    session.markStart();
+    app.player->seconds = 1.0;
+    session.markStart();
+    app.player->seconds = 2.0;
+    session.markEnd();
+    QVERIFY(session.commit(QStringLiteral("Hello")));
+    app.player->seconds = 4.0;
+    session.markStart();
+    app.player->seconds = 6.0;
+    session.markEnd();
+    app.player->seconds = 3.0;
+    app.player->report();
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    QTRY_COMPARE(session.cueReader().cues().size(), std::size_t(1));
+    const double secondsPerPixel = strip->spanSeconds() / strip->width();
+
+    Drag(strip, strip->xAt(2.0, 3.0), strip->xAt(2.5, 3.0));
+    const QString file = QString::fromUtf8(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))));
+    const auto end = TimecodeMilliseconds(QStringView(file).sliced(file.indexOf(QStringLiteral("--> ")) + 4, 12));
+    QVERIFY2(end && std::abs(*end / 1000.0 - 2.5) <= secondsPerPixel, qPrintable(file));
+
+    Drag(strip, strip->xAt(4.0, 3.0), strip->xAt(3.6, 3.0));
+    QVERIFY(std::abs(*session.state().startPos - 3.6) <= secondsPerPixel);
+    QCOMPARE(session.state().endText, QStringLiteral("00:00:06:000"));
+
+    // Ctrl+wheel zooms within its bounds; the wheel alone scrolls.
+    const double span = strip->spanSeconds();
+    const auto wheel = [strip](int notches, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+        QWheelEvent event(at, strip->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &event);
+    };
+    wheel(1, Qt::ControlModifier);
+    QVERIFY(strip->spanSeconds() < span);
+    wheel(-40, Qt::ControlModifier);
+    QCOMPARE(strip->spanSeconds(), AudioStrip::WidestSpanSeconds);
+    const double before = strip->xAt(3.0, 3.0);
+    wheel(-1, Qt::NoModifier);
+    QVERIFY(strip->xAt(3.0, 3.0) < before);
 }
 
 QTEST_MAIN(AudioStripTest)

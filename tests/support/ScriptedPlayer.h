@@ -17,6 +17,7 @@ public:
     std::optional<PlayState> playStateOverride;
     QString statusText = QStringLiteral("就绪");
     double playbackSpeed = 1.0;
+    double fps = 0.0;                   // 0: unknown
     QStringList calls;
     QRect displayRect;
     ReportListener listener;
@@ -36,6 +37,7 @@ public:
         playing = true;
         seconds = 0.0;
     }
+    double frameRate() const override { return fps; }
     void play() override { calls << QStringLiteral("play"); playing = true; }
     void pause() override { calls << QStringLiteral("pause"); playing = false; }
     void stop() override { calls << QStringLiteral("stop"); playing = false; seconds = 0.0; }

@@ -1,0 +1,124 @@
+#include "app/AudioStrip.h"
+
+#include "platform/ErrorReport.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How near an edge, in pixels, the mouse takes it, and a dragged edge is drawn to a speech boundary.
+constexpr double GripPixels = 5.0;
+constexpr double MagnetPixels = 8.0;
+constexpr double ZoomStep = 1.25;
+// A wheel notch scrolls this part of the span.
+constexpr double ScrollStep = 0.1;
+
+} // namespace
+
+// The mark of the line that loops comes first, then the nearest cue edge.
+std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
+{
+    now_ = playhead();
+    const auto near = [&](double seconds) { return std::abs(xAt(seconds, now_) - x) <= GripPixels; };
+    const CaptureState& state = session_.state();
+    if (state.marksLocked && !state.documentShown && state.startPos && state.endPos) {
+        if (near(*state.endPos))
+            return Grip{Grip::Kind::Mark, CueEdge::End, -1, *state.endPos};
+        if (near(*state.startPos))
+            return Grip{Grip::Kind::Mark, CueEdge::Start, -1, *state.startPos};
+    }
+    const std::vector<SrtCue>& cues = session_.cueReader().cues();
+    const std::vector<qsizetype>& timeLines = session_.cueReader().timeLineBegins();
+    std::optional<Grip> nearest;
+    double nearestDistance = GripPixels;
+    for (std::size_t i = 0; i < cues.size() && i < timeLines.size(); ++i) {
+        if (!inView(cues[i].start, cues[i].end))
+            continue;
+        for (const auto& [edge, seconds] : {std::pair{CueEdge::Start, cues[i].start}, std::pair{CueEdge::End, cues[i].end}}) {
+            const double distance = std::abs(xAt(seconds, now_) - x);
+            if (distance <= nearestDistance) {
+                nearestDistance = distance;
+                nearest = Grip{Grip::Kind::Cue, edge, timeLines[i], seconds};
+            }
+        }
+    }
+    return nearest;
+}
+
+// The nearest speech boundary within reach of the mouse, or the time itself.
+double AudioStrip::magnetised(double seconds) const
+{
+    if (magnetOff_)
+        return seconds;
+    const double reach = MagnetPixels * secondsPerPixel();
+    double best = seconds;
+    double bestDistance = reach;
+    for (const SpeechRegion& region : speech_.regions()) {
+        for (const double boundary : {region.start, region.end}) {
+            if (std::abs(boundary - seconds) < bestDistance) {
+                bestDistance = std::abs(boundary - seconds);
+                best = boundary;
+            }
+        }
+    }
+    return best;
+}
+
+void AudioStrip::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    drag_ = gripAt(event->position().x());
+    if (drag_)
+        dragTo_ = drag_->seconds;
+}
+
+void AudioStrip::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!drag_) {
+        setCursor(gripAt(event->position().x()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        return;
+    }
+    now_ = playhead();
+    magnetOff_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    dragTo_ = std::max(0.0, magnetised(secondsAt(event->position().x())));
+    update();
+}
+
+void AudioStrip::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !drag_)
+        return QWidget::mouseReleaseEvent(event);
+    const Grip grip = *drag_;
+    const double to = dragTo_;
+    dropDrag();
+    if (to == grip.seconds)
+        return;
+    RunReported(this, [this, &grip, to] {
+        if (grip.kind == Grip::Kind::Mark)
+            session_.moveMark(grip.edge, to);
+        else
+            session_.moveCueEdge(grip.timeLineBegin, grip.edge, to);
+    });
+}
+
+void AudioStrip::dropDrag()
+{
+    drag_.reset();
+    update();
+}
+
+void AudioStrip::wheelEvent(QWheelEvent* event)
+{
+    const double notches = event->angleDelta().y() / 120.0;
+    if (event->modifiers().testFlag(Qt::ControlModifier))
+        zoomBy(std::pow(ZoomStep, -notches));
+    else {
+        scroll_ -= notches * ScrollStep * spanSeconds();
+        update();
+    }
+    event->accept();
+}

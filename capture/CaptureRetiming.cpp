@@ -1,0 +1,162 @@
+#include "capture/CaptureSession.h"
+
+#include "document/SrtReader.h"
+#include "document/Timecode.h"
+#include "player/MediaPlayer.h"
+
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double UnknownFrameRate = 25.0;
+// How far above the caret the time line of its cue is looked for.
+constexpr int CueLinesLookedAt = 64;
+
+struct RawLine {
+    qsizetype begin = 0;
+    QStringView text;
+};
+
+RawLine LineAt(QStringView raw, qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, raw.size());
+    const qsizetype begin = position == 0 ? 0 : raw.lastIndexOf(QChar::ParagraphSeparator, position - 1) + 1;
+    qsizetype end = raw.indexOf(QChar::ParagraphSeparator, position);
+    if (end < 0)
+        end = raw.size();
+    return {begin, raw.sliced(begin, end - begin)};
+}
+
+bool IsBlank(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+// The time line of the cue whose lines hold `position`: the line itself, the
+// one below a number line, or the nearest above it within the cue's block.
+std::optional<qsizetype> CueTimeLineAt(QStringView raw, qsizetype position)
+{
+    RawLine line = LineAt(raw, position);
+    if (ReadTimeLine(line.text))
+        return line.begin;
+    const qsizetype below = line.begin + line.text.size() + 1;
+    if (below < raw.size() && ReadTimeLine(LineAt(raw, below).text))
+        return LineAt(raw, below).begin;
+    for (int looked = 0; looked < CueLinesLookedAt && line.begin > 0 && !IsBlank(line.text); ++looked) {
+        line = LineAt(raw, line.begin - 1);
+        if (ReadTimeLine(line.text))
+            return line.begin;
+    }
+    return std::nullopt;
+}
+
+qint64 Milliseconds(double seconds)
+{
+    return std::llround(seconds * 1000.0);
+}
+
+// Never below 0, and the end never before the start.
+std::pair<qint64, qint64> Retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds)
+{
+    milliseconds = std::max<qint64>(milliseconds, 0);
+    if (edge == CueEdge::Start)
+        return {std::min(milliseconds, endMs), endMs};
+    return {startMs, std::max(milliseconds, startMs)};
+}
+
+// The time as it stood in the line, with its own separator before the milliseconds.
+QString TimeTextLike(QStringView old, qint64 milliseconds)
+{
+    QString text = TimecodeOfMilliseconds(milliseconds, TimeLineForm::Colon);
+    if (const qsizetype at = MillisecondsSeparatorIndex(old); at >= 0)
+        text[MillisecondsSeparatorIndex(text)] = old.at(at);
+    return text;
+}
+
+} // namespace
+
+double CaptureSession::frameSeconds() const
+{
+    const double rate = player_ ? player_->frameRate() : 0.0;
+    return 1.0 / (rate > 1.0 ? rate : UnknownFrameRate);
+}
+
+void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)
+{
+    if (!allowedNow(CaptureAction::Retime))
+        return;
+    const double step = frames * frameSeconds();
+    if (state_.documentShown) {
+        const QString& raw = document_.rawText();
+        const auto timeLine = CueTimeLineAt(raw, caretPosition);
+        if (!timeLine) {
+            emit statusShown(tr("光标不在字幕块中：把光标放到要调整的字幕上。"));
+            return;
+        }
+        const auto times = ReadTimeLine(LineAt(raw, *timeLine).text);
+        const qint64 old = edge == CueEdge::Start ? times->startMs : times->endMs;
+        retimeCue(*timeLine, edge, old + Milliseconds(step));
+    } else if (state_.marksLocked && state_.startPos && state_.endPos) {
+        moveMark(edge, (edge == CueEdge::Start ? *state_.startPos : *state_.endPos) + step);
+    } else {
+        emit statusShown(tr("微调时间：编辑状态下调整光标所在的字幕，采集时调整正在循环的这一句。"));
+    }
+}
+
+void CaptureSession::moveCueEdge(qsizetype timeLineBegin, CueEdge edge, double seconds)
+{
+    if (allowedNow(CaptureAction::Retime))
+        retimeCue(timeLineBegin, edge, Milliseconds(seconds));
+}
+
+void CaptureSession::retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds)
+{
+    const RawLine line = LineAt(document_.rawText(), timeLineBegin);
+    const auto times = ReadTimeLine(line.text);
+    if (line.begin != timeLineBegin || !times)
+        throw std::runtime_error(tr("这条字幕刚被修改过，未调整它的时间：请再试一次。").toStdString());
+    const auto [startMs, endMs] = Retimed(times->startMs, times->endMs, edge, milliseconds);
+    if (startMs == times->startMs && endMs == times->endMs)
+        return;
+    const TextSpan changed = edge == CueEdge::Start ? times->start : times->end;
+    const QString text = TimeTextLike(line.text.sliced(changed.begin, changed.size()),
+                                      edge == CueEdge::Start ? startMs : endMs);
+    // One edit: one change, one save, one step of undo.
+    QTextCursor cursor(&document_.textDocument());
+    cursor.setPosition(int(line.begin + changed.begin));
+    cursor.setPosition(int(line.begin + changed.end), QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    if (state_.documentShown)
+        loopRetimedCue(startMs, endMs);
+}
+
+// The cue being edited loops between its new times at once.
+void CaptureSession::loopRetimedCue(qint64 startMs, qint64 endMs)
+{
+    const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    state_.startPos = startMs / 1000.0;
+    state_.endPos = endMs / 1000.0;
+    state_.startText = TimecodeOfMilliseconds(startMs, TimeLineForm::Colon);
+    state_.endText = TimecodeOfMilliseconds(endMs, TimeLineForm::Colon);
+}
+
+void CaptureSession::moveMark(CueEdge edge, double seconds)
+{
+    if (!allowedNow(CaptureAction::Retime) || !state_.marksLocked || state_.documentShown || !state_.startPos
+        || !state_.endPos)
+        return;
+    const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    const auto [startMs, endMs] = Retimed(Milliseconds(*state_.startPos), Milliseconds(*state_.endPos), edge,
+                                          Milliseconds(seconds));
+    if (edge == CueEdge::Start) {
+        state_.startPos = startMs / 1000.0;
+        state_.startText = TimecodeOfMilliseconds(startMs, TimeLineForm::Colon);
+        seekPlayer(*state_.startPos);
+    } else {
+        state_.endPos = endMs / 1000.0;
+        state_.endText = TimecodeOfMilliseconds(endMs, TimeLineForm::Colon);
+    }
+}
