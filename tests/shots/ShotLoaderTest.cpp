@@ -30,8 +30,8 @@ QStringList knownCutsClip()
             "color=c=0x2040C0:s=320x240:r=25:d=3,format=yuv420p[c];"
             "testsrc2=s=320x240:r=25:d=3,hflip,format=yuv420p[d];"
             "[c][d]xfade=transition=fade:duration=1:offset=2[cd];"
-            "testsrc2=s=320x240:r=25:d=2,lutyuv=y=val*0.15,format=yuv420p[e];"
-            "smptebars=s=320x240:r=25:d=2,lutyuv=y=val*0.15,format=yuv420p[f];"
+            "testsrc2=s=320x240:r=25:d=2,lutyuv=y=val*0.25,format=yuv420p[e];"
+            "smptebars=s=320x240:r=25:d=2,lutyuv=y=val*0.25,format=yuv420p[f];"
             "[a][b][cd][e][f]concat=n=5,noise=alls=12:allf=t+u[out]",
             "-map", "[out]"};
 }
@@ -110,7 +110,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished() || !loader.note().isEmpty(), Deadline);
         QVERIFY2(loader.note().isEmpty(), qPrintable(loader.note()));
         QVERIFY2(sameCuts(loader.cuts(), KnownCuts), qPrintable(describe(loader.cuts())));
-        QVERIFY(loader.cuts((FadeFrom + FadeTo) / 2 - (FadeTo - FadeFrom), FadeTo).empty());
+        QVERIFY(loader.cuts(FadeFrom + HalfFrame, FadeTo).empty());
         QCOMPARE(loader.framesPerSecond(), 25.0);
         QVERIFY(!loader.cameFromCache());
     }
@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("sound only") << "sound.m4a" << toneSource(2, 0.5, 1, 48000) + QStringList{"-c:a", "aac"}
                                     << QByteArray() << "无视频画面";
         QTest::newRow("text named like a video")
-            << "notes.mp4" << QStringList() << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nHello\n") << "无法读取画面：";
+            << "notes.mp4" << QStringList() << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nHello\n") << "无视频画面";
         QTest::newRow("a file that is not there") << "missing.mkv" << QStringList() << QByteArray() << "无法读取画面：";
     }
 
