@@ -86,7 +86,9 @@ private:
             volatile double sink = 0;
             while (Clock::now() < busyUntil)
                 sink = sink + 1;
-            due += period;
+            // A turn that came late is dropped, as a player drops a frame,
+            // so that one delay is not counted again in every turn after it.
+            due = std::max(due + period, Clock::now());
         }
     }
 
@@ -163,8 +165,10 @@ void reportSeeks(const QString& path)
         QElapsedTimer timer;
         timer.start();
         loader.focusOn(at);
-        if (!WaitFor([&] { return loader.isKnown(at - 10, at + 10); }, 60000))
+        if (!WaitFor([&] { return loader.isKnown(at - 10, at + 10); }, 60000)) {
+            std::printf("seek to %4.0f s: ±10 s not known within 60 s\n", at);
             continue;
+        }
         readyMs.push_back(timer.nsecsElapsed() / 1e6);
         std::printf("seek to %4.0f s (%3.0f%% scanned): ±10 s known after %6.1f ms\n", at, loader.progress() * 100,
                     readyMs.back());
