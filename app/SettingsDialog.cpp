@@ -43,11 +43,16 @@ QGroupBox* SettingsDialog::timingGroup()
     reactionOffsetMs_->setSuffix(tr(" 毫秒"));
     reactionOffsetMs_->setValue(preferences_.reactionOffsetMs);
     reactionOffsetMs_->setToolTip(tr("未对齐到语音时，从按键时刻减去的反应时间"));
+    snapToShots_ = new QCheckBox(tr("按镜头切换调整时间（12 帧规则）"), group);
+    snapToShots_->setObjectName(QStringLiteral("snapToShots"));
+    snapToShots_->setChecked(preferences_.snapToShots);
+    snapToShots_->setToolTip(tr("开始点靠近切换时移到切换处，结束点移到切换前 2 帧"));
 
     auto* form = new QFormLayout(group);
     form->addRow(snapToSpeech_);
     form->addRow(tr("向前查找范围："), snapWindowMs_);
     form->addRow(tr("反应时间补偿："), reactionOffsetMs_);
+    form->addRow(snapToShots_);
     return group;
 }
 
@@ -79,5 +84,6 @@ Preferences SettingsDialog::preferences() const
     edited.reactionOffsetMs = reactionOffsetMs_->value();
     edited.playbackSpeed = playbackSpeed_->value();
     edited.audioStripShown = audioStripShown_->isChecked();
+    edited.snapToShots = snapToShots_->isChecked();
     return edited;
 }

@@ -10,7 +10,7 @@ class QGroupBox;
 class QSpinBox;
 
 // The timing preferences: snapping to speech with its window, the reaction
-// offset, the playback speed and whether the audio strip is shown. It edits
+// offset, the shot-change rules, the playback speed and whether the audio strip is shown. It edits
 // a copy; the caller keeps it when the dialog is accepted.
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -29,4 +29,5 @@ private:
     QSpinBox* reactionOffsetMs_ = nullptr;
     QDoubleSpinBox* playbackSpeed_ = nullptr;
     QCheckBox* audioStripShown_ = nullptr;
+    QCheckBox* snapToShots_ = nullptr;
 };

@@ -1,0 +1,200 @@
+// How fast shot changes are found in 1080p video, how soon the ±10 s around
+// a seek are known, whether a playing loop beside the scan runs late, and
+// how many of the clip's known cuts are found at their frame. The clip (two
+// minutes of 1080p H.264 with B-frames, a cut every 6 s) is made once beside
+// this program and kept for later runs; the two-hour figure is extrapolated
+// from it.
+#include "AudioBenchTools.h"
+#include "shots/ShotLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double ClipSeconds = 120;
+constexpr double CutEverySeconds = 6;
+constexpr double FramesPerSecond = 24;
+constexpr double FilmSeconds = 2 * 3600;
+constexpr double SeekPoints[] = {61, 97, 13, 110, 40};
+
+std::optional<QString> clip()
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("shots-1080p.mp4"));
+    if (QFileInfo::exists(path))
+        return path;
+    std::printf("making a two-minute 1080p clip once (a few minutes)...\n");
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    const QString partial = path + QStringLiteral(".part.mp4");
+    // Moving test pictures that turn upside down and negative every 6 s,
+    // under grain that changes every picture.
+    const QString graph = QStringLiteral("testsrc2=s=1920x1080:r=24:d=%1,split[x][y];[y]vflip,negate[z];"
+                                         "[x][z]overlay=enable='gte(mod(t+0.001,%2),%3)',noise=alls=6:allf=t[out]")
+                              .arg(ClipSeconds)
+                              .arg(2 * CutEverySeconds)
+                              .arg(CutEverySeconds);
+    if (!runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-filter_complex", graph, "-map", "[out]", "-c:v",
+                                               "libx264", "-preset", "veryfast", "-crf", "23", partial})
+        || !QFile::rename(partial, path))
+        return std::nullopt;
+    std::printf("made in %.1f s\n", timer.elapsed() / 1000.0);
+    return path;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A stand-in for the player's loop at normal priority: 4 ms of work each
+// 1/60 s; how late each turn starts past its due time.
+class PlayingLoop {
+public:
+    PlayingLoop()
+        : thread_([this](std::stop_token stop) { run(stop); })
+    {
+    }
+    std::vector<double> stop()
+    {
+        thread_.request_stop();
+        thread_.join();
+        return lateMs_;
+    }
+
+private:
+    void run(std::stop_token stop)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::microseconds(16667);
+        auto due = Clock::now() + period;
+        while (!stop.stop_requested()) {
+            std::this_thread::sleep_until(due);
+            lateMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+            const auto busyUntil = Clock::now() + std::chrono::milliseconds(4);
+            volatile double sink = 0;
+            while (Clock::now() < busyUntil)
+                sink = sink + 1;
+            // A turn that came late is dropped, as a player drops a frame,
+            // so that one delay is not counted again in every turn after it.
+            due = std::max(due + period, Clock::now());
+        }
+    }
+
+    std::vector<double> lateMs_;
+    std::jthread thread_;
+};
+
+void reportLoop(const char* when, const std::vector<double>& lateMs)
+{
+    std::printf("playing loop %s: late by median %.2f ms, p99 %.2f ms, max %.2f ms (%zu turns)\n", when,
+                percentile(lateMs, 0.5), percentile(lateMs, 0.99), percentile(lateMs, 1.0), lateMs.size());
+}
+
+void reportAccuracy(const std::vector<double>& found)
+{
+    const double halfFrame = 0.5 / FramesPerSecond;
+    int hits = 0;
+    int expected = 0;
+    for (double cut = CutEverySeconds; cut < ClipSeconds - 0.5; cut += CutEverySeconds) {
+        ++expected;
+        hits += std::any_of(found.begin(), found.end(), [&](double each) { return std::abs(each - cut) <= halfFrame; });
+    }
+    std::printf("accuracy: %d of %d cuts found at their frame, %zu reported that are none\n", hits, expected,
+                found.size() - hits);
+}
+
+void reportWhole(const QString& path)
+{
+    QTemporaryDir cache;
+    ShotLoader loader(nullptr, cache.path());
+    const double cpuBefore = cpuSeconds();
+    PlayingLoop playing;
+    QElapsedTimer timer;
+    timer.start();
+    loader.open(path);
+    loader.start();
+    WaitFor([&] { return loader.isFinished() || !loader.note().isEmpty(); }, 3600000);
+    const double seconds = timer.elapsed() / 1000.0;
+    const std::vector<double> lateMs = playing.stop();
+    const double cpu = cpuSeconds() - cpuBefore;
+    if (!loader.note().isEmpty()) {
+        std::printf("failed: %s\n", qPrintable(loader.note()));
+        return;
+    }
+    const double perMinute = seconds / (ClipSeconds / 60);
+    std::printf("whole clip (%.0f s of 1080p at %.0f fps): %.1f s, %.1fx real time, %.2f s per minute of video,"
+                " %.1f s of CPU (%.2f cores)\n",
+                ClipSeconds, FramesPerSecond, seconds, ClipSeconds / seconds, perMinute, cpu, cpu / seconds);
+    std::printf("a two-hour 1080p film at that rate: %.1f min (goal under 6 min, 1/20 of its running time)\n",
+                perMinute * 120 / 60);
+    reportLoop("while the scan runs", lateMs);
+    reportAccuracy(loader.cuts());
+
+    QElapsedTimer again;
+    again.start();
+    ShotLoader reopened(nullptr, cache.path());
+    reopened.open(path);
+    reopened.start();
+    WaitFor([&] { return reopened.isFinished(); }, 60000);
+    std::printf("reopening: %.1f ms, from the cache: %s\n", again.nsecsElapsed() / 1e6,
+                reopened.cameFromCache() ? "yes" : "no");
+}
+
+// Seeks while the whole clip is being scanned, as the window would focus.
+void reportSeeks(const QString& path)
+{
+    QTemporaryDir cache;
+    ShotLoader loader(nullptr, cache.path());
+    loader.open(path);
+    loader.start();
+    std::vector<double> readyMs;
+    for (const double at : SeekPoints) {
+        WaitFor([] { return false; }, 500);
+        QElapsedTimer timer;
+        timer.start();
+        loader.focusOn(at);
+        if (!WaitFor([&] { return loader.isKnown(at - 10, at + 10); }, 60000)) {
+            std::printf("seek to %4.0f s: ±10 s not known within 60 s\n", at);
+            continue;
+        }
+        readyMs.push_back(timer.nsecsElapsed() / 1e6);
+        std::printf("seek to %4.0f s (%3.0f%% scanned): ±10 s known after %6.1f ms\n", at, loader.progress() * 100,
+                    readyMs.back());
+    }
+    std::printf("seeks: median %.1f ms, max %.1f ms (goal under 1000 ms)\n", percentile(readyMs, 0.5),
+                percentile(readyMs, 1.0));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const auto path = clip();
+    if (!path) {
+        std::fprintf(stderr, "could not make the clip\n");
+        return 1;
+    }
+    std::printf("clip: %s (%.0f MB), %u hardware threads\n", qPrintable(*path), QFileInfo(*path).size() / 1e6,
+                std::thread::hardware_concurrency());
+    {
+        PlayingLoop idle;
+        WaitFor([] { return false; }, 3000);
+        reportLoop("with nothing else running", idle.stop());
+    }
+    reportWhole(*path);
+    reportSeeks(*path);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One picture of the video, in presentation order, with how much it differs
+// from the one before (0 to 1, from libavfilter's scene score); no score for
+// the first two pictures after opening or seeking, whose score means nothing.
+struct ScoredFrame {
+    double seconds = 0.0;
+    std::optional<double> score;
+};
+
+// The best video stream of a file decoded small and gray for its scene
+// scores, skipping all the decoder may skip. Not thread-safe: one thread
+// owns it.
+class SceneScoreReader {
+public:
+    // Asked during blocking reads; true makes them give up.
+    using Interrupted = std::function<bool()>;
+
+    SceneScoreReader(const QString& path, Interrupted interrupted);
+    ~SceneScoreReader();
+    SceneScoreReader(const SceneScoreReader&) = delete;
+    SceneScoreReader& operator=(const SceneScoreReader&) = delete;
+
+    // Empty when the pictures can be read; otherwise the note for the user.
+    QString problem() const { return problem_; }
+    // The stream's frame rate, 25 when it does not say.
+    double framesPerSecond() const;
+    // 0 when the file does not say.
+    double durationSeconds() const;
+
+    // Moves to the key frame at or before `seconds`.
+    bool seek(double seconds);
+    // The next picture, or nothing at the end of the stream (or when reading
+    // failed, which problem() then says).
+    std::optional<ScoredFrame> next();
+
+private:
+    struct Pipeline;
+    std::unique_ptr<Pipeline> pipeline_;
+    QString problem_;
+};

@@ -1,0 +1,305 @@
+#include "shots/ShotCache.h"
+#include "shots/ShotLoader.h"
+#include "audio/AudioClips.h"
+
+#include <QDateTime>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int Deadline = 60000;
+constexpr double HalfFrame = 0.5 / 25;
+
+// 13 s at 25 frames a second over grain that changes every picture: moving
+// test pictures, a cut to red at frame 50, to blue at 100, a one-second
+// dissolve from 6 s to 7 s, a cut into a dark scene at 225 and between two
+// dark scenes at 275.
+const std::vector<double> KnownCuts{2.0, 4.0, 9.0, 11.0};
+constexpr double FadeFrom = 6.0;
+constexpr double FadeTo = 7.0;
+
+QStringList knownCutsClip()
+{
+    return {"-filter_complex",
+            "testsrc2=s=320x240:r=25:d=2,format=yuv420p[a];"
+            "color=c=0xC03020:s=320x240:r=25:d=2,format=yuv420p[b];"
+            "color=c=0x2040C0:s=320x240:r=25:d=3,format=yuv420p[c];"
+            "testsrc2=s=320x240:r=25:d=3,hflip,format=yuv420p[d];"
+            "[c][d]xfade=transition=fade:duration=1:offset=2[cd];"
+            "testsrc2=s=320x240:r=25:d=2,lutyuv=y=val*0.25,format=yuv420p[e];"
+            "smptebars=s=320x240:r=25:d=2,lutyuv=y=val*0.25,format=yuv420p[f];"
+            "[a][b][cd][e][f]concat=n=5,noise=alls=12:allf=t+u[out]",
+            "-map", "[out]"};
+}
+
+QString describe(const std::vector<double>& cuts)
+{
+    QStringList times;
+    for (const double cut : cuts)
+        times << QString::number(cut, 'f', 3);
+    return times.join(u' ');
+}
+
+bool sameCuts(const std::vector<double>& found, const std::vector<double>& expected)
+{
+    if (found.size() != expected.size())
+        return false;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (std::abs(found[i] - expected[i]) > HalfFrame)
+            return false;
+    return true;
+}
+
+} // namespace
+
+class ShotLoaderTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir clips_;
+    QString knownCuts_;
+    QString long_;
+    QTemporaryDir cache_;
+
+private slots:
+    void initTestCase()
+    {
+        knownCuts_ = makeClip(clips_, "cuts.mp4", knownCutsClip() + QStringList{"-c:v", "libx264", "-preset", "veryfast"});
+        QVERIFY(!knownCuts_.isEmpty());
+        // Long enough that scanning it is still under way when a test
+        // interrupts it, with one cut far into it.
+        long_ = makeClip(clips_, "long.mkv",
+                         {"-filter_complex",
+                          "testsrc2=s=960x540:r=25:d=45[a];color=c=0x2040C0:s=960x540:r=25:d=30[b];"
+                          "[a][b]concat=n=2,noise=alls=8:allf=t+u[out]",
+                          "-map", "[out]", "-c:v", "libx264", "-preset", "ultrafast", "-g", "50"});
+        QVERIFY(!long_.isEmpty());
+    }
+
+    void init()
+    {
+        QDir(cache_.path()).removeRecursively();
+    }
+
+    void findsEveryHardCutAtItsFrame_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("codec");
+
+        QTest::newRow("H.264 with B-frames in MP4") << "cuts.mp4" << QStringList{"-c:v", "libx264", "-preset", "veryfast"};
+        QTest::newRow("MPEG-4 part 2 in Matroska, decoded small")
+            << "cuts.mkv" << QStringList{"-c:v", "mpeg4", "-q:v", "4"};
+        QTest::newRow("VP9 in WebM") << "cuts.webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"};
+    }
+
+    void findsEveryHardCutAtItsFrame()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, codec);
+        QTemporaryDir folder;
+        const QString path = makeClip(folder, fileName, knownCutsClip() + codec);
+        QVERIFY(!path.isEmpty());
+        ShotLoader loader(nullptr, cache_.path());
+
+        loader.open(path);
+        loader.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished() || !loader.note().isEmpty(), Deadline);
+        QVERIFY2(loader.note().isEmpty(), qPrintable(loader.note()));
+        QVERIFY2(sameCuts(loader.cuts(), KnownCuts), qPrintable(describe(loader.cuts())));
+        QVERIFY(loader.cuts(FadeFrom + HalfFrame, FadeTo).empty());
+        QCOMPARE(loader.framesPerSecond(), 25.0);
+        QVERIFY(!loader.cameFromCache());
+    }
+
+    void theStretchAroundTheFocusComesFirst()
+    {
+        ShotLoader loader(nullptr, cache_.path());
+        QSignalSpy regions(&loader, &ShotLoader::regionUpdated);
+
+        loader.open(long_);
+        loader.focusOn(50);
+        loader.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isKnown(40, 60), Deadline);
+        QVERIFY(!loader.isKnown(0, 10) || loader.isFinished());
+        QVERIFY2(sameCuts(loader.cuts(40, 60), {45.0}), qPrintable(describe(loader.cuts())));
+        QVERIFY(!regions.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), Deadline);
+        QVERIFY2(sameCuts(loader.cuts(), {45.0}), qPrintable(describe(loader.cuts())));
+        QCOMPARE(loader.progress(), 1.0);
+    }
+
+    // The video is swapped for junk of the same size and time: only a list
+    // from the cache, with nothing decoded, can still hold its cuts.
+    void reopeningTakesTheCutsFromTheCache()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("copy.mp4");
+        QVERIFY(QFile::copy(knownCuts_, path));
+        findAll(path);
+        const QFileInfo before(path);
+        const QDateTime modified = before.lastModified();
+        {
+            QFile video(path);
+            QVERIFY(video.open(QIODevice::ReadWrite));
+            QVERIFY(video.write(QByteArray(video.size(), 'x')) == video.size());
+            QVERIFY(video.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+
+        ShotLoader loader(nullptr, cache_.path());
+        loader.open(path);
+        loader.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished() || !loader.note().isEmpty(), Deadline);
+        QVERIFY2(loader.cameFromCache(), qPrintable(loader.note()));
+        QVERIFY2(sameCuts(loader.cuts(), KnownCuts), qPrintable(describe(loader.cuts())));
+        QCOMPARE(loader.framesPerSecond(), 25.0);
+    }
+
+    void aStaleOrDamagedEntryIsBuiltAgain_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("the video changed since") << "touch";
+        QTest::newRow("the entry cut short") << "truncate";
+        QTest::newRow("the entry overwritten with junk") << "junk";
+        QTest::newRow("one byte of the entry changed") << "flip";
+    }
+
+    void aStaleOrDamagedEntryIsBuiltAgain()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("copy.mp4");
+        QVERIFY(QFile::copy(knownCuts_, path));
+        findAll(path);
+        const ShotCache cache(cache_.path());
+        QFile entry(cache.entryPath(path));
+        QVERIFY(entry.exists());
+        if (damage == "touch") {
+            QFile video(path);
+            QVERIFY(video.open(QIODevice::ReadWrite));
+            QVERIFY(video.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        } else {
+            QVERIFY(entry.open(QIODevice::ReadWrite));
+            QByteArray bytes = entry.readAll();
+            if (damage == "truncate")
+                bytes.chop(9);
+            else if (damage == "junk")
+                bytes = QByteArray(bytes.size(), '\x17');
+            else
+                bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x40);
+            QVERIFY(entry.resize(0) && entry.seek(0) && entry.write(bytes) == bytes.size());
+            entry.close();
+        }
+        QVERIFY(!cache.read(path));
+
+        ShotLoader loader(nullptr, cache_.path());
+        loader.open(path);
+        loader.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished() || !loader.note().isEmpty(), Deadline);
+        QVERIFY(!loader.cameFromCache());
+        QVERIFY2(sameCuts(loader.cuts(), KnownCuts), qPrintable(describe(loader.cuts())));
+        QVERIFY(cache.read(path));
+    }
+
+    void givesANoteWhenThereIsNoPicture_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("ffmpegArguments");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QString>("notePrefix");
+
+        QTest::newRow("sound only") << "sound.m4a" << toneSource(2, 0.5, 1, 48000) + QStringList{"-c:a", "aac"}
+                                    << QByteArray() << "无视频画面";
+        QTest::newRow("text named like a video")
+            << "notes.mp4" << QStringList() << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nHello\n") << "无视频画面";
+        QTest::newRow("a file that is not there") << "missing.mkv" << QStringList() << QByteArray() << "无法读取画面：";
+    }
+
+    void givesANoteWhenThereIsNoPicture()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, ffmpegArguments);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, notePrefix);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(fileName);
+        if (!ffmpegArguments.isEmpty())
+            QVERIFY(!makeClip(folder, fileName, ffmpegArguments).isEmpty());
+        if (!contents.isEmpty())
+            QVERIFY(writeFile(path, contents));
+        ShotLoader loader(nullptr, cache_.path());
+        QSignalSpy notes(&loader, &ShotLoader::noteChanged);
+
+        loader.open(path);
+        loader.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.note().isEmpty(), Deadline);
+        QVERIFY2(loader.note().startsWith(notePrefix), qPrintable(loader.note()));
+        QCOMPARE(notes.count(), 1);
+        QVERIFY(loader.cuts().empty());
+        QVERIFY(!loader.isFinished());
+        QVERIFY(QDir(cache_.path()).isEmpty());
+    }
+
+    void nothingIsReadBeforeStart()
+    {
+        ShotLoader loader(nullptr, cache_.path());
+        QSignalSpy progress(&loader, &ShotLoader::progressChanged);
+        loader.open(knownCuts_);
+        QTest::qWait(300);
+        QVERIFY(progress.isEmpty());
+        QCOMPARE(loader.progress(), 0.0);
+    }
+
+    void anotherVideoReplacesTheOneBeingScanned()
+    {
+        ShotLoader loader(nullptr, cache_.path());
+        QSignalSpy finished(&loader, &ShotLoader::finished);
+
+        loader.open(long_);
+        loader.start();
+        QTRY_VERIFY_WITH_TIMEOUT(loader.progress() > 0, Deadline);
+        loader.open(knownCuts_);
+        loader.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), Deadline);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY2(sameCuts(loader.cuts(), KnownCuts), qPrintable(describe(loader.cuts())));
+        QVERIFY(!ShotCache(cache_.path()).read(long_));
+    }
+
+    void closingWhileScanningStopsTheThread()
+    {
+        auto loader = std::make_unique<ShotLoader>(nullptr, cache_.path());
+        loader->open(long_);
+        loader->start();
+        QTRY_VERIFY_WITH_TIMEOUT(loader->progress() > 0, Deadline);
+        QVERIFY(!loader->isFinished());
+
+        QElapsedTimer closing;
+        closing.start();
+        loader.reset();
+        QCoreApplication::processEvents();
+        QVERIFY2(closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(!ShotCache(cache_.path()).read(long_));
+    }
+
+private:
+    void findAll(const QString& path)
+    {
+        ShotLoader loader(nullptr, cache_.path());
+        loader.open(path);
+        loader.start();
+        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished(), Deadline);
+        QVERIFY(ShotCache(cache_.path()).read(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(ShotLoaderTest)
+#include "ShotLoaderTest.moc"
