@@ -37,7 +37,7 @@ struct CueProblem {
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps,
                                   qsizetype first, qsizetype last);
 
-// Every problem of the list, by cue and then by rule.
+// Every problem of the list, in cue order.
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps);
 
 // "24.5 (at most 20)": the value in the rule's unit, for the command line.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "delivery/RuleSet.h"
+
 #include <QString>
 
 // The user's preferences beyond the style, kept in the same settings store.
@@ -12,6 +14,8 @@ struct Preferences {
     int reactionOffsetMs = 0;       // subtracted from a mark no snap moved
     double playbackSpeed = 1.0;     // 0.5 to 2, pitch kept
     bool audioStripShown = true;    // the audio strip under the video
+    QString ruleSet = RuleSetNames::None;       // the delivery rules cues are checked against
+    RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
 
     bool operator==(const Preferences&) const = default;
 };
@@ -24,6 +28,14 @@ inline const QString SnapWindowMs = QStringLiteral("snapWindowMs");
 inline const QString ReactionOffsetMs = QStringLiteral("reactionOffsetMs");
 inline const QString PlaybackSpeed = QStringLiteral("playbackSpeed");
 inline const QString AudioStripShown = QStringLiteral("audioStripShown");
+inline const QString RuleSetChoice = QStringLiteral("ruleSet");
+inline const QString RuleCharsPerSecond = QStringLiteral("ruleCharsPerSecond");
+inline const QString RuleCharsPerLine = QStringLiteral("ruleCharsPerLine");
+inline const QString RuleLinesPerCue = QStringLiteral("ruleLinesPerCue");
+inline const QString RuleMinDurationMs = QStringLiteral("ruleMinDurationMs");
+inline const QString RuleMaxDurationMs = QStringLiteral("ruleMaxDurationMs");
+inline const QString RuleMinGapFrames = QStringLiteral("ruleMinGapFrames");
+inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
 }
 
 // A value that is missing, blank, out of its range or unreadable takes its
@@ -33,5 +45,7 @@ Preferences ReadPreferences();
 // One message naming the file and every stored value that was not taken, for
 // the user to see once at start-up; empty when there is none.
 QString PreferenceProblems();
+// The rule set the preferences name, custom values and all.
+RuleSet ChosenRuleSet(const Preferences& preferences);
 // Writes every value; throws std::runtime_error with the store's reason.
 void WritePreferences(const Preferences& preferences);
