@@ -97,9 +97,10 @@ TimingFix FixTiming(std::vector<TimedCue> cues, const TimingRules& rules, double
     SortByStart(cues, fix.report);
     for (qsizetype i = 0; i < qsizetype(cues.size()); ++i) {
         const TimedCue* next = i + 1 < qsizetype(cues.size()) ? &cues[i + 1] : nullptr;
+        // Lengthened first, as the gap it leaves may be small enough to chain.
+        Lengthen(cues[i], next, bounds, fix.report);
         if (next)
             FitEndBeforeNext(cues[i], *next, bounds, fix.report);
-        Lengthen(cues[i], next, bounds, fix.report);
     }
     Renumber(cues, fix.report);
     fix.cues = std::move(cues);

@@ -33,10 +33,10 @@ struct TimingFix {
     TimingFixReport report;
 };
 
-// The cues in time order (start, then the order they had), each ended the
-// minimum gap before the next where it overlaps, comes closer or leaves a
-// gap of the chaining figure or less, then lengthened to the minimum
-// duration where free time allows (never closer than the minimum gap to the
-// next cue), and numbered 1, 2, 3... Starts never move, so a cue stays where
+// The cues in time order (start, then the order they had), each lengthened
+// to the minimum duration where free time allows (never closer than the
+// minimum gap to the next cue), then ended the minimum gap before the next
+// where it overlaps, comes closer or leaves a gap of the chaining figure or
+// less, and numbered 1, 2, 3... Starts never move, so a cue stays where
 // it is spoken. A cue that ends before it starts is left as it is.
 TimingFix FixTiming(std::vector<TimedCue> cues, const TimingRules& rules, double fps);
