@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/RuleSet.h"
 #include "delivery/TimedCue.h"
 
 #include <QMetaType>
@@ -15,3 +16,4 @@ inline TimedCue MakeCue(qint64 startMs, qint64 endMs, QStringList lines = {QStri
 
 using CueList = std::vector<TimedCue>;
 Q_DECLARE_METATYPE(CueList)
+Q_DECLARE_METATYPE(RuleSet)
