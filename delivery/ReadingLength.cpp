@@ -82,16 +82,27 @@ QString VisibleText(QStringView line)
     return visible;
 }
 
+// One pass that counts characters while each is a grapheme of its own, and
+// hands over to the grapheme rules at the first that may not be.
 int ReadingLength(QStringView line)
 {
-    qsizetype simple = 0;
-    bool allSimple = true;
-    ForEachVisiblePiece(line, [&](QStringView piece) {
-        for (const QChar c : piece)
-            allSimple = allSimple && IsSingleGrapheme(c.unicode());
-        simple += piece.size();
-    });
-    return allSimple ? int(simple) : GraphemeCount(VisibleText(line));
+    const char16_t* text = line.utf16();
+    const qsizetype size = line.size();
+    int count = 0;
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = text[i];
+        if (c == u'<' || c == u'{') {
+            if (const qsizetype end = MarkupEnd(line, i); end > i) {
+                i = end;
+                continue;
+            }
+        }
+        if (!IsSingleGrapheme(c))
+            return GraphemeCount(VisibleText(line));
+        ++count;
+        ++i;
+    }
+    return count;
 }
 
 int ReadingLength(const QStringList& lines)
