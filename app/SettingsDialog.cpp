@@ -3,12 +3,15 @@
 #include "player/MediaPlayer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SettingsDialog::SettingsDialog(const Preferences& preferences, QWidget* parent)
     : QDialog(parent)
@@ -21,6 +24,7 @@ SettingsDialog::SettingsDialog(const Preferences& preferences, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(timingGroup());
     layout->addWidget(playbackGroup());
+    layout->addWidget(deliveryGroup());
     layout->addWidget(buttons);
 }
 
@@ -76,6 +80,81 @@ QGroupBox* SettingsDialog::playbackGroup()
     return group;
 }
 
+namespace {
+
+QSpinBox* RuleSpinBox(QWidget* parent, const QString& name, int lowest, int highest, int value, const QString& suffix)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(lowest, highest);
+    box->setSuffix(suffix);
+    box->setValue(value);
+    return box;
+}
+
+}  // namespace
+
+QGroupBox* SettingsDialog::deliveryGroup()
+{
+    auto* group = new QGroupBox(tr("交付规则"), this);
+    ruleSet_ = new QComboBox(group);
+    ruleSet_->setObjectName(QStringLiteral("ruleSet"));
+    ruleSet_->addItem(tr("无"), RuleSetNames::None);
+    ruleSet_->addItem(tr("英语，成人"), RuleSetNames::EnglishAdult);
+    ruleSet_->addItem(tr("英语，儿童"), RuleSetNames::EnglishChildren);
+    ruleSet_->addItem(tr("简体中文，成人"), RuleSetNames::ChineseAdult);
+    ruleSet_->addItem(tr("简体中文，儿童"), RuleSetNames::ChineseChildren);
+    ruleSet_->addItem(tr("自定义"), RuleSetNames::Custom);
+    ruleSet_->setCurrentIndex(std::max(0, ruleSet_->findData(preferences_.ruleSet)));
+
+    const RuleSet& custom = preferences_.customRules;
+    customRules_ = new QGroupBox(tr("自定义规则"), group);
+    ruleCharsPerSecond_ = new QDoubleSpinBox(customRules_);
+    ruleCharsPerSecond_->setObjectName(QStringLiteral("ruleCharsPerSecond"));
+    ruleCharsPerSecond_->setRange(1, 100);
+    ruleCharsPerSecond_->setDecimals(1);
+    ruleCharsPerSecond_->setSuffix(tr(" 字/秒"));
+    ruleCharsPerSecond_->setValue(custom.maxCharsPerSecond.value_or(20));
+    ruleCharsPerLine_ = RuleSpinBox(customRules_, QStringLiteral("ruleCharsPerLine"), 1, 200,
+                                    custom.maxCharsPerLine.value_or(42), tr(" 字"));
+    ruleLinesPerCue_ = RuleSpinBox(customRules_, QStringLiteral("ruleLinesPerCue"), 1, 10,
+                                   custom.maxLinesPerCue.value_or(2), tr(" 行"));
+    ruleMinDurationMs_ = RuleSpinBox(customRules_, QStringLiteral("ruleMinDurationMs"), 0, 60000,
+                                     int(custom.minDurationMs.value_or(834)), tr(" 毫秒"));
+    ruleMaxDurationMs_ = RuleSpinBox(customRules_, QStringLiteral("ruleMaxDurationMs"), 100, 600000,
+                                     int(custom.maxDurationMs.value_or(7000)), tr(" 毫秒"));
+    ruleMinGapFrames_ = RuleSpinBox(customRules_, QStringLiteral("ruleMinGapFrames"), 0, 100,
+                                    custom.minGapFrames.value_or(2), tr(" 帧"));
+    ruleChainFrames_ = RuleSpinBox(customRules_, QStringLiteral("ruleChainFrames"), 0, 100,
+                                   custom.chainFrames.value_or(12), tr(" 帧"));
+    ruleChainFrames_->setToolTip(tr("不超过这么多帧的间隔在修正时间时缩小到最小间隔"));
+
+    auto* customForm = new QFormLayout(customRules_);
+    customForm->addRow(tr("阅读速度上限："), ruleCharsPerSecond_);
+    customForm->addRow(tr("每行字数上限："), ruleCharsPerLine_);
+    customForm->addRow(tr("每条行数上限："), ruleLinesPerCue_);
+    customForm->addRow(tr("最短时长："), ruleMinDurationMs_);
+    customForm->addRow(tr("最长时长："), ruleMaxDurationMs_);
+    customForm->addRow(tr("最小间隔："), ruleMinGapFrames_);
+    customForm->addRow(tr("合并间隔："), ruleChainFrames_);
+
+    const auto enableCustom = [this] { customRules_->setEnabled(ruleSet_->currentData() == RuleSetNames::Custom); };
+    connect(ruleSet_, &QComboBox::currentIndexChanged, this, enableCustom);
+    enableCustom();
+
+    auto* form = new QFormLayout(group);
+    form->addRow(tr("规则集："), ruleSet_);
+    form->addRow(customRules_);
+    return group;
+}
+
+RuleSet SettingsDialog::customRules() const
+{
+    return RuleSet{ruleCharsPerSecond_->value(), ruleCharsPerLine_->value(), ruleLinesPerCue_->value(),
+                   ruleMinDurationMs_->value(),  ruleMaxDurationMs_->value(), ruleMinGapFrames_->value(),
+                   ruleChainFrames_->value()};
+}
+
 Preferences SettingsDialog::preferences() const
 {
     Preferences edited = preferences_;
@@ -85,5 +164,7 @@ Preferences SettingsDialog::preferences() const
     edited.playbackSpeed = playbackSpeed_->value();
     edited.audioStripShown = audioStripShown_->isChecked();
     edited.snapToShots = snapToShots_->isChecked();
+    edited.ruleSet = ruleSet_->currentData().toString();
+    edited.customRules = customRules();
     return edited;
 }

@@ -5,12 +5,14 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
 
 // The timing preferences: snapping to speech with its window, the reaction
-// offset, the shot-change rules, the playback speed and whether the audio strip is shown. It edits
+// offset, the shot-change rules, the playback speed, whether the audio strip
+// is shown and the delivery rules cues are checked against. It edits
 // a copy; the caller keeps it when the dialog is accepted.
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
 private:
     QGroupBox* timingGroup();
     QGroupBox* playbackGroup();
+    QGroupBox* deliveryGroup();
+    RuleSet customRules() const;
 
     Preferences preferences_;
     QCheckBox* snapToSpeech_ = nullptr;
@@ -30,4 +34,13 @@ private:
     QDoubleSpinBox* playbackSpeed_ = nullptr;
     QCheckBox* audioStripShown_ = nullptr;
     QCheckBox* snapToShots_ = nullptr;
+    QComboBox* ruleSet_ = nullptr;
+    QGroupBox* customRules_ = nullptr;
+    QDoubleSpinBox* ruleCharsPerSecond_ = nullptr;
+    QSpinBox* ruleCharsPerLine_ = nullptr;
+    QSpinBox* ruleLinesPerCue_ = nullptr;
+    QSpinBox* ruleMinDurationMs_ = nullptr;
+    QSpinBox* ruleMaxDurationMs_ = nullptr;
+    QSpinBox* ruleMinGapFrames_ = nullptr;
+    QSpinBox* ruleChainFrames_ = nullptr;
 };

@@ -1,15 +1,32 @@
 #include "player/MpvPlayer.h"
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "translations/Language.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <memory>
 #include <clocale>
 
+namespace {
+
+// A QApplication would need a display; checking and exporting need none.
+int RunWithoutWindow(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Cuemint"));
+    UseLanguageOf(QLocale::system());
+    return RunCommandLine(QCoreApplication::arguments());
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
+    if (IsCommandLineRun(argc, argv))
+        return RunWithoutWindow(argc, argv);
     // Window embedding and key grabs need X11; under Wayland run on XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -75,6 +75,34 @@ Number ReadNumber(const QString& name, Number defaultValue, Number lowest, Numbe
     return defaultValue;
 }
 
+QString ReadRuleSetName(const QString& name, const QString& defaultValue, QStringList& problems)
+{
+    const std::optional<QString> text = StoredText(name, problems);
+    if (!text)
+        return defaultValue;
+    if (IsRuleSetName(*text))
+        return *text;
+    problems << QCoreApplication::translate("Preferences", "%1=%2：应为 %3 之一，改用默认值（%4）")
+                    .arg(name, *text, AllRuleSetNames().join(QStringLiteral(", ")), defaultValue);
+    return defaultValue;
+}
+
+// Every custom value is read, so that a bad one is said even while another
+// rule set is chosen.
+RuleSet ReadCustomRules(const RuleSet& defaults, QStringList& problems)
+{
+    using namespace PreferenceNames;
+    RuleSet read;
+    read.maxCharsPerSecond = ReadNumber(RuleCharsPerSecond, *defaults.maxCharsPerSecond, 1.0, 100.0, problems);
+    read.maxCharsPerLine = ReadNumber(RuleCharsPerLine, *defaults.maxCharsPerLine, 1, 200, problems);
+    read.maxLinesPerCue = ReadNumber(RuleLinesPerCue, *defaults.maxLinesPerCue, 1, 10, problems);
+    read.minDurationMs = ReadNumber<int>(RuleMinDurationMs, int(*defaults.minDurationMs), 0, 60000, problems);
+    read.maxDurationMs = ReadNumber<int>(RuleMaxDurationMs, int(*defaults.maxDurationMs), 100, 600000, problems);
+    read.minGapFrames = ReadNumber(RuleMinGapFrames, *defaults.minGapFrames, 0, 100, problems);
+    read.chainFrames = ReadNumber(RuleChainFrames, *defaults.chainFrames, 0, 100, problems);
+    return read;
+}
+
 Reading ReadStoredPreferences()
 {
     const Preferences defaults;
@@ -89,6 +117,8 @@ Reading ReadStoredPreferences()
     read.playbackSpeed = ReadNumber(PreferenceNames::PlaybackSpeed, defaults.playbackSpeed, 0.5, 2.0, problems);
     read.audioStripShown = ReadSwitch(PreferenceNames::AudioStripShown, defaults.audioStripShown, problems);
     read.snapToShots = ReadSwitch(PreferenceNames::SnapToShots, defaults.snapToShots, problems);
+    read.ruleSet = ReadRuleSetName(PreferenceNames::RuleSetChoice, defaults.ruleSet, problems);
+    read.customRules = ReadCustomRules(defaults.customRules, problems);
     return reading;
 }
 
@@ -123,4 +153,18 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::PlaybackSpeed, QString::number(preferences.playbackSpeed, 'g', 3));
     WriteStoreValue(PreferenceNames::AudioStripShown, SwitchText(preferences.audioStripShown));
     WriteStoreValue(PreferenceNames::SnapToShots, SwitchText(preferences.snapToShots));
+    WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
+    const RuleSet& custom = preferences.customRules;
+    WriteStoreValue(PreferenceNames::RuleCharsPerSecond, QString::number(custom.maxCharsPerSecond.value_or(0), 'g', 4));
+    WriteStoreValue(PreferenceNames::RuleCharsPerLine, QString::number(custom.maxCharsPerLine.value_or(0)));
+    WriteStoreValue(PreferenceNames::RuleLinesPerCue, QString::number(custom.maxLinesPerCue.value_or(0)));
+    WriteStoreValue(PreferenceNames::RuleMinDurationMs, QString::number(custom.minDurationMs.value_or(0)));
+    WriteStoreValue(PreferenceNames::RuleMaxDurationMs, QString::number(custom.maxDurationMs.value_or(0)));
+    WriteStoreValue(PreferenceNames::RuleMinGapFrames, QString::number(custom.minGapFrames.value_or(0)));
+    WriteStoreValue(PreferenceNames::RuleChainFrames, QString::number(custom.chainFrames.value_or(0)));
+}
+
+RuleSet ChosenRuleSet(const Preferences& preferences)
+{
+    return RuleSetNamed(preferences.ruleSet, preferences.customRules).value_or(RuleSet{});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "delivery/RuleSet.h"
+
 #include <QString>
 
 // The user's preferences beyond the style, kept in the same settings store.
@@ -13,6 +15,8 @@ struct Preferences {
     double playbackSpeed = 1.0;     // 0.5 to 2, pitch kept
     bool audioStripShown = true;    // the audio strip under the video
     bool snapToShots = false;       // marks and nudges follow the 12-frame rules at shot changes
+    QString ruleSet = RuleSetNames::None;       // the delivery rules cues are checked against
+    RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
 
     bool operator==(const Preferences&) const = default;
 };
@@ -26,6 +30,14 @@ inline const QString ReactionOffsetMs = QStringLiteral("reactionOffsetMs");
 inline const QString PlaybackSpeed = QStringLiteral("playbackSpeed");
 inline const QString AudioStripShown = QStringLiteral("audioStripShown");
 inline const QString SnapToShots = QStringLiteral("snapToShots");
+inline const QString RuleSetChoice = QStringLiteral("ruleSet");
+inline const QString RuleCharsPerSecond = QStringLiteral("ruleCharsPerSecond");
+inline const QString RuleCharsPerLine = QStringLiteral("ruleCharsPerLine");
+inline const QString RuleLinesPerCue = QStringLiteral("ruleLinesPerCue");
+inline const QString RuleMinDurationMs = QStringLiteral("ruleMinDurationMs");
+inline const QString RuleMaxDurationMs = QStringLiteral("ruleMaxDurationMs");
+inline const QString RuleMinGapFrames = QStringLiteral("ruleMinGapFrames");
+inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
 }
 
 // A value that is missing, blank, out of its range or unreadable takes its
@@ -35,5 +47,7 @@ Preferences ReadPreferences();
 // One message naming the file and every stored value that was not taken, for
 // the user to see once at start-up; empty when there is none.
 QString PreferenceProblems();
+// The rule set the preferences name, custom values and all.
+RuleSet ChosenRuleSet(const Preferences& preferences);
 // Writes every value; throws std::runtime_error with the store's reason.
 void WritePreferences(const Preferences& preferences);

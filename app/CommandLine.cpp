@@ -1,0 +1,162 @@
+#include "app/CommandLine.h"
+
+#include "delivery/AssExport.h"
+#include "delivery/CueChecks.h"
+#include "delivery/CueFile.h"
+#include "delivery/ExportFile.h"
+#include "delivery/SrtExport.h"
+#include "delivery/VttExport.h"
+#include "style/Preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const QString CheckMode = QStringLiteral("--check");
+const QString ExportMode = QStringLiteral("--export");
+
+constexpr int Clean = 0;
+constexpr int ProblemsFound = 1;
+constexpr int BadInput = 2;
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+int Refuse(const QString& message)
+{
+    QTextStream(stderr) << "cuemint: " << message << '\n';
+    return BadInput;
+}
+
+QString Usage()
+{
+    return Tr("用法：cuemint --check 规则集 文件.srt [--fps 帧率]\n"
+              "      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件]");
+}
+
+// The two words after the mode and the value of the mode's one option.
+struct Arguments {
+    QString first;
+    QString file;
+    std::optional<QString> option;
+};
+
+std::optional<Arguments> ReadArguments(const QStringList& arguments, const QString& option)
+{
+    Arguments read;
+    QStringList words;
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == option && i + 1 < arguments.size() && !read.option) {
+            read.option = arguments[++i];
+            continue;
+        }
+        if (word.startsWith(u'-') && word.size() > 1)
+            return std::nullopt;
+        words << word;
+    }
+    if (words.size() != 2)
+        return std::nullopt;
+    read.first = words[0];
+    read.file = words[1];
+    return read;
+}
+
+std::optional<double> FrameRate(const std::optional<QString>& text)
+{
+    if (!text)
+        return UnknownFrameRate;
+    bool ok = false;
+    const double fps = text->toDouble(&ok);
+    return ok && std::isfinite(fps) && fps > 0 && fps <= 1000 ? std::optional(fps) : std::nullopt;
+}
+
+int RunCheck(const QStringList& arguments)
+{
+    const auto read = ReadArguments(arguments, QStringLiteral("--fps"));
+    if (!read)
+        return Refuse(Usage());
+    const auto rules = RuleSetNamed(read->first, ReadPreferences().customRules);
+    if (!rules)
+        return Refuse(Tr("未知的规则集“%1”，可用：%2").arg(read->first, AllRuleSetNames().join(QStringLiteral(", "))));
+    const auto fps = FrameRate(read->option);
+    if (!fps)
+        return Refuse(Tr("帧率“%1”不是正数").arg(*read->option));
+    const CueFileReading reading = ReadCueFile(read->file);
+    if (!reading.failure.isEmpty())
+        return Refuse(QStringLiteral("%1: %2").arg(read->file, reading.failure));
+    const auto problems = CheckCues(reading.cues, *rules, *fps);
+    QTextStream out(stdout);
+    for (const CueProblem& problem : problems)
+        out << read->file << ':' << problem.cue + 1 << ": " << RuleName(problem.rule) << ": "
+            << ProblemValueText(problem) << '\n';
+    return problems.empty() ? Clean : ProblemsFound;
+}
+
+std::optional<QString> ExportText(const QString& format, const std::vector<TimedCue>& cues)
+{
+    if (format == u"vtt")
+        return VttText(cues);
+    if (format == u"ass")
+        return AssText(cues);
+    if (format == u"srt")
+        return SrtText(cues);
+    return std::nullopt;
+}
+
+QString BesideInput(const QString& input, const QString& format)
+{
+    const QFileInfo file(input);
+    return file.dir().filePath(file.completeBaseName() + u'.' + format);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    return first.absoluteFilePath() == second.absoluteFilePath()
+           || (first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath());
+}
+
+int RunExport(const QStringList& arguments)
+{
+    const auto read = ReadArguments(arguments, QStringLiteral("-o"));
+    if (!read)
+        return Refuse(Usage());
+    const QString& format = read->first;
+    if (format != u"vtt" && format != u"ass" && format != u"srt")
+        return Refuse(Tr("未知的导出格式“%1”，可用：vtt, ass, srt").arg(format));
+    const CueFileReading reading = ReadCueFile(read->file);
+    if (!reading.failure.isEmpty())
+        return Refuse(QStringLiteral("%1: %2").arg(read->file, reading.failure));
+    const QString output = read->option.value_or(BesideInput(read->file, format));
+    if (SameFile(output, read->file))
+        return Refuse(Tr("%1: 导出会覆盖输入文件，请用 -o 指定另一个文件").arg(output));
+    if (const auto failure = WriteExportFile(output, *ExportText(format, reading.cues)))
+        return Refuse(QStringLiteral("%1: %2").arg(output, *failure));
+    return Clean;
+}
+
+}  // namespace
+
+bool IsCommandLineRun(int argc, char* argv[])
+{
+    return argc > 1 && (std::strcmp(argv[1], "--check") == 0 || std::strcmp(argv[1], "--export") == 0);
+}
+
+int RunCommandLine(const QStringList& arguments)
+{
+    if (arguments.size() > 1 && arguments[1] == CheckMode)
+        return RunCheck(arguments);
+    if (arguments.size() > 1 && arguments[1] == ExportMode)
+        return RunExport(arguments);
+    return Refuse(Usage());
+}
