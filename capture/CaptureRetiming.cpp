@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "delivery/RuleSet.h"
 #include "document/SrtReader.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double UnknownFrameRate = 25.0;
 // How far above the caret the time line of its cue is looked for.
 constexpr int CueLinesLookedAt = 64;
 
