@@ -43,11 +43,15 @@ QGroupBox* SettingsDialog::timingGroup()
     reactionOffsetMs_->setSuffix(tr(" 毫秒"));
     reactionOffsetMs_->setValue(preferences_.reactionOffsetMs);
     reactionOffsetMs_->setToolTip(tr("未对齐到语音时，从按键时刻减去的反应时间"));
+    holdToSpot_ = new QCheckBox(tr("按住 F9 打点：按下标记开始，松开标记结束"), group);
+    holdToSpot_->setObjectName(QStringLiteral("holdToSpot"));
+    holdToSpot_->setChecked(preferences_.holdToSpot);
 
     auto* form = new QFormLayout(group);
     form->addRow(snapToSpeech_);
     form->addRow(tr("向前查找范围："), snapWindowMs_);
     form->addRow(tr("反应时间补偿："), reactionOffsetMs_);
+    form->addRow(holdToSpot_);
     return group;
 }
 
@@ -77,6 +81,7 @@ Preferences SettingsDialog::preferences() const
     edited.snapToSpeech = snapToSpeech_->isChecked();
     edited.snapWindowMs = snapWindowMs_->value();
     edited.reactionOffsetMs = reactionOffsetMs_->value();
+    edited.holdToSpot = holdToSpot_->isChecked();
     edited.playbackSpeed = playbackSpeed_->value();
     edited.audioStripShown = audioStripShown_->isChecked();
     return edited;

@@ -90,6 +90,18 @@ private:
     }
 
 public:
+    // The off threshold marks where the voice first drops; it ends where it
+    // has fallen into the floor: on while the level keeps sinking and still
+    // stands above the floor, though never past the next sound.
+    int fadeEnd(int end, int limit) const
+    {
+        const int last = std::min(limit, end + binsOf(settings_.fadeMs));
+        while (end < last && levels_[end] >= floor_[end] + settings_.fadeAboveFloorDb
+               && levels_[end] <= levels_[end - 1] + settings_.fadeRiseDb)
+            ++end;
+        return end;
+    }
+
     // Where inside its first bin the sound set in: a bin half as loud as the
     // next one was silent for its first half.
     double onsetBins(int bin) const
@@ -97,6 +109,20 @@ public:
         if (bin + 1 >= static_cast<int>(levels_.size()))
             return bin;
         return bin + 1.0 - powerRatio(bin, bin + 1);
+    }
+
+    int binCount() const { return static_cast<int>(levels_.size()); }
+
+    // Whether the voice stays down after `end` for as long as a pause inside
+    // a line may last: soft sound there (a quiet last word, a swell of music
+    // covering it) leaves the end in doubt.
+    bool quietAfter(int end) const
+    {
+        const int last = std::min(binCount(), end + binsOf(settings_.minimumGapMs));
+        int loud = 0;
+        for (int bin = end; bin < last; ++bin)
+            loud += levels_[bin] >= offThreshold(bin);
+        return loud < binsOf(settings_.doubtfulSoundMs);
     }
 
     // Where inside its last bin (exclusive `end`) the sound stopped.
@@ -117,6 +143,18 @@ private:
     std::vector<float> levels_;
     std::vector<float> floor_;
 };
+
+std::vector<BinSpan> faded(const StretchReader& reader, std::vector<BinSpan> spans)
+{
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (!spans[i].endKnown)
+            continue;
+        const int limit = i + 1 < spans.size() ? spans[i + 1].begin : reader.binCount();
+        spans[i].end = reader.fadeEnd(spans[i].end, limit);
+        spans[i].endKnown = spans[i].end < reader.binCount();
+    }
+    return spans;
+}
 
 } // namespace
 
@@ -142,16 +180,20 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
             levels.push_back(envelope.level(i));
 
         const StretchReader reader(settings_, std::move(levels));
-        auto spans = mergeCloserThan(reader.loudSpans(), binsOf(settings_.closureMs));
-        spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
+        auto spans = faded(reader, reader.loudSpans());
+        spans = mergeCloserThan(spans, binsOf(settings_.closureMs));
+        spans = dropShorterThan(spans, binsOf(settings_.clickMs));
+        // A short word is kept when a pause inside the line joins it to the rest.
         spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));
+        spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
         for (const BinSpan& span : spans) {
             // Bin 0 is the start of the media, so speech there starts there.
             const bool startKnown = span.startKnown || stretchBegin == 0;
             const double begin = span.startKnown ? reader.onsetBins(span.begin) : span.begin;
             const double end = span.endKnown ? reader.endBins(span.end) : span.end;
             regions.push_back({(stretchBegin + begin) * AudioEnvelope::BinSeconds,
-                               (stretchBegin + end) * AudioEnvelope::BinSeconds, startKnown, span.endKnown});
+                               (stretchBegin + end) * AudioEnvelope::BinSeconds, startKnown, span.endKnown,
+                               !span.endKnown || reader.quietAfter(span.end)});
         }
         bin = stretchEnd;
     }

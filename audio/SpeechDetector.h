@@ -15,10 +15,20 @@ struct SpeechDetectorSettings {
     float quietestOnDb = -55.0f;
     // Dips shorter than this are the closure of a consonant, not a pause.
     int closureMs = 60;
-    // Shorter bursts (clicks, pops, a breath that got loud) are not speech.
+    // Clicks and pops are never part of a line.
+    int clickMs = 50;
+    // Shorter bursts standing alone (a breath that got loud) are not speech.
     int minimumSpeechMs = 100;
     // Pauses shorter than this are inside one line.
     int minimumGapMs = 300;
+    // A voice fading out is followed this far past where it dropped below
+    // the off threshold, while it sinks (rising no more than fadeRiseDb a
+    // bin) and stands at least fadeAboveFloorDb over the floor.
+    int fadeMs = 250;
+    float fadeAboveFloorDb = 3.0f;
+    float fadeRiseDb = 1.0f;
+    // This much sound at the off threshold soon after an end puts it in doubt.
+    int doubtfulSoundMs = 60;
 };
 
 class SpeechDetector {

@@ -9,6 +9,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,9 @@ void CaptureSession::markStart()
     if (!allowedNow(CaptureAction::MarkStart))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    startKeyHeldFrom_.reset();
+    if (preferences_.holdToSpot)
+        startKeyHeldFrom_ = player_->position().seconds;
     // Playback started from the player's own controls is marked where it is.
     const bool fromTheVeryStart = player_->position().seconds < 0.001;
     player_->play();
@@ -78,8 +82,16 @@ void CaptureSession::markStart()
     }
 }
 
+void CaptureSession::startKeyReleased()
+{
+    const auto heldFrom = std::exchange(startKeyHeldFrom_, std::nullopt);
+    if (heldFrom && player_->position().seconds - *heldFrom >= MinimumHoldSeconds)
+        markEnd();
+}
+
 void CaptureSession::markEnd()
 {
+    startKeyHeldFrom_.reset();
     if (!allowedNow(CaptureAction::MarkEnd))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });

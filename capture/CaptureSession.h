@@ -89,6 +89,11 @@ public:
     void openVideo(const QString& path);
     void markStart();
     void markEnd();
+    // With hold-to-spot, a start waits for its key to be let go, which marks
+    // the end; a tap (let go within MinimumHoldSeconds) marks the start alone.
+    bool awaitsStartKeyRelease() const { return startKeyHeldFrom_.has_value(); }
+    void startKeyReleased();
+    static constexpr double MinimumHoldSeconds = 0.3;
     // While a line loops: its marks free again (the typed text stays) and
     // playback going on from its start, for F9 and F10 to mark it anew.
     void redoMarks();
@@ -194,4 +199,6 @@ private:
     // The cue being committed, to add again to a file reloaded from disk.
     std::optional<std::function<void()>> committingCue_;
     bool reloadPending_ = false;
+    // Where playback stood when the held start key went down.
+    std::optional<double> startKeyHeldFrom_;
 };

@@ -88,6 +88,7 @@ Reading ReadStoredPreferences()
     read.reactionOffsetMs = ReadNumber(PreferenceNames::ReactionOffsetMs, defaults.reactionOffsetMs, 0, 2000, problems);
     read.playbackSpeed = ReadNumber(PreferenceNames::PlaybackSpeed, defaults.playbackSpeed, 0.5, 2.0, problems);
     read.audioStripShown = ReadSwitch(PreferenceNames::AudioStripShown, defaults.audioStripShown, problems);
+    read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
     return reading;
 }
 
@@ -121,4 +122,5 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::ReactionOffsetMs, QString::number(preferences.reactionOffsetMs));
     WriteStoreValue(PreferenceNames::PlaybackSpeed, QString::number(preferences.playbackSpeed, 'g', 3));
     WriteStoreValue(PreferenceNames::AudioStripShown, SwitchText(preferences.audioStripShown));
+    WriteStoreValue(PreferenceNames::HoldToSpot, SwitchText(preferences.holdToSpot));
 }

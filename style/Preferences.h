@@ -12,6 +12,7 @@ struct Preferences {
     int reactionOffsetMs = 0;       // subtracted from a mark no snap moved
     double playbackSpeed = 1.0;     // 0.5 to 2, pitch kept
     bool audioStripShown = true;    // the audio strip under the video
+    bool holdToSpot = false;        // F9 held down marks the start, let go the end
 
     bool operator==(const Preferences&) const = default;
 };
@@ -24,6 +25,7 @@ inline const QString SnapWindowMs = QStringLiteral("snapWindowMs");
 inline const QString ReactionOffsetMs = QStringLiteral("reactionOffsetMs");
 inline const QString PlaybackSpeed = QStringLiteral("playbackSpeed");
 inline const QString AudioStripShown = QStringLiteral("audioStripShown");
+inline const QString HoldToSpot = QStringLiteral("holdToSpot");
 }
 
 // A value that is missing, blank, out of its range or unreadable takes its
