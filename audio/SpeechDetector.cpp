@@ -182,10 +182,8 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
         const StretchReader reader(settings_, std::move(levels));
         auto spans = faded(reader, reader.loudSpans());
         spans = mergeCloserThan(spans, binsOf(settings_.closureMs));
-        spans = dropShorterThan(spans, binsOf(settings_.clickMs));
-        // A short word is kept when a pause inside the line joins it to the rest.
-        spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));
         spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
+        spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));
         for (const BinSpan& span : spans) {
             // Bin 0 is the start of the media, so speech there starts there.
             const bool startKnown = span.startKnown || stretchBegin == 0;

@@ -15,9 +15,7 @@ struct SpeechDetectorSettings {
     float quietestOnDb = -55.0f;
     // Dips shorter than this are the closure of a consonant, not a pause.
     int closureMs = 60;
-    // Clicks and pops are never part of a line.
-    int clickMs = 50;
-    // Shorter bursts standing alone (a breath that got loud) are not speech.
+    // Shorter bursts (clicks, pops, a breath that got loud) are not speech.
     int minimumSpeechMs = 100;
     // Pauses shorter than this are inside one line.
     int minimumGapMs = 300;

@@ -157,12 +157,14 @@ Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
     if (settings.snapToSpeech)
         speech = SpeechDetector().detect(envelope_.snapshot(keySeconds - SpeechContextSeconds, keySeconds + 1.0));
     const Mark mark = markTime(keySeconds, kind, settings, speech, lowerBound);
-    // A mark that did not snap takes back an earlier mark's note.
+    // A mark that did not snap says so, in place of an earlier mark's note.
     if (mark.snapped)
         emit statusShown(kind == MarkKind::Start ? tr("起点已对齐到语音开始：%1").arg(MarkText(mark.seconds))
                                                  : tr("终点已对齐到语音结束：%1").arg(MarkText(mark.seconds)));
     else if (settings.snapToSpeech)
-        emit statusShown(shownStatus_);
+        emit statusShown(kind == MarkKind::Start
+                             ? tr("起点未对齐：附近没有可靠的语音开始，取按键时刻（减去反应时间补偿）。")
+                             : tr("终点未对齐：附近没有可靠的语音结束，取按键时刻（减去反应时间补偿）。"));
     return mark;
 }
 
