@@ -90,18 +90,6 @@ private:
     }
 
 public:
-    // The off threshold marks where the voice first drops; it ends where it
-    // has fallen into the floor: on while the level keeps sinking and still
-    // stands above the floor, though never past the next sound.
-    int fadeEnd(int end, int limit) const
-    {
-        const int last = std::min(limit, end + binsOf(settings_.fadeMs));
-        while (end < last && levels_[end] >= floor_[end] + settings_.fadeAboveFloorDb
-               && levels_[end] <= levels_[end - 1] + settings_.fadeRiseDb)
-            ++end;
-        return end;
-    }
-
     // Where inside its first bin the sound set in: a bin half as loud as the
     // next one was silent for its first half.
     double onsetBins(int bin) const
@@ -144,18 +132,6 @@ private:
     std::vector<float> floor_;
 };
 
-std::vector<BinSpan> faded(const StretchReader& reader, std::vector<BinSpan> spans)
-{
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (!spans[i].endKnown)
-            continue;
-        const int limit = i + 1 < spans.size() ? spans[i + 1].begin : reader.binCount();
-        spans[i].end = reader.fadeEnd(spans[i].end, limit);
-        spans[i].endKnown = spans[i].end < reader.binCount();
-    }
-    return spans;
-}
-
 } // namespace
 
 SpeechDetector::SpeechDetector(SpeechDetectorSettings settings)
@@ -180,7 +156,7 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
             levels.push_back(envelope.level(i));
 
         const StretchReader reader(settings_, std::move(levels));
-        auto spans = faded(reader, reader.loudSpans());
+        auto spans = reader.loudSpans();
         spans = mergeCloserThan(spans, binsOf(settings_.closureMs));
         spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
         spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));

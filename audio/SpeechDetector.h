@@ -19,12 +19,6 @@ struct SpeechDetectorSettings {
     int minimumSpeechMs = 100;
     // Pauses shorter than this are inside one line.
     int minimumGapMs = 300;
-    // A voice fading out is followed this far past where it dropped below
-    // the off threshold, while it sinks (rising no more than fadeRiseDb a
-    // bin) and stands at least fadeAboveFloorDb over the floor.
-    int fadeMs = 250;
-    float fadeAboveFloorDb = 3.0f;
-    float fadeRiseDb = 1.0f;
     // This much sound at the off threshold soon after an end puts it in doubt.
     int doubtfulSoundMs = 60;
 };
