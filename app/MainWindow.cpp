@@ -76,6 +76,10 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
         button->setProperty(KeyTip, button->toolTip());
     hotkeys_ = std::make_unique<GlobalHotkeys>(this);
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
+    connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key) {
+        if (key == Hotkey::F9 && session_->awaitsStartKeyRelease())
+            runAction(CaptureAction::MarkEnd, [this] { session_->startKeyReleased(); });
+    });
     hotkeyNotice_ = hotkeys_->fallbackNotice();
 
     CapturePrompts prompts{

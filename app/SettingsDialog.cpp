@@ -51,12 +51,16 @@ QGroupBox* SettingsDialog::timingGroup()
     snapToShots_->setObjectName(QStringLiteral("snapToShots"));
     snapToShots_->setChecked(preferences_.snapToShots);
     snapToShots_->setToolTip(tr("开始点靠近切换时移到切换处，结束点移到切换前 2 帧"));
+    holdToSpot_ = new QCheckBox(tr("按住 F9 打点：按下标记开始，松开标记结束"), group);
+    holdToSpot_->setObjectName(QStringLiteral("holdToSpot"));
+    holdToSpot_->setChecked(preferences_.holdToSpot);
 
     auto* form = new QFormLayout(group);
     form->addRow(snapToSpeech_);
     form->addRow(tr("向前查找范围："), snapWindowMs_);
     form->addRow(tr("反应时间补偿："), reactionOffsetMs_);
     form->addRow(snapToShots_);
+    form->addRow(holdToSpot_);
     return group;
 }
 
@@ -161,6 +165,7 @@ Preferences SettingsDialog::preferences() const
     edited.snapToSpeech = snapToSpeech_->isChecked();
     edited.snapWindowMs = snapWindowMs_->value();
     edited.reactionOffsetMs = reactionOffsetMs_->value();
+    edited.holdToSpot = holdToSpot_->isChecked();
     edited.playbackSpeed = playbackSpeed_->value();
     edited.audioStripShown = audioStripShown_->isChecked();
     edited.snapToShots = snapToShots_->isChecked();

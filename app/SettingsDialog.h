@@ -30,6 +30,7 @@ private:
     Preferences preferences_;
     QCheckBox* snapToSpeech_ = nullptr;
     QSpinBox* snapWindowMs_ = nullptr;
+    QCheckBox* holdToSpot_ = nullptr;
     QSpinBox* reactionOffsetMs_ = nullptr;
     QDoubleSpinBox* playbackSpeed_ = nullptr;
     QCheckBox* audioStripShown_ = nullptr;

@@ -99,6 +99,20 @@ public:
         return bin + 1.0 - powerRatio(bin, bin + 1);
     }
 
+    int binCount() const { return static_cast<int>(levels_.size()); }
+
+    // Whether the voice stays down after `end` for as long as a pause inside
+    // a line may last: soft sound there (a quiet last word, a swell of music
+    // covering it) leaves the end in doubt.
+    bool quietAfter(int end) const
+    {
+        const int last = std::min(binCount(), end + binsOf(settings_.minimumGapMs));
+        int loud = 0;
+        for (int bin = end; bin < last; ++bin)
+            loud += levels_[bin] >= offThreshold(bin);
+        return loud < binsOf(settings_.doubtfulSoundMs);
+    }
+
     // Where inside its last bin (exclusive `end`) the sound stopped.
     double endBins(int end) const
     {
@@ -142,7 +156,8 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
             levels.push_back(envelope.level(i));
 
         const StretchReader reader(settings_, std::move(levels));
-        auto spans = mergeCloserThan(reader.loudSpans(), binsOf(settings_.closureMs));
+        auto spans = reader.loudSpans();
+        spans = mergeCloserThan(spans, binsOf(settings_.closureMs));
         spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
         spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));
         for (const BinSpan& span : spans) {
@@ -151,7 +166,8 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
             const double begin = span.startKnown ? reader.onsetBins(span.begin) : span.begin;
             const double end = span.endKnown ? reader.endBins(span.end) : span.end;
             regions.push_back({(stretchBegin + begin) * AudioEnvelope::BinSeconds,
-                               (stretchBegin + end) * AudioEnvelope::BinSeconds, startKnown, span.endKnown});
+                               (stretchBegin + end) * AudioEnvelope::BinSeconds, startKnown, span.endKnown,
+                               !span.endKnown || reader.quietAfter(span.end)});
         }
         bin = stretchEnd;
     }

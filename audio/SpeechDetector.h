@@ -19,6 +19,8 @@ struct SpeechDetectorSettings {
     int minimumSpeechMs = 100;
     // Pauses shorter than this are inside one line.
     int minimumGapMs = 300;
+    // This much sound at the off threshold soon after an end puts it in doubt.
+    int doubtfulSoundMs = 60;
 };
 
 class SpeechDetector {

@@ -26,8 +26,11 @@ std::optional<double> SpeechRegions::latestEnd(double from, double to) const
     for (const SpeechRegion& region : regions_) {
         if (region.start > to)
             break;
-        if (region.endKnown && region.end >= from && region.end <= to)
-            latest = region.end;
+        // Speech still going at `to` ends after it, whatever paused before.
+        if (!region.endKnown || region.end > to)
+            latest.reset();
+        else if (region.end >= from)
+            latest = region.endClear ? std::optional(region.end) : std::nullopt;
     }
     return latest;
 }

@@ -11,6 +11,8 @@ struct SpeechRegion {
     double end = 0.0;
     bool startKnown = true;
     bool endKnown = true;
+    // Silence follows the end: nothing soft after it could be more of the line.
+    bool endClear = true;
 
     bool operator==(const SpeechRegion&) const = default;
 };
@@ -23,7 +25,9 @@ public:
 
     const std::vector<SpeechRegion>& regions() const { return regions_; }
 
-    // The latest onset / end inside [from, to], if any.
+    // The latest onset / end inside [from, to], if any. There is no end
+    // while speech that began by `to` still goes on at `to`, nor when the
+    // latest end is not clear.
     std::optional<double> latestOnset(double from, double to) const;
     std::optional<double> latestEnd(double from, double to) const;
 

@@ -4,10 +4,8 @@
 // at a time, so every true onset and end is known to the sample. The marks
 // are taken by the capture session, over a scripted player standing where
 // each press arrives and the envelope the session decodes from the clip.
-#include "AudioBenchTools.h"
+#include "MarkingSession.h"
 #include "audio/SpeechDetector.h"
-#include "capture/CaptureSession.h"
-#include "support/ScriptedPlayer.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +20,9 @@ namespace {
 constexpr int SampleRate = 22050;
 // A sample this loud (-40 dBFS) is where an utterance starts or ends.
 constexpr float SpeechSampleLevel = 0.01f;
-// Noise beds, RMS: a quiet room (-60 dBFS) and a noisier one (-50 dBFS).
-constexpr float NoiseBedsDb[] = {-60.0f, -50.0f};
+// Noise beds, RMS: a quiet room (-60 dBFS), a noisier one (-50 dBFS) and a
+// loud hiss (-30 dBFS).
+constexpr float NoiseBedsDb[] = {-60.0f, -50.0f, -30.0f};
 constexpr int PressDelaysMs[] = {150, 250, 350};
 
 const char* const Lines[] = {
@@ -116,128 +115,42 @@ SpeechClip withNoiseBed(SpeechClip clip, float levelDb)
     return clip;
 }
 
-// Encoded the way a film's sound usually is.
-std::optional<QString> encode(const SpeechClip& clip, const QDir& folder)
-{
-    const QString path = folder.filePath(QStringLiteral("speech.m4a"));
-    const QByteArray raw(reinterpret_cast<const char*>(clip.samples.data()),
-                         static_cast<qsizetype>(clip.samples.size() * sizeof(float)));
-    if (!runProgram(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "f32le", "-ar", QString::number(SampleRate),
-                                               "-ac", "1", "-i", "-", "-c:a", "aac", "-b:a", "96k", path},
-                    raw))
-        return std::nullopt;
-    return path;
-}
-
-struct Errors {
-    std::vector<double> starts;
-    std::vector<double> ends;
-    int snapped = 0;
-    int marks = 0;
-};
-
-// One session for a whole run: each press delay starts on a fresh document,
-// the file beside the clip moved aside by opening it again.
-class MarkingSession {
-public:
-    explicit MarkingSession(const QString& clip)
-        : clip_(clip)
-    {
-        auto player = std::make_unique<ScriptedPlayer>();
-        player_ = player.get();
-        session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-            [](const QString&) { return false; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
-        session_->startUp();
-        // Anything but the player's own status is the note of a snapped mark.
-        QObject::connect(session_.get(), &CaptureSession::statusShown, [this](const QString& status) {
-            snapped_ += status != player_->status();
-        });
-    }
-
-    bool open()
-    {
-        session_->openVideo(clip_);
-        if (!WaitFor([&] { return session_->envelope().isFinished() || !session_->envelope().note().isEmpty(); }, 60000))
-            return false;
-        // The first start only starts playback.
-        session_->markStart();
-        return session_->envelope().isFinished();
-    }
-
-    void prefer(const MarkSettings& settings)
-    {
-        Preferences preferences = session_->preferences();
-        preferences.snapToSpeech = settings.snapToSpeech;
-        preferences.snapWindowMs = settings.snapWindowMs;
-        preferences.reactionOffsetMs = settings.reactionOffsetMs;
-        session_->setPreferences(preferences);
-    }
-
-    // Each mark as the keys would take it; the line is committed so that the
-    // next start stays after it.
-    // The session says on the status line when a mark snapped.
-    int snapped() const { return snapped_; }
-
-    std::pair<double, double> markLine(double startKey, double endKey)
-    {
-        player_->seconds = startKey;
-        session_->markStart();
-        player_->seconds = endKey;
-        session_->markEnd();
-        const std::pair marks{session_->state().startPos.value_or(-1.0), session_->state().endPos.value_or(-1.0)};
-        session_->commit(QStringLiteral("x"));
-        return marks;
-    }
-
-    AudioEnvelope envelope() const { return session_->envelope().snapshot(); }
-
-private:
-    QString clip_;
-    ScriptedPlayer* player_ = nullptr;
-    std::unique_ptr<CaptureSession> session_;
-    int snapped_ = 0;
-};
-
-std::optional<Errors> markAll(MarkingSession& session, const std::vector<Utterance>& utterances, const MarkSettings& settings)
+std::optional<MarkErrors> markAll(MarkingSession& session, const std::vector<Utterance>& utterances,
+                                  const MarkSettings& settings)
 {
     session.prefer(settings);
-    const int snappedBefore = session.snapped();
-    Errors errors;
+    MarkErrors errors;
     for (const int delayMs : PressDelaysMs) {
         if (!session.open())
             return std::nullopt;
         const double delay = delayMs / 1000.0;
         for (const Utterance& utterance : utterances) {
-            const auto [start, end] = session.markLine(utterance.onset + delay, utterance.end + delay);
-            errors.starts.push_back((start - utterance.onset) * 1000.0);
-            errors.ends.push_back((end - utterance.end) * 1000.0);
-            errors.marks += 2;
+            const double startKey = utterance.onset + delay;
+            const double endKey = utterance.end + delay;
+            const auto [start, end] = session.markLine(startKey, endKey);
+            errors.add(errors.starts, start, startKey, utterance.onset);
+            errors.add(errors.ends, end, endKey, utterance.end);
         }
     }
-    errors.snapped = session.snapped() - snappedBefore;
     return errors;
 }
 
 void printRow(const char* what, const char* which, const std::vector<double>& signedErrors)
 {
-    std::vector<double> sizes;
-    for (const double error : signedErrors)
-        sizes.push_back(std::abs(error));
-    double mean = 0.0;
-    for (const double error : signedErrors)
-        mean += error / static_cast<double>(signedErrors.size());
+    const Figures figures = figuresOf(signedErrors);
     std::printf("%-34s %-6s |error| median %6.1f ms  p95 %6.1f ms  max %6.1f ms  (mean signed %+6.1f ms)\n", what, which,
-                percentile(sizes, 0.5), percentile(sizes, 0.95), percentile(sizes, 1.0), mean);
+                figures.median, figures.p95, figures.max, meanOf(signedErrors));
 }
 
-void report(const char* what, const Errors& errors)
+void report(const char* what, const MarkErrors& errors)
 {
     std::vector<double> all = errors.starts;
     all.insert(all.end(), errors.ends.begin(), errors.ends.end());
     printRow(what, "starts", errors.starts);
     printRow(what, "ends", errors.ends);
     printRow(what, "all", all);
-    std::printf("%-34s snapped %d of %d marks\n", what, errors.snapped, errors.marks);
+    std::printf("%-34s moved %d of %d marks; %d further from the speech than the key\n", what, errors.moved,
+                errors.marks, errors.worse);
 }
 
 // How far each detected onset and end lies from the true one, keys aside.
@@ -277,7 +190,7 @@ int main(int argc, char** argv)
     };
     for (const float noiseDb : NoiseBedsDb) {
         const SpeechClip clip = withNoiseBed(*clean, noiseDb);
-        const auto path = encode(clip, QDir(folder.path()));
+        const auto path = encodeClip(clip.samples, SampleRate, QDir(folder.path()));
         std::optional<MarkingSession> session;
         if (path)
             session.emplace(*path);

@@ -9,6 +9,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,9 @@ void CaptureSession::markStart()
     if (!allowedNow(CaptureAction::MarkStart))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
+    startKeyHeldFrom_.reset();
+    if (preferences_.holdToSpot)
+        startKeyHeldFrom_ = player_->position().seconds;
     // Playback started from the player's own controls is marked where it is.
     const bool fromTheVeryStart = player_->position().seconds < 0.001;
     player_->play();
@@ -78,8 +82,16 @@ void CaptureSession::markStart()
     }
 }
 
+void CaptureSession::startKeyReleased()
+{
+    const auto heldFrom = std::exchange(startKeyHeldFrom_, std::nullopt);
+    if (heldFrom && player_->position().seconds - *heldFrom >= MinimumHoldSeconds)
+        markEnd();
+}
+
 void CaptureSession::markEnd()
 {
+    startKeyHeldFrom_.reset();
     if (!allowedNow(CaptureAction::MarkEnd))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
@@ -145,12 +157,14 @@ Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
     if (settings.snapToSpeech)
         speech = SpeechDetector().detect(envelope_.snapshot(keySeconds - SpeechContextSeconds, keySeconds + 1.0));
     const Mark mark = markTime(keySeconds, kind, settings, speech, lowerBound);
-    // A mark that did not snap takes back an earlier mark's note.
+    // A mark that did not snap says so, in place of an earlier mark's note.
     if (mark.snapped)
         emit statusShown(kind == MarkKind::Start ? tr("起点已对齐到语音开始：%1").arg(MarkText(mark.seconds))
                                                  : tr("终点已对齐到语音结束：%1").arg(MarkText(mark.seconds)));
     else if (settings.snapToSpeech)
-        emit statusShown(shownStatus_);
+        emit statusShown(kind == MarkKind::Start
+                             ? tr("起点未对齐：附近没有可靠的语音开始，取按键时刻（减去反应时间补偿）。")
+                             : tr("终点未对齐：附近没有可靠的语音结束，取按键时刻（减去反应时间补偿）。"));
     return mark;
 }
 

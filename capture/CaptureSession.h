@@ -93,6 +93,11 @@ public:
     void openVideo(const QString& path);
     void markStart();
     void markEnd();
+    // With hold-to-spot, a start waits for its key to be let go, which marks
+    // the end; a tap (let go within MinimumHoldSeconds) marks the start alone.
+    bool awaitsStartKeyRelease() const { return startKeyHeldFrom_.has_value(); }
+    void startKeyReleased();
+    static constexpr double MinimumHoldSeconds = 0.3;
     // While a line loops: its marks free again (the typed text stays) and
     // playback going on from its start, for F9 and F10 to mark it anew.
     void redoMarks();
@@ -223,6 +228,8 @@ private:
     bool reloadPending_ = false;
     // A change came while the last one was being written.
     bool saveWanted_ = false;
+    // Where playback stood when the held start key went down.
+    std::optional<double> startKeyHeldFrom_;
     // Last, so that it waits for its write before anything it reports to goes.
     BackgroundWrite backgroundWrite_{[this](const BackgroundWrite::Outcome& outcome) { backgroundWriteDone(outcome); }};
 };

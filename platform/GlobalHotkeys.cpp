@@ -34,7 +34,8 @@ Qt::Key qtKey(Hotkey key)
 }
 
 GlobalHotkeys::GlobalHotkeys(QWidget* window)
-    : grabber_(X11HotkeyGrabber::forApplication([this](Hotkey key) { emitFromEventLoop(key); })),
+    : grabber_(X11HotkeyGrabber::forApplication([this](Hotkey key) { emitFromEventLoop(key); },
+                                                [this](Hotkey key) { emit released(key); })),
       global_(grabber_ != nullptr)
 {
     for (Hotkey key : kHotkeys)

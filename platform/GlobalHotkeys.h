@@ -29,6 +29,8 @@ public:
 
 signals:
     void pressed(Hotkey key);
+    // Only where the keys are global: a held key's release, once.
+    void released(Hotkey key);
 
 private:
     bool registerKey(QWidget* window, Hotkey key);

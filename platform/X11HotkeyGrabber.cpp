@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // Xlib's macros clash with Qt's names, so it comes last.
 #include <xcb/xcb.h>
@@ -30,7 +32,7 @@ std::uint16_t numLockMask(Display* display)
 
 }
 
-std::unique_ptr<X11HotkeyGrabber> X11HotkeyGrabber::forApplication(PressHandler onPress)
+std::unique_ptr<X11HotkeyGrabber> X11HotkeyGrabber::forApplication(PressHandler onPress, ReleaseHandler onRelease)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
@@ -41,18 +43,24 @@ std::unique_ptr<X11HotkeyGrabber> X11HotkeyGrabber::forApplication(PressHandler 
     std::array<std::uint8_t, 4> keycodes{};
     for (std::size_t i = 0; i < kKeysyms.size(); ++i)
         keycodes[i] = XKeysymToKeycode(display, kKeysyms[i]);
-    return std::unique_ptr<X11HotkeyGrabber>(new X11HotkeyGrabber(
-        x11->connection(), DefaultRootWindow(display), keycodes, numLockMask(display), std::move(onPress)));
+    // Held keys then repeat as presses alone; a server without it is
+    // handled by pairing a release with the press right after it.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    return std::unique_ptr<X11HotkeyGrabber>(new X11HotkeyGrabber(x11->connection(), DefaultRootWindow(display), keycodes,
+                                                                  numLockMask(display), std::move(onPress),
+                                                                  std::move(onRelease)));
 }
 
 X11HotkeyGrabber::X11HotkeyGrabber(xcb_connection_t* connection, std::uint32_t root,
                                    std::array<std::uint8_t, 4> keycodes, std::uint16_t numLockMask,
-                                   PressHandler onPress)
+                                   PressHandler onPress, ReleaseHandler onRelease)
     : connection_(connection),
       root_(root),
       keycodes_(keycodes),
       numLockMask_(numLockMask),
-      onPress_(std::move(onPress))
+      onPress_(std::move(onPress)),
+      onRelease_(std::move(onRelease))
 {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -95,19 +103,63 @@ bool X11HotkeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+    const std::uint8_t type = event->response_type & 0x7f;
+    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
-    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
-    const std::uint16_t ignored = numLockMask_ | XCB_MOD_MASK_LOCK;
-    if (press->event != root_ || (press->state & kKeyModifierBits & ~ignored) != 0)
+    // Press and release events share one layout.
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    const Grab* grab = grabOf(key->detail);
+    if (key->event != root_ || !grab)
         return false;
-    for (const Grab& grab : grabs_) {
-        if (grab.keycode == press->detail) {
-            onPress_(grab.key);
-            return true;
-        }
+    if (type == XCB_KEY_RELEASE) {
+        released(*grab, key->time);
+        return true;
     }
-    return false;
+    const std::uint16_t ignored = numLockMask_ | XCB_MOD_MASK_LOCK;
+    if ((key->state & kKeyModifierBits & ~ignored) != 0)
+        return false;
+    pressed(*grab, key->time);
+    return true;
+}
+
+const X11HotkeyGrabber::Grab* X11HotkeyGrabber::grabOf(std::uint8_t keycode) const
+{
+    const auto found = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& grab) { return grab.keycode == keycode; });
+    return found == grabs_.end() ? nullptr : &*found;
+}
+
+void X11HotkeyGrabber::pressed(const Grab& grab, std::uint32_t time)
+{
+    const std::size_t index = indexOf(grab.key);
+    // The server sends a repeat's release and press together, at one time.
+    const bool repeatAfterRelease = releasedAt_[index] == time;
+    releasedAt_[index].reset();
+    const bool alreadyHeld = std::exchange(held_[index], true);
+    if (!alreadyHeld && !repeatAfterRelease)
+        onPress_(grab.key);
+}
+
+void X11HotkeyGrabber::released(const Grab& grab, std::uint32_t time)
+{
+    const std::size_t index = indexOf(grab.key);
+    if (!held_[index])
+        return;
+    held_[index] = false;
+    releasedAt_[index] = time;
+    // A repeat's press is already queued behind its release: decide once
+    // Qt has handled the events it has read.
+    QMetaObject::invokeMethod(
+        &pendingReleases_, [this, key = grab.key, time] { reportReleaseUnlessRepeated(key, time); },
+        Qt::QueuedConnection);
+}
+
+void X11HotkeyGrabber::reportReleaseUnlessRepeated(Hotkey key, std::uint32_t time)
+{
+    const std::size_t index = indexOf(key);
+    if (releasedAt_[index] != time)
+        return;
+    releasedAt_[index].reset();
+    onRelease_(key);
 }
 
 std::vector<std::uint16_t> X11HotkeyGrabber::lockVariants() const

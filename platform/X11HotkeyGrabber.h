@@ -3,22 +3,29 @@
 #include "platform/GlobalHotkeys.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QObject>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct xcb_connection_t;
 
 // Passive grabs of the hotkeys on the X11 root window, made on Qt's own
-// connection, and the native event filter that reports their presses.
+// connection, and the native event filter that reports their presses and
+// releases. A key held down reports one press and, when let go, one release:
+// the server's auto-repeat is asked to be detectable, and where it is not,
+// a release followed by a press of the same key at the same time is a repeat.
 class X11HotkeyGrabber : public QAbstractNativeEventFilter {
 public:
     using PressHandler = std::function<void(Hotkey)>;
+    // Called from inside Qt's event processing, like the press handler.
+    using ReleaseHandler = std::function<void(Hotkey)>;
 
     // Null unless the application runs on X11.
-    static std::unique_ptr<X11HotkeyGrabber> forApplication(PressHandler onPress);
+    static std::unique_ptr<X11HotkeyGrabber> forApplication(PressHandler onPress, ReleaseHandler onRelease);
     ~X11HotkeyGrabber() override;
 
     // False when another client holds the key, or the keymap lacks it.
@@ -34,7 +41,12 @@ private:
 
     X11HotkeyGrabber(xcb_connection_t* connection, std::uint32_t root,
                      std::array<std::uint8_t, 4> keycodes, std::uint16_t numLockMask,
-                     PressHandler onPress);
+                     PressHandler onPress, ReleaseHandler onRelease);
+
+    const Grab* grabOf(std::uint8_t keycode) const;
+    void pressed(const Grab& grab, std::uint32_t time);
+    void released(const Grab& grab, std::uint32_t time);
+    void reportReleaseUnlessRepeated(Hotkey key, std::uint32_t time);
 
     std::vector<std::uint16_t> lockVariants() const;
     void ungrab(std::uint8_t keycode, const std::vector<std::uint16_t>& variants);
@@ -44,5 +56,11 @@ private:
     std::array<std::uint8_t, 4> keycodes_;
     std::uint16_t numLockMask_;
     PressHandler onPress_;
+    ReleaseHandler onRelease_;
     std::vector<Grab> grabs_;
+    std::array<bool, 4> held_{};
+    // Server time of each key's last release, until its report is due.
+    std::array<std::optional<std::uint32_t>, 4> releasedAt_{};
+    // Their reports die with this grabber.
+    QObject pendingReleases_;
 };

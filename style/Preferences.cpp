@@ -119,6 +119,7 @@ Reading ReadStoredPreferences()
     read.snapToShots = ReadSwitch(PreferenceNames::SnapToShots, defaults.snapToShots, problems);
     read.ruleSet = ReadRuleSetName(PreferenceNames::RuleSetChoice, defaults.ruleSet, problems);
     read.customRules = ReadCustomRules(defaults.customRules, problems);
+    read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
     return reading;
 }
 
@@ -152,6 +153,7 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::ReactionOffsetMs, QString::number(preferences.reactionOffsetMs));
     WriteStoreValue(PreferenceNames::PlaybackSpeed, QString::number(preferences.playbackSpeed, 'g', 3));
     WriteStoreValue(PreferenceNames::AudioStripShown, SwitchText(preferences.audioStripShown));
+    WriteStoreValue(PreferenceNames::HoldToSpot, SwitchText(preferences.holdToSpot));
     WriteStoreValue(PreferenceNames::SnapToShots, SwitchText(preferences.snapToShots));
     WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
     const RuleSet& custom = preferences.customRules;

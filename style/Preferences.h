@@ -17,6 +17,7 @@ struct Preferences {
     bool snapToShots = false;       // marks and nudges follow the 12-frame rules at shot changes
     QString ruleSet = RuleSetNames::None;       // the delivery rules cues are checked against
     RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
+    bool holdToSpot = false;        // F9 held down marks the start, let go the end
 
     bool operator==(const Preferences&) const = default;
 };
@@ -38,6 +39,7 @@ inline const QString RuleMinDurationMs = QStringLiteral("ruleMinDurationMs");
 inline const QString RuleMaxDurationMs = QStringLiteral("ruleMaxDurationMs");
 inline const QString RuleMinGapFrames = QStringLiteral("ruleMinGapFrames");
 inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
+inline const QString HoldToSpot = QStringLiteral("holdToSpot");
 }
 
 // A value that is missing, blank, out of its range or unreadable takes its

@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("speech from the first moment of the media")
             << EnvelopeDrawing(3.0, -60).jitter(2).speech(0.0, 1.5, -18).envelope()
             << QList<SpeechRegion>{{0.0, 1.5}};
+        QTest::newRow("a murmur too soft for speech right after the end leaves the end in doubt")
+            << EnvelopeDrawing(4.0, -60).jitter(1).speech(1.0, 2.5, -18).sound(2.6, 2.8, -49).envelope()
+            << QList<SpeechRegion>{{1.0, 2.5, true, true, false}};
     }
 
     void findsSpeech()
@@ -134,6 +137,7 @@ private slots:
             QVERIFY2(std::abs(found[i].end - expected[i].end) <= Tolerance, qPrintable(QString::number(found[i].end)));
             QCOMPARE(found[i].startKnown, expected[i].startKnown);
             QCOMPARE(found[i].endKnown, expected[i].endKnown);
+            QCOMPARE(found[i].endClear, expected[i].endClear);
         }
     }
 
@@ -174,6 +178,11 @@ private slots:
             << lines << 0.0 << 2.3 << std::optional(1.0) << std::optional(2.0);
         QTest::newRow("speech running past the known edge has no end")
             << lines << 4.5 << 6.5 << std::optional(5.0) << std::optional<double>();
+        QTest::newRow("speech going on at the window's end: no end, though an earlier pause lies in it")
+            << lines << 1.5 << 2.7 << std::optional(2.4) << std::optional<double>();
+        QTest::newRow("an end in doubt is not offered")
+            << SpeechRegions({{1.0, 2.0, true, true, false}}) << 0.5 << 2.5 << std::optional(1.0)
+            << std::optional<double>();
         QTest::newRow("no speech at all") << SpeechRegions() << 0.0 << 10.0 << std::optional<double>()
                                           << std::optional<double>();
     }

@@ -119,9 +119,10 @@ void CaptureSnappingTest::aMarkLandsByThePreferences()
     // Whole seconds and milliseconds of the field from the one placed time.
     const QString field = isStart ? state.startText : state.endText;
     QCOMPARE(field, FormatTimecode(PositionText(placed), placed));
-    // The status line says when a mark moved to speech, and only then.
+    // The status line says whether a snapping mark moved to speech; the time only when it did.
     const QString status = statuses.isEmpty() ? QString() : statuses.last().first().toString();
     QCOMPARE(status.contains(field), snapped);
+    QCOMPARE(status.contains(QStringLiteral("未对齐")), snap && !snapped);
 }
 
 void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()

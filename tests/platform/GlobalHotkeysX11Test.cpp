@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -128,6 +129,34 @@ private slots:
             QCOMPARE(arguments.at(0).value<Hotkey>(), key);
     }
 
+    // Held past the server's repeat delay, the key repeats; it still reads as
+    // one press while held and one release when let go.
+    void heldKeyReportsOnePressAndOneRelease()
+    {
+        QVERIFY(autoRepeatDelayMs() > 0);
+        const int holdMs = autoRepeatDelayMs() + 500;
+        QWidget window;
+        GlobalHotkeys hotkeys(&window);
+        QSignalSpy presses(&hotkeys, &GlobalHotkeys::pressed);
+        QSignalSpy releases(&hotkeys, &GlobalHotkeys::released);
+
+        QVERIFY(runXdotool({"keydown", "F9"}));
+        auto letGo = qScopeGuard([] { runXdotool({"keyup", "F9"}); });
+        QTRY_COMPARE_WITH_TIMEOUT(presses.count(), 1, kTimeout);
+        // The hold itself: nothing may arrive during it.
+        QTest::qWait(holdMs);
+        QCOMPARE(presses.count(), 1);
+        QCOMPARE(releases.count(), 0);
+        letGo.dismiss();
+        QVERIFY(runXdotool({"keyup", "F9"}));
+
+        QTRY_COMPARE_WITH_TIMEOUT(releases.count(), 1, kTimeout);
+        QCOMPARE(releases.at(0).at(0).value<Hotkey>(), Hotkey::F9);
+        QVERIFY(runXdotool({"key", "F9"}));
+        QTRY_COMPARE_WITH_TIMEOUT(releases.count(), 2, kTimeout);
+        QCOMPARE(presses.count(), 2);
+    }
+
     void keyHeldByAnotherClientIsMissing()
     {
         const xcb_keycode_t f9 = other_.keycodeOf(XK_F9);
@@ -177,6 +206,22 @@ private slots:
     }
 
 private:
+    // The server's delay before a held key repeats; 0 when keys do not repeat.
+    static int autoRepeatDelayMs()
+    {
+        const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+        if (!display)
+            return 0;
+        XKeyboardState state;
+        XGetKeyboardControl(display.get(), &state);
+        unsigned int delay = 0;
+        unsigned int interval = 0;
+        if (state.global_auto_repeat != AutoRepeatModeOn
+            || !XkbGetAutoRepeatRate(display.get(), XkbUseCoreKbd, &delay, &interval))
+            return 0;
+        return static_cast<int>(delay);
+    }
+
     int lockBits() const { return numLockMask_ | XCB_MOD_MASK_LOCK; }
 
     std::vector<std::uint16_t> lockVariants() const

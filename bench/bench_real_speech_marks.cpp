@@ -1,0 +1,306 @@
+// How close marks land on real recorded speech: the English recordings of
+// pocketsphinx-testdata placed at known times over four beds (room tone, a
+// music-like bed, babble, traffic) at speech-to-bed ratios of 20, 14 and
+// 8 dB, each key pressed 150-450 ms late, marked by the capture session.
+//
+// The truth of each recording comes from the clean recording alone: its
+// first and last 10 ms frame above max(floor + 15 dB, peak - 40 dB), the
+// floor being the 10th percentile of its frame levels.
+#include "MarkingSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr int SampleRate = 16000;
+constexpr int FrameSamples = SampleRate / 100;
+constexpr float SpeechRmsDb = -20.0f;
+constexpr int Rounds = 3;
+const char* const DataFolder = "/usr/share/pocketsphinx/test/data";
+const char* const RecordingNames[] = {
+    "librivox/sense_and_sensibility_01_austen_64kb-0870.wav",
+    "librivox/sense_and_sensibility_01_austen_64kb-0880.wav",
+    "librivox/sense_and_sensibility_01_austen_64kb-0890.wav",
+    "librivox/sense_and_sensibility_01_austen_64kb-0920.wav",
+    "librivox/sense_and_sensibility_01_austen_64kb-0930.wav",
+    "cards/001.wav",
+    "cards/002.wav",
+    "cards/003.wav",
+    "cards/004.wav",
+    "cards/005.wav",
+    "goforward.raw",
+    "numbers.raw",
+    "something.raw",
+    "tidigits/dhd.2934z.raw",
+};
+
+struct Recording {
+    std::vector<float> samples;
+    double onset = 0.0;   // seconds into the recording
+    double end = 0.0;
+};
+
+std::vector<float> frameLevelsDb(const std::vector<float>& samples)
+{
+    std::vector<float> levels;
+    for (std::size_t at = 0; at + FrameSamples <= samples.size(); at += FrameSamples) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + FrameSamples; ++i)
+            sum += double(samples[i]) * samples[i];
+        levels.push_back(float(10.0 * std::log10(sum / FrameSamples + 1e-12)));
+    }
+    return levels;
+}
+
+float levelAtFraction(std::vector<float> levels, double fraction)
+{
+    std::sort(levels.begin(), levels.end());
+    return levels[std::min(levels.size() - 1, std::size_t(fraction * levels.size()))];
+}
+
+// Scaled so that its speech frames have an RMS of SpeechRmsDb.
+std::optional<Recording> loadRecording(const QString& path)
+{
+    QStringList input{"-v", "error"};
+    if (path.endsWith(QStringLiteral(".raw")))
+        input << "-f" << "s16le" << "-ar" << QString::number(SampleRate) << "-ac" << "1";
+    const auto raw = runProgram(QStringLiteral("ffmpeg"), input + QStringList{"-i", path, "-f", "f32le", "-ac", "1", "-ar",
+                                                                              QString::number(SampleRate), "-"});
+    if (!raw || raw->isEmpty())
+        return std::nullopt;
+    Recording recording;
+    recording.samples.resize(raw->size() / sizeof(float));
+    std::memcpy(recording.samples.data(), raw->constData(), recording.samples.size() * sizeof(float));
+    const std::vector<float> levels = frameLevelsDb(recording.samples);
+    const float floor = levelAtFraction(levels, 0.10);
+    const float peak = *std::max_element(levels.begin(), levels.end());
+    const float threshold = std::max(floor + 15.0f, peak - 40.0f);
+    const auto above = [&](float level) { return level >= threshold; };
+    const auto first = std::find_if(levels.begin(), levels.end(), above);
+    const auto last = std::find_if(levels.rbegin(), levels.rend(), above).base();
+    recording.onset = (first - levels.begin()) / 100.0;
+    recording.end = (last - levels.begin()) / 100.0;
+    double speechPower = 0.0;
+    int speechFrames = 0;
+    for (auto level = first; level != last; ++level) {
+        if (above(*level))
+            speechPower += std::pow(10.0, *level / 10.0), ++speechFrames;
+    }
+    const double gain = std::pow(10.0, SpeechRmsDb / 20.0) / std::sqrt(speechPower / speechFrames);
+    for (float& sample : recording.samples)
+        sample = float(sample * gain);
+    return recording;
+}
+
+struct Utterance {
+    double onset = 0.0;
+    double end = 0.0;
+};
+
+struct SpeechTrack {
+    std::vector<float> samples;
+    std::vector<Utterance> utterances;
+};
+
+// Every recording `Rounds` times in a shuffled order, with 1.2-2.5 s between
+// them, after 3 s of bed alone.
+SpeechTrack layOut(const std::vector<Recording>& recordings)
+{
+    std::mt19937 random(20260301);
+    std::uniform_real_distribution<double> gapSeconds(1.2, 2.5);
+    SpeechTrack track;
+    track.samples.assign(3 * SampleRate, 0.0f);
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<std::size_t> order(recordings.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        for (const std::size_t index : order) {
+            const Recording& recording = recordings[index];
+            const double at = double(track.samples.size()) / SampleRate;
+            track.utterances.push_back({at + recording.onset, at + recording.end});
+            track.samples.insert(track.samples.end(), recording.samples.begin(), recording.samples.end());
+            track.samples.resize(track.samples.size() + std::size_t(gapSeconds(random) * SampleRate), 0.0f);
+        }
+    }
+    return track;
+}
+
+// A one-pole low pass of white noise: a dull, steady hiss.
+std::vector<float> roomTone(std::size_t count, std::mt19937& random)
+{
+    std::normal_distribution<float> white(0.0f, 1.0f);
+    std::vector<float> bed(count);
+    float state = 0.0f;
+    for (float& sample : bed)
+        sample = state = 0.9f * state + 0.1f * white(random);
+    return bed;
+}
+
+// Chords of four tones with their overtones that change every 2 s, a 5 Hz
+// tremolo on them, and a kick-like thump with a noisy snap on every beat.
+std::vector<float> musicBed(std::size_t count, std::mt19937& random)
+{
+    const double chords[][4] = {{220.0, 261.6, 329.6, 440.0}, {174.6, 220.0, 261.6, 349.2},
+                                {196.0, 246.9, 293.7, 392.0}, {164.8, 207.7, 246.9, 329.6}};
+    std::normal_distribution<float> white(0.0f, 1.0f);
+    std::vector<float> bed(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = double(i) / SampleRate;
+        const auto& chord = chords[std::size_t(t / 2.0) % 4];
+        double tones = 0.0;
+        for (const double pitch : chord)
+            for (int overtone = 1; overtone <= 3; ++overtone)
+                tones += std::sin(2 * std::numbers::pi * pitch * overtone * t) / overtone;
+        const double tremolo = 0.65 + 0.35 * std::sin(2 * std::numbers::pi * 5.0 * t);
+        const double sinceBeat = std::fmod(t, 0.5);
+        const double thump = std::sin(2 * std::numbers::pi * 60.0 * sinceBeat) * std::exp(-sinceBeat / 0.08);
+        const double snap = white(random) * std::exp(-sinceBeat / 0.03);
+        bed[i] = float(0.25 * tones * tremolo + 1.5 * thump + 0.6 * snap);
+    }
+    return bed;
+}
+
+// Three voices of the other recordings talking on without pauses.
+std::vector<float> babbleBed(std::size_t count, const std::vector<Recording>& recordings, std::mt19937& random)
+{
+    std::vector<float> bed(count, 0.0f);
+    for (int voice = 0; voice < 3; ++voice) {
+        std::uniform_int_distribution<std::size_t> pick(0, recordings.size() - 1);
+        std::size_t at = std::uniform_int_distribution<std::size_t>(0, SampleRate)(random);
+        while (at < count) {
+            const Recording& recording = recordings[pick(random)];
+            const auto from = std::size_t(recording.onset * SampleRate);
+            const auto to = std::size_t(recording.end * SampleRate);
+            for (std::size_t i = from; i < to && at < count; ++i, ++at)
+                bed[at] += recording.samples[i];
+        }
+    }
+    return bed;
+}
+
+// A rumble (brown noise) that swells as cars pass, every 4-9 s.
+std::vector<float> trafficBed(std::size_t count, std::mt19937& random)
+{
+    std::normal_distribution<float> white(0.0f, 1.0f);
+    std::uniform_real_distribution<double> passSeconds(4.0, 9.0);
+    std::vector<float> bed(count);
+    float rumble = 0.0f;
+    float hiss = 0.0f;
+    double passStart = 0.0;
+    double passLength = passSeconds(random);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = double(i) / SampleRate;
+        if (t > passStart + passLength)
+            passStart = t, passLength = passSeconds(random);
+        const double phase = (t - passStart) / passLength;
+        const double swell = 0.3 + 0.7 * std::pow(std::sin(std::numbers::pi * phase), 2.0);
+        rumble = 0.995f * rumble + 0.05f * white(random);
+        hiss = 0.7f * hiss + 0.3f * white(random);
+        bed[i] = float(swell * (rumble + 0.3 * hiss));
+    }
+    return bed;
+}
+
+double rmsDb(const std::vector<float>& samples)
+{
+    double sum = 0.0;
+    for (const float sample : samples)
+        sum += double(sample) * sample;
+    return 10.0 * std::log10(sum / double(samples.size()) + 1e-20);
+}
+
+std::vector<float> mixed(const std::vector<float>& speech, const std::vector<float>& bed, double ratioDb)
+{
+    const double gain = std::pow(10.0, (SpeechRmsDb - ratioDb - rmsDb(bed)) / 20.0);
+    std::vector<float> mix(speech.size());
+    for (std::size_t i = 0; i < speech.size(); ++i)
+        mix[i] = float(speech[i] + gain * bed[i]);
+    return mix;
+}
+
+std::optional<MarkErrors> markAll(MarkingSession& session, const std::vector<Utterance>& utterances,
+                                  const MarkSettings& settings)
+{
+    session.prefer(settings);
+    if (!session.open())
+        return std::nullopt;
+    std::mt19937 random(99);
+    std::uniform_real_distribution<double> delay(0.150, 0.450);
+    MarkErrors errors;
+    for (const Utterance& utterance : utterances) {
+        const double startKey = utterance.onset + delay(random);
+        const double endKey = utterance.end + delay(random);
+        const auto [start, end] = session.markLine(startKey, endKey);
+        errors.add(errors.starts, start, startKey, utterance.onset);
+        errors.add(errors.ends, end, endKey, utterance.end);
+    }
+    return errors;
+}
+
+void report(const char* bed, double ratioDb, const MarkErrors& errors)
+{
+    const Figures starts = figuresOf(errors.starts);
+    const Figures ends = figuresOf(errors.ends);
+    std::printf("%-9s %4.0f dB | starts %5.1f %5.1f %6.1f (%+6.1f) | ends %5.1f %5.1f %6.1f (%+6.1f) | moved %3d/%3d "
+                "worse %2d\n",
+                bed, ratioDb, starts.median, starts.p95, starts.max, meanOf(errors.starts), ends.median, ends.p95,
+                ends.max, meanOf(errors.ends), errors.moved, errors.marks, errors.worse);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication application(argc, argv);
+    QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+    std::vector<Recording> recordings;
+    for (const char* name : RecordingNames) {
+        const QString path = QDir(QString::fromLatin1(DataFolder)).filePath(QString::fromLatin1(name));
+        const auto recording = QFileInfo::exists(path) ? loadRecording(path) : std::nullopt;
+        if (!recording) {
+            std::fprintf(stderr, "could not read %s (apt-get install pocketsphinx-testdata)\n", qPrintable(path));
+            return 1;
+        }
+        recordings.push_back(*recording);
+    }
+    const SpeechTrack track = layOut(recordings);
+    std::mt19937 random(5);
+    const std::size_t count = track.samples.size();
+    const std::pair<const char*, std::vector<float>> beds[] = {
+        {"room", roomTone(count, random)},
+        {"music", musicBed(count, random)},
+        {"babble", babbleBed(count, recordings, random)},
+        {"traffic", trafficBed(count, random)},
+    };
+    const double ratiosDb[] = {20.0, 14.0, 8.0};
+    const MarkSettings snapping{true, 600, 0};
+    std::printf("%zu recordings x %d, %.0f s, AAC 96 kb/s; presses 150-450 ms late; snapping on, window 600 ms\n",
+                recordings.size(), Rounds, double(count) / SampleRate);
+    std::printf("bed       ratio   | |error| ms: median p95 max (mean signed)                 | marks\n");
+    for (const auto& [name, bed] : beds) {
+        for (const double ratioDb : ratiosDb) {
+            const auto path = encodeClip(mixed(track.samples, bed, ratioDb), SampleRate, QDir(folder.path()));
+            std::optional<MarkingSession> session;
+            if (path)
+                session.emplace(*path);
+            const auto errors = session ? markAll(*session, track.utterances, snapping) : std::nullopt;
+            if (!errors) {
+                std::fprintf(stderr, "could not encode or read the clip\n");
+                return 1;
+            }
+            report(name, ratioDb, *errors);
+        }
+    }
+    std::printf("goals: music 14 dB median <= 20 ms, p95 <= 60 ms, none worse; room median <= 15 ms, p95 <= 40 ms\n");
+    return 0;
+}
