@@ -27,6 +27,7 @@ const QColor SpeechShade(80, 200, 120, 60);
 const QColor CueSpanColor(230, 170, 60, 170);
 const QColor OverlapColor(240, 60, 60, 220);
 const QColor DragColor(255, 230, 90);
+const QColor ShotChangeColor(210, 130, 255);
 const QColor LoopShade(255, 255, 255, 28);
 const QColor StartMarkColor(90, 220, 90);
 const QColor EndMarkColor(240, 80, 80);
@@ -54,6 +55,7 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
         update();
     });
     connect(&session_.cueReader(), &CueReader::cuesRead, this, repaint);
+    connect(&session_.shots(), &ShotLoader::regionUpdated, this, repaint);
 }
 
 double AudioStrip::xAt(double seconds, double playhead) const
@@ -131,6 +133,7 @@ void AudioStrip::paintEvent(QPaintEvent*)
     if (state.startPos && state.endPos && *state.endPos > *state.startPos)
         painter.fillRect(span(*state.startPos, *state.endPos, 0, height()), LoopShade);
     paintEnvelope(painter);
+    paintShotChanges(painter);
     paintCues(painter);
     paintMark(painter, state.startPos, StartMarkColor);
     paintMark(painter, state.endPos, EndMarkColor);
@@ -154,6 +157,15 @@ void AudioStrip::paintCues(QPainter& painter) const
         painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
         if (i + 1 < cues.size() && cues[i + 1].start < cue.end)
             painter.fillRect(span(std::max(cues[i + 1].start, cue.start), cue.end, 0, CueBandHeight), OverlapColor);
+    }
+}
+
+void AudioStrip::paintShotChanges(QPainter& painter) const
+{
+    painter.setPen(QPen(ShotChangeColor, 1, Qt::DashLine));
+    for (const double cut : session_.shots().cuts(viewCentre() - halfSpan_, viewCentre() + halfSpan_)) {
+        const double x = xAt(cut, now_);
+        painter.drawLine(QPointF(x, CueBandHeight), QPointF(x, height()));
     }
 }
 

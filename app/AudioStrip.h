@@ -16,7 +16,7 @@ struct Preferences;
 // far decoding has got or why there is no sound. It follows the playhead;
 // the wheel scrolls it and Ctrl+wheel zooms. A cue's edge, or a mark of the
 // line that loops, is dragged to a new time, drawn to a nearby speech
-// boundary unless Shift is held.
+// boundary or shot change unless Shift is held. Shot changes show as dashed lines.
 class AudioStrip : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +64,7 @@ private:
     bool inView(double start, double end) const;
     void paintEnvelope(QPainter& painter) const;
     void paintCues(QPainter& painter) const;
+    void paintShotChanges(QPainter& painter) const;
     void paintMark(QPainter& painter, std::optional<double> seconds, const QColor& color) const;
     void paintDrag(QPainter& painter) const;
     void paintNote(QPainter& painter) const;

@@ -1,6 +1,7 @@
 #include "app/AudioStrip.h"
 
 #include "platform/ErrorReport.h"
+#include "shots/ShotRules.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -48,23 +49,18 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
     return nearest;
 }
 
-// The nearest speech boundary within reach of the mouse, or the time itself.
+// The nearest speech boundary or shot change within reach of the mouse, or the time itself.
 double AudioStrip::magnetised(double seconds) const
 {
     if (magnetOff_)
         return seconds;
     const double reach = MagnetPixels * secondsPerPixel();
-    double best = seconds;
-    double bestDistance = reach;
+    std::vector<double> candidates = session_.shots().cuts(seconds - reach, seconds + reach);
     for (const SpeechRegion& region : speech_.regions()) {
-        for (const double boundary : {region.start, region.end}) {
-            if (std::abs(boundary - seconds) < bestDistance) {
-                bestDistance = std::abs(boundary - seconds);
-                best = boundary;
-            }
-        }
+        candidates.push_back(region.start);
+        candidates.push_back(region.end);
     }
-    return best;
+    return ShotRules::magnet(seconds, candidates, 1.0 / secondsPerPixel(), MagnetPixels).value_or(seconds);
 }
 
 void AudioStrip::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
 #include "player/PositionText.h"
+#include "shots/ShotRules.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -145,6 +146,32 @@ void CaptureSession::skipBack()
 }
 
 Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)
+{
+    Mark mark = placeMarkBySpeech(keySeconds, kind);
+    if (!preferences_.snapToShots)
+        return mark;
+    const CueEdge edge = kind == MarkKind::Start ? CueEdge::Start : CueEdge::End;
+    const double onShots = followShots(mark.seconds, edge, state_.startPos.value_or(0.0));
+    if (onShots != mark.seconds) {
+        mark = {onShots, true};
+        emit statusShown(kind == MarkKind::Start ? tr("起点已移到镜头切换处：%1").arg(MarkText(onShots))
+                                                 : tr("终点已移到镜头切换前 2 帧：%1").arg(MarkText(onShots)));
+    }
+    return mark;
+}
+
+double CaptureSession::followShots(double seconds, CueEdge edge, double cueStart) const
+{
+    if (!preferences_.snapToShots)
+        return seconds;
+    const double fps = shots_.framesPerSecond();
+    const double reach = 2.0 * ShotRules::NearFrames / fps;
+    const std::vector<double> cuts = shots_.cuts(std::min(seconds, cueStart) - reach, seconds + reach);
+    return edge == CueEdge::Start ? ShotRules::snapStart(seconds, cuts, fps)
+                                  : ShotRules::snapEnd(seconds, cueStart, cuts, fps);
+}
+
+Mark CaptureSession::placeMarkBySpeech(double keySeconds, MarkKind kind)
 {
     const MarkSettings settings{preferences_.snapToSpeech, preferences_.snapWindowMs, preferences_.reactionOffsetMs};
     if (!settings.snapToSpeech && settings.reactionOffsetMs == 0)

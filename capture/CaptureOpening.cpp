@@ -23,6 +23,7 @@ void CaptureSession::openVideo(const QString& path)
     player_->open(path);
     player_->stop();
     envelope_.open(path);
+    shots_.open(path);
     document_.clearWithoutChange();
     // A failed save belonged to the previous video's file.
     lastSaveFailed_ = false;

@@ -112,13 +112,18 @@ void CaptureSession::moveCueEdge(qsizetype timeLineBegin, CueEdge edge, double s
         retimeCue(timeLineBegin, edge, Milliseconds(seconds));
 }
 
+qint64 CaptureSession::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const
+{
+    return Milliseconds(followShots(milliseconds / 1000.0, edge, cueStartMs / 1000.0));
+}
+
 void CaptureSession::retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds)
 {
     const RawLine line = LineAt(document_.rawText(), timeLineBegin);
     const auto times = ReadTimeLine(line.text);
     if (line.begin != timeLineBegin || !times)
         throw std::runtime_error(tr("这条字幕刚被修改过，未调整它的时间：请再试一次。").toStdString());
-    const auto [startMs, endMs] = Retimed(times->startMs, times->endMs, edge, milliseconds);
+    const auto [startMs, endMs] = Retimed(times->startMs, times->endMs, edge, onShots(edge, milliseconds, times->startMs));
     if (startMs == times->startMs && endMs == times->endMs)
         return;
     const TextSpan changed = edge == CueEdge::Start ? times->start : times->end;
@@ -149,8 +154,9 @@ void CaptureSession::moveMark(CueEdge edge, double seconds)
         || !state_.endPos)
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    const auto [startMs, endMs] = Retimed(Milliseconds(*state_.startPos), Milliseconds(*state_.endPos), edge,
-                                          Milliseconds(seconds));
+    const qint64 startWas = Milliseconds(*state_.startPos);
+    const auto [startMs, endMs] = Retimed(startWas, Milliseconds(*state_.endPos), edge,
+                                          onShots(edge, Milliseconds(seconds), startWas));
     if (edge == CueEdge::Start) {
         state_.startPos = startMs / 1000.0;
         state_.startText = TimecodeOfMilliseconds(startMs, TimeLineForm::Colon);

@@ -16,6 +16,8 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     , preview_([this]() -> const std::vector<SrtCue>& { return cueReader_.cues(); }, [this] { return player_.get(); })
 {
     connect(&cueReader_, &CueReader::cuesRead, this, [this] { preview_.cuesChanged(); });
+    // The pictures are read after the sound: the strip and the marks need that first.
+    connect(&envelope_, &EnvelopeLoader::finished, &shots_, &ShotLoader::start);
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
@@ -74,6 +76,7 @@ void CaptureSession::seekPlayer(double seconds)
 {
     player_->seek(seconds);
     envelope_.focusOn(seconds);
+    shots_.focusOn(seconds);
 }
 
 void CaptureSession::releasePlayer()

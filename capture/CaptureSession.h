@@ -7,6 +7,7 @@
 #include "capture/CueReader.h"
 #include "capture/LivePreview.h"
 #include "document/BackgroundWrite.h"
+#include "shots/ShotLoader.h"
 #include "document/DiskStamp.h"
 #include "document/SubtitleDocument.h"
 #include "document/SubtitleLock.h"
@@ -80,6 +81,8 @@ public:
     void setPlaybackSpeed(double speed);
     // The opened video's loudness, decoding around the playhead first.
     const EnvelopeLoader& envelope() const { return envelope_; }
+    // The opened video's shot changes, looked for once its sound is known.
+    const ShotLoader& shots() const { return shots_; }
     // The document's cues, read once per change for the preview and the audio strip.
     const CueReader& cueReader() const { return cueReader_; }
 
@@ -170,6 +173,9 @@ private:
     void showDocumentForEditing();
     // Where a mark taken now lands, by the snapping and offset preferences.
     Mark placeMark(double keySeconds, MarkKind kind);
+    Mark placeMarkBySpeech(double keySeconds, MarkKind kind);
+    // With snapToShots: a time near a shot change moves as the 12-frame rules say.
+    double followShots(double seconds, CueEdge edge, double cueStart) const;
     void seekPlayer(double seconds);
     // What to do with the subtitle file of a video about to open, asked
     // before anything changes.
@@ -204,6 +210,7 @@ private:
     void showNotSavedForOtherWriter();
     void retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
     void loopRetimedCue(qint64 startMs, qint64 endMs);
+    qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
 
     std::unique_ptr<MediaPlayer> player_;
     CapturePrompts prompts_;
@@ -215,6 +222,7 @@ private:
     QString storedDefaultFlag_;
     Preferences preferences_ = ReadPreferences();
     EnvelopeLoader envelope_;
+    ShotLoader shots_;
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
