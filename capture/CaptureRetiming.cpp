@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double UnknownFrameRate = 25.0;
 // How far above the caret the time line of its cue is looked for.
 constexpr int CueLinesLookedAt = 64;
 
