@@ -16,6 +16,7 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     , preview_([this]() -> const std::vector<SrtCue>& { return cueReader_.cues(); }, [this] { return player_.get(); })
 {
     connect(&cueReader_, &CueReader::cuesRead, this, [this] { preview_.cuesChanged(); });
+    connect(this, &CaptureSession::preferencesChanged, &cueProblems_, &CueProblems::recheck);
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
