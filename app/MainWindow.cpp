@@ -106,6 +106,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectSession();
     connectPreview();
     connectAudioStrip();
+    connectDelivery();
     addWindowActions();
     showState();
     // The hotkey notice shows from the start, before the player first reports.

@@ -8,6 +8,8 @@
 class AudioStrip;
 class CaptureSession;
 class GlobalHotkeys;
+class LineFigures;
+class ProblemList;
 class MediaPlayer;
 class QAction;
 class QBoxLayout;
@@ -88,6 +90,13 @@ private:
     void moveFocus(CaptureFocus target);
     void setLabelText(QLabel* label, const QString& text);
     QString caretDisplayLine() const;
+    // The delivery rules: the figures of the typed line, the marked cues,
+    // the problem list, the timing fix and the exports.
+    void connectDelivery();
+    void addDeliveryActions(const std::function<void(const QString&, CaptureAction, std::function<void()>)>& add);
+    void showLineFigure();
+    void openProblemList();
+    void jumpToCue(qsizetype cue);
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
@@ -96,6 +105,8 @@ private:
     std::vector<std::function<void()>> waitingForPlayer_;
     QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one
     AudioStrip* audioStrip_ = nullptr;
+    LineFigures* lineFigures_ = nullptr;
+    ProblemList* problemList_ = nullptr;
     QString hotkeyNotice_;
     QString shownStatus_;
     bool videoFullScreen_ = false;

@@ -82,6 +82,9 @@ void MainWindow::addWindowActions()
         session_->setPreferences(preferences);
     });
     add(tr("设置…"), QKeySequence(), CaptureAction::Settings, [this] { chooseSettings(); });
+    addDeliveryActions([add](const QString& text, CaptureAction action, std::function<void()> work) {
+        add(text, QKeySequence(), action, work);
+    });
     ui->contentFrame->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

@@ -1,4 +1,5 @@
 #include "app/AudioStrip.h"
+#include "app/LineFigures.h"
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
@@ -118,6 +119,10 @@ QBoxLayout* MainWindow::controlsColumn()
     column->addLayout(Pair(ui->startTimeButton, ui->endTimeButton));
     column->addSpacing(13);
     column->addWidget(ui->lineEntry);
+    lineFigures_ = new LineFigures(ui->contentFrame);
+    lineFigures_->setObjectName(QStringLiteral("lineFigures"));
+    lineFigures_->hide();
+    column->addWidget(lineFigures_);
     column->addSpacing(4);
     auto* help = new QVBoxLayout(ui->helpPanel);
     help->setContentsMargins(5, 3, 5, 3);

@@ -21,6 +21,8 @@ enum class CaptureAction {
     Settings,
     FullScreen,
     Retime,    // a cue's edge or a mark moved on the strip or by a nudge
+    FixTiming, // every cue's timing fixed to the delivery rules
+    Export,    // the cues written as WebVTT or ASS beside the subtitle file
 };
 
 struct ActionCheck {

@@ -18,6 +18,7 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     connect(&cueReader_, &CueReader::cuesRead, this, [this] { preview_.cuesChanged(); });
     // The pictures are read after the sound: the strip and the marks need that first.
     connect(&envelope_, &EnvelopeLoader::finished, &shots_, &ShotLoader::start);
+    connect(this, &CaptureSession::preferencesChanged, &cueProblems_, &CueProblems::recheck);
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));

@@ -4,7 +4,9 @@
 #include "audio/MarkRule.h"
 #include "capture/CaptureActions.h"
 #include "capture/CaptureState.h"
+#include "capture/CueProblems.h"
 #include "capture/CueReader.h"
+#include "capture/ExportFormat.h"
 #include "capture/LivePreview.h"
 #include "document/BackgroundWrite.h"
 #include "shots/ShotLoader.h"
@@ -85,6 +87,8 @@ public:
     const ShotLoader& shots() const { return shots_; }
     // The document's cues, read once per change for the preview and the audio strip.
     const CueReader& cueReader() const { return cueReader_; }
+    // The delivery rules the document's cues break, checked after each reading.
+    const CueProblems& cueProblems() const { return cueProblems_; }
 
     // Start-up: counter and flags cleared, the stored style back to default.
     // Whether `action` may run now and, when not, why.
@@ -158,6 +162,15 @@ public:
     // where it is. Throws when that write fails too.
     void saveCopyAs(const QString& path);
 
+    // Every cue's timing fixed to the chosen rule set (or the usual figures),
+    // in time order and numbered: one change and one save; what changed is
+    // said in the status line.
+    void fixTiming();
+    // The document's cues written to exportPath(); throws with the reason when that fails.
+    void exportCues(ExportFormat format);
+    // Beside the subtitle file, with the format's extension.
+    QString exportPath(ExportFormat format) const;
+
 signals:
     void viewChanged();                       // times, lock or edit mode changed
     void positionShown(const QString& text);
@@ -227,6 +240,8 @@ private:
     bool batching_ = false;
     bool changedInBatch_ = false;
     CueReader cueReader_{[this] { return document_.rawText(); }};
+    CueProblems cueProblems_{cueReader_, [this] { return ChosenRuleSet(preferences_); },
+                             [this] { return 1.0 / frameSeconds(); }};
     LivePreview preview_;
     bool lastSaveFailed_ = false;
     SubtitleLock lock_;

@@ -1,0 +1,76 @@
+#include "app/MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "app/DocumentProblems.h"
+#include "app/LineEntry.h"
+#include "app/LineFigures.h"
+#include "app/ProblemList.h"
+#include "capture/CaptureActions.h"
+#include "capture/CaptureSession.h"
+#include "delivery/LineFigure.h"
+
+#include <QTextBlock>
+#include <cmath>
+
+void MainWindow::connectDelivery()
+{
+    new DocumentProblems(ui->documentView, session_->cueProblems());
+    connect(ui->lineEntry, &LineEntry::lineChanged, this, &MainWindow::showLineFigure);
+    connect(session_.get(), &CaptureSession::viewChanged, this, &MainWindow::showLineFigure);
+    connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showLineFigure);
+    showLineFigure();
+}
+
+void MainWindow::addDeliveryActions(
+    const std::function<void(const QString&, CaptureAction, std::function<void()>)>& add)
+{
+    add(tr("字幕问题列表…"), CaptureAction::Settings, [this] { openProblemList(); });
+    add(tr("修正时间"), CaptureAction::FixTiming, [this] { session_->fixTiming(); });
+    add(tr("导出为 WebVTT（.vtt）"), CaptureAction::Export, [this] { session_->exportCues(ExportFormat::Vtt); });
+    add(tr("导出为 ASS（.ass）"), CaptureAction::Export, [this] { session_->exportCues(ExportFormat::Ass); });
+}
+
+// Only while a marked line loops, and only under rules that limit it: one
+// line's figures, a few microseconds a keystroke.
+void MainWindow::showLineFigure()
+{
+    const CaptureState& state = session_->state();
+    const RuleSet rules = ChosenRuleSet(session_->preferences());
+    const bool looping = state.marksLocked && !state.documentShown && state.startPos && state.endPos;
+    const bool shown = looping && (rules.maxCharsPerSecond || rules.maxCharsPerLine);
+    if (shown) {
+        const qint64 segmentMs = std::llround((*state.endPos - *state.startPos) * 1000.0);
+        lineFigures_->showFigure(FigureOfLine({ui->lineEntry->text()}, segmentMs, rules), rules);
+    }
+    if (lineFigures_->isVisibleTo(this) != shown)
+        lineFigures_->setVisible(shown);
+}
+
+void MainWindow::openProblemList()
+{
+    if (!problemList_) {
+        problemList_ = new ProblemList(session_->cueProblems(), this);
+        problemList_->setObjectName(QStringLiteral("problemList"));
+        connect(problemList_, &ProblemList::cueChosen, this, &MainWindow::jumpToCue);
+    }
+    problemList_->show();
+    problemList_->raise();
+    problemList_->activateWindow();
+}
+
+// In edit mode, the caret onto the cue's time line: it loops.
+void MainWindow::jumpToCue(qsizetype cue)
+{
+    if (!session_->state().documentShown)
+        runAction(CaptureAction::EditMode, [this] { session_->enterEditMode(); });
+    const auto& begins = session_->cueProblems().timeLineBegins();
+    if (!session_->state().documentShown || cue < 0 || cue >= qsizetype(begins.size()))
+        return;
+    const QTextBlock block = ui->documentView->document()->findBlock(int(begins[cue]));
+    if (!block.isValid())
+        return;
+    ui->documentView->setTextCursor(QTextCursor(block));
+    ui->documentView->centerCursor();
+    ui->documentView->setFocus();
+    reviewCaretCue();
+}

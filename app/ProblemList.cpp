@@ -1,0 +1,97 @@
+#include "app/ProblemList.h"
+
+#include "app/ProblemTexts.h"
+#include "capture/CueProblems.h"
+
+#include <QAbstractTableModel>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+// The problems as rows of cue, rule and value.
+class ProblemModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setProblems(const std::vector<CueProblem>& problems)
+    {
+        beginResetModel();
+        problems_ = problems;
+        endResetModel();
+    }
+    const CueProblem& problem(int row) const { return problems_[size_t(row)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(problems_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const CueProblem& problem = problems_[size_t(index.row())];
+        switch (index.column()) {
+        case 0: return QString::number(problem.cue + 1);
+        case 1: return RuleTitle(problem.rule);
+        default: return ProblemValue(problem);
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (section) {
+        case 0: return ProblemList::tr("字幕");
+        case 1: return ProblemList::tr("规则");
+        default: return ProblemList::tr("数值");
+        }
+    }
+
+private:
+    std::vector<CueProblem> problems_;
+};
+
+ProblemList::ProblemList(const CueProblems& problems, QWidget* parent)
+    : QDialog(parent)
+    , problems_(problems)
+    , model_(new ProblemModel(this))
+    , table_(new QTableView(this))
+    , summary_(new QLabel(this))
+{
+    setWindowTitle(tr("字幕问题"));
+    table_->setObjectName(QStringLiteral("problemTable"));
+    table_->setModel(model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    summary_->setObjectName(QStringLiteral("problemSummary"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(summary_);
+    layout->addWidget(table_);
+    resize(460, 360);
+    connect(table_, &QTableView::activated, this,
+            [this](const QModelIndex& index) { emit cueChosen(model_->problem(index.row()).cue); });
+    connect(&problems_, &CueProblems::changed, this, &ProblemList::follow);
+}
+
+void ProblemList::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    follow();
+}
+
+// Hidden, it lets the checks go by: it catches up when shown.
+void ProblemList::follow()
+{
+    if (!isVisible())
+        return;
+    model_->setProblems(problems_.all());
+    table_->resizeColumnToContents(0);
+    table_->resizeColumnToContents(1);
+    summary_->setText(problems_.all().empty() ? tr("没有发现问题。")
+                                              : tr("%n 个问题：双击一行跳到那条字幕。", nullptr,
+                                                   int(problems_.all().size())));
+}
