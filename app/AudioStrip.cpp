@@ -26,6 +26,7 @@ const QColor EnvelopeColor(120, 190, 255);
 const QColor SpeechShade(80, 200, 120, 60);
 const QColor CueSpanColor(230, 170, 60, 170);
 const QColor OverlapColor(240, 60, 60, 220);
+const QColor RuleBrokenColor(240, 110, 150, 200);
 const QColor DragColor(255, 230, 90);
 const QColor ShotChangeColor(210, 130, 255);
 const QColor LoopShade(255, 255, 255, 28);
@@ -56,6 +57,7 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
     });
     connect(&session_.cueReader(), &CueReader::cuesRead, this, repaint);
     connect(&session_.shots(), &ShotLoader::regionUpdated, this, repaint);
+    connect(&session_.cueProblems(), &CueProblems::changed, this, repaint);
 }
 
 double AudioStrip::xAt(double seconds, double playhead) const
@@ -154,7 +156,8 @@ void AudioStrip::paintCues(QPainter& painter) const
         const SrtCue& cue = cues[i];
         if (!inView(cue.start, cue.end))
             continue;
-        painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), CueSpanColor);
+        const bool breaksARule = !session_.cueProblems().problemsOf(qsizetype(i)).empty();
+        painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), breaksARule ? RuleBrokenColor : CueSpanColor);
         if (i + 1 < cues.size() && cues[i + 1].start < cue.end)
             painter.fillRect(span(std::max(cues[i + 1].start, cue.start), cue.end, 0, CueBandHeight), OverlapColor);
     }

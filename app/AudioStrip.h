@@ -71,6 +71,7 @@ private:
     void changePreferences(const std::function<void(Preferences&)>& change);
 
     std::optional<Grip> gripAt(double x);
+    QString problemsAt(double x) const;
     double magnetised(double seconds) const;
     void dropDrag();
 

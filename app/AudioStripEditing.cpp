@@ -1,5 +1,6 @@
 #include "app/AudioStrip.h"
 
+#include "app/ProblemTexts.h"
 #include "platform/ErrorReport.h"
 #include "shots/ShotRules.h"
 
@@ -63,6 +64,21 @@ double AudioStrip::magnetised(double seconds) const
     return ShotRules::magnet(seconds, candidates, 1.0 / secondsPerPixel(), MagnetPixels).value_or(seconds);
 }
 
+// The rules broken by the cues under the mouse, one a line.
+QString AudioStrip::problemsAt(double x) const
+{
+    const double seconds = secondsAt(x);
+    const std::vector<SrtCue>& cues = session_.cueReader().cues();
+    QStringList lines;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        if (cues[i].start > seconds || cues[i].end < seconds)
+            continue;
+        for (const CueProblem& problem : session_.cueProblems().problemsOf(qsizetype(i)))
+            lines << ProblemText(problem);
+    }
+    return lines.join(u'\n');
+}
+
 void AudioStrip::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
@@ -76,6 +92,7 @@ void AudioStrip::mouseMoveEvent(QMouseEvent* event)
 {
     if (!drag_) {
         setCursor(gripAt(event->position().x()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
+        setToolTip(problemsAt(event->position().x()));
         return;
     }
     now_ = playhead();

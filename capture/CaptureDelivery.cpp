@@ -24,15 +24,6 @@ QString LinesOf(const QString& raw)
     return lines;
 }
 
-// The time in the form the old time text had (its own separator).
-QString TimeLike(QStringView old, qint64 milliseconds)
-{
-    QString text = TimecodeOfMilliseconds(milliseconds, TimeLineForm::Colon);
-    if (const qsizetype at = MillisecondsSeparatorIndex(old); at >= 0)
-        text[MillisecondsSeparatorIndex(text)] = old.at(at);
-    return text;
-}
-
 qsizetype ContentEnd(const TextCue& cue)
 {
     return cue.text.size() > 0 ? cue.text.end : cue.timeLine.end;
@@ -46,9 +37,9 @@ QString FixedCueText(QStringView lines, const TextCue& cue, const TimedCue& fixe
     if (fixed.number)
         text += QString::number(*fixed.number) + u'\n';
     text += lines.sliced(cue.timeLine.begin, cue.start.begin - cue.timeLine.begin);
-    text += TimeLike(lines.sliced(cue.start.begin, cue.start.size()), fixed.startMs);
+    text += TimecodeLike(lines.sliced(cue.start.begin, cue.start.size()), fixed.startMs);
     text += lines.sliced(cue.start.end, cue.end.begin - cue.start.end);
-    text += TimeLike(lines.sliced(cue.end.begin, cue.end.size()), fixed.endMs);
+    text += TimecodeLike(lines.sliced(cue.end.begin, cue.end.size()), fixed.endMs);
     text += lines.sliced(cue.end.end, ContentEnd(cue) - cue.end.end);
     return text;
 }

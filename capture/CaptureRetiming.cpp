@@ -67,15 +67,6 @@ std::pair<qint64, qint64> Retimed(qint64 startMs, qint64 endMs, CueEdge edge, qi
     return {startMs, std::max(milliseconds, startMs)};
 }
 
-// The time as it stood in the line, with its own separator before the milliseconds.
-QString TimeTextLike(QStringView old, qint64 milliseconds)
-{
-    QString text = TimecodeOfMilliseconds(milliseconds, TimeLineForm::Colon);
-    if (const qsizetype at = MillisecondsSeparatorIndex(old); at >= 0)
-        text[MillisecondsSeparatorIndex(text)] = old.at(at);
-    return text;
-}
-
 } // namespace
 
 double CaptureSession::frameSeconds() const
@@ -127,7 +118,7 @@ void CaptureSession::retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 mil
     if (startMs == times->startMs && endMs == times->endMs)
         return;
     const TextSpan changed = edge == CueEdge::Start ? times->start : times->end;
-    const QString text = TimeTextLike(line.text.sliced(changed.begin, changed.size()),
+    const QString text = TimecodeLike(line.text.sliced(changed.begin, changed.size()),
                                       edge == CueEdge::Start ? startMs : endMs);
     // One edit: one change, one save, one step of undo.
     QTextCursor cursor(&document_.textDocument());

@@ -199,3 +199,11 @@ QString TimecodeInForm(const QString& time, TimeLineForm form)
     result[separator] = MillisecondsSeparator(form);
     return result;
 }
+
+QString TimecodeLike(QStringView old, qint64 milliseconds)
+{
+    QString text = TimecodeOfMilliseconds(milliseconds, TimeLineForm::Colon);
+    if (const qsizetype at = MillisecondsSeparatorIndex(old); at >= 0)
+        text[MillisecondsSeparatorIndex(text)] = old.at(at);
+    return text;
+}
