@@ -26,11 +26,6 @@ constexpr int Clean = 0;
 constexpr int ProblemsFound = 1;
 constexpr int BadInput = 2;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 int Refuse(const QString& message)
 {
     QTextStream(stderr) << "cuemint: " << message << '\n';
@@ -39,7 +34,7 @@ int Refuse(const QString& message)
 
 QString Usage()
 {
-    return Tr("用法：cuemint --check 规则集 文件.srt [--fps 帧率]\n"
+    return QCoreApplication::translate("CommandLine", "用法：cuemint --check 规则集 文件.srt [--fps 帧率]\n"
               "      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件]");
 }
 
@@ -87,10 +82,10 @@ int RunCheck(const QStringList& arguments)
         return Refuse(Usage());
     const auto rules = RuleSetNamed(read->first, ReadPreferences().customRules);
     if (!rules)
-        return Refuse(Tr("未知的规则集“%1”，可用：%2").arg(read->first, AllRuleSetNames().join(QStringLiteral(", "))));
+        return Refuse(QCoreApplication::translate("CommandLine", "未知的规则集“%1”，可用：%2").arg(read->first, AllRuleSetNames().join(QStringLiteral(", "))));
     const auto fps = FrameRate(read->option);
     if (!fps)
-        return Refuse(Tr("帧率“%1”不是正数").arg(*read->option));
+        return Refuse(QCoreApplication::translate("CommandLine", "帧率“%1”不是正数").arg(*read->option));
     const CueFileReading reading = ReadCueFile(read->file);
     if (!reading.failure.isEmpty())
         return Refuse(QStringLiteral("%1: %2").arg(read->file, reading.failure));
@@ -133,13 +128,13 @@ int RunExport(const QStringList& arguments)
         return Refuse(Usage());
     const QString& format = read->first;
     if (format != u"vtt" && format != u"ass" && format != u"srt")
-        return Refuse(Tr("未知的导出格式“%1”，可用：vtt, ass, srt").arg(format));
+        return Refuse(QCoreApplication::translate("CommandLine", "未知的导出格式“%1”，可用：vtt, ass, srt").arg(format));
     const CueFileReading reading = ReadCueFile(read->file);
     if (!reading.failure.isEmpty())
         return Refuse(QStringLiteral("%1: %2").arg(read->file, reading.failure));
     const QString output = read->option.value_or(BesideInput(read->file, format));
     if (SameFile(output, read->file))
-        return Refuse(Tr("%1: 导出会覆盖输入文件，请用 -o 指定另一个文件").arg(output));
+        return Refuse(QCoreApplication::translate("CommandLine", "%1: 导出会覆盖输入文件，请用 -o 指定另一个文件").arg(output));
     if (const auto failure = WriteExportFile(output, *ExportText(format, reading.cues)))
         return Refuse(QStringLiteral("%1: %2").arg(output, *failure));
     return Clean;

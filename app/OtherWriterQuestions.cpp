@@ -9,11 +9,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("OtherWriterQuestions", text);
-}
-
 // "talk.srt" → "talk.1.srt", the first name not taken.
 QString FreeNameBeside(const QString& path)
 {
@@ -31,11 +26,11 @@ QString FreeNameBeside(const QString& path)
 LockedFileChoice AskAboutLockedFile(QWidget* parent, const QString& path, const QString& holder)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cuemint"),
-                    Tr("字幕文件 %1 正由 %2 打开编辑。\n\n只读打开：可以观看和查看字幕，但不会保存任何修改。")
+                    QCoreApplication::translate("OtherWriterQuestions", "字幕文件 %1 正由 %2 打开编辑。\n\n只读打开：可以观看和查看字幕，但不会保存任何修改。")
                         .arg(QDir::toNativeSeparators(path), holder),
                     QMessageBox::NoButton, parent);
-    QPushButton* readOnly = box.addButton(Tr("只读打开"), QMessageBox::AcceptRole);
-    QPushButton* dontOpen = box.addButton(Tr("不打开"), QMessageBox::RejectRole);
+    QPushButton* readOnly = box.addButton(QCoreApplication::translate("OtherWriterQuestions", "只读打开"), QMessageBox::AcceptRole);
+    QPushButton* dontOpen = box.addButton(QCoreApplication::translate("OtherWriterQuestions", "不打开"), QMessageBox::RejectRole);
     box.setDefaultButton(dontOpen);
     box.setEscapeButton(dontOpen);
     box.exec();
@@ -45,16 +40,16 @@ LockedFileChoice AskAboutLockedFile(QWidget* parent, const QString& path, const 
 OtherWriterChoice AskAboutOtherWriter(QWidget* parent, const QString& path)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cuemint"),
-                    Tr("字幕文件 %1 在 Cuemint 上次读写之后被另一个程序修改了。保存会覆盖对方的修改，所以还没有保存。\n\n"
+                    QCoreApplication::translate("OtherWriterQuestions", "字幕文件 %1 在 Cuemint 上次读写之后被另一个程序修改了。保存会覆盖对方的修改，所以还没有保存。\n\n"
                        "重新读入：使用磁盘上的版本（正在加入的字幕行会加在其后）。\n"
                        "两者都保留：把您的版本另存为一个新文件，磁盘上的文件保持不变。\n"
                        "覆盖：用您的版本替换磁盘上的文件。")
                         .arg(QDir::toNativeSeparators(path)),
                     QMessageBox::NoButton, parent);
-    QPushButton* reload = box.addButton(Tr("重新读入"), QMessageBox::AcceptRole);
-    QPushButton* keepBoth = box.addButton(Tr("两者都保留…"), QMessageBox::ActionRole);
-    QPushButton* overwrite = box.addButton(Tr("覆盖"), QMessageBox::DestructiveRole);
-    QPushButton* notNow = box.addButton(Tr("暂不保存"), QMessageBox::RejectRole);
+    QPushButton* reload = box.addButton(QCoreApplication::translate("OtherWriterQuestions", "重新读入"), QMessageBox::AcceptRole);
+    QPushButton* keepBoth = box.addButton(QCoreApplication::translate("OtherWriterQuestions", "两者都保留…"), QMessageBox::ActionRole);
+    QPushButton* overwrite = box.addButton(QCoreApplication::translate("OtherWriterQuestions", "覆盖"), QMessageBox::DestructiveRole);
+    QPushButton* notNow = box.addButton(QCoreApplication::translate("OtherWriterQuestions", "暂不保存"), QMessageBox::RejectRole);
     box.setDefaultButton(keepBoth);
     box.setEscapeButton(notNow);
     box.exec();
@@ -70,6 +65,6 @@ OtherWriterChoice AskAboutOtherWriter(QWidget* parent, const QString& path)
 
 QString AskWhereToSaveOurs(QWidget* parent, const QString& path)
 {
-    return QFileDialog::getSaveFileName(parent, Tr("保存您的版本"), FreeNameBeside(path),
-                                        Tr("SRT 字幕 (*.srt);;所有文件 (*)"));
+    return QFileDialog::getSaveFileName(parent, QCoreApplication::translate("OtherWriterQuestions", "保存您的版本"), FreeNameBeside(path),
+                                        QCoreApplication::translate("OtherWriterQuestions", "SRT 字幕 (*.srt);;所有文件 (*)"));
 }

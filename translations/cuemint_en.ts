@@ -133,6 +133,102 @@
         <source>请先打开一个能播放的视频。</source>
         <translation>Open a video that plays first.</translation>
     </message>
+    <message>
+        <source>字幕文件是只读打开的（另一个程序正在编辑它），不能修改时间。</source>
+        <translation>The subtitle file was opened read-only (another program is editing it): no time can be changed.</translation>
+    </message>
+    <message>
+        <source>请先打开一个视频：修正的是视频旁边的字幕文件。</source>
+        <translation>Open a video first: the fix works on the subtitle file beside it.</translation>
+    </message>
+    <message>
+        <source>字幕文件不能写入（只读打开或无法保存），不能修正时间。</source>
+        <translation>The subtitle file cannot be written (opened read-only or cannot be saved), so its timing cannot be fixed.</translation>
+    </message>
+    <message>
+        <source>请先打开一个视频：导出的是视频旁边的字幕文件。</source>
+        <translation>Open a video first: the export is made from the subtitle file beside it.</translation>
+    </message>
+    <message>
+        <source>%1 条按时间重新排序</source>
+        <translation>%1 cues put back in time order</translation>
+    </message>
+    <message>
+        <source>%1 处重叠已消除</source>
+        <translation>%1 overlaps resolved</translation>
+    </message>
+    <message>
+        <source>%1 处过小的间隔已拉开</source>
+        <translation>%1 gaps too small widened</translation>
+    </message>
+    <message>
+        <source>%1 处短间隔已合拢</source>
+        <translation>%1 short gaps closed</translation>
+    </message>
+    <message>
+        <source>%1 条过短的字幕已延长</source>
+        <translation>%1 cues too short lengthened</translation>
+    </message>
+    <message>
+        <source>%1 个序号已重写</source>
+        <translation>%1 numbers rewritten</translation>
+    </message>
+    <message>
+        <source>时间已修正：%1。</source>
+        <translation>Timing fixed: %1.</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 条离下一条的开始太近，无法修正。</source>
+        <translation>%1 cues start too close to the next one to be fixed.</translation>
+    </message>
+    <message>
+        <source>没有字幕可修正时间。</source>
+        <translation>There are no cues to fix.</translation>
+    </message>
+    <message>
+        <source>时间无需修正：没有要改的地方。</source>
+        <translation>The timing needs no fixing.</translation>
+    </message>
+    <message>
+        <source>未能导出到 %1：%2</source>
+        <translation>Could not export to %1: %2</translation>
+    </message>
+    <message>
+        <source>已导出 %1 条字幕到 %2</source>
+        <translation>Exported %1 cues to %2</translation>
+    </message>
+    <message>
+        <source>起点已移到镜头切换处：%1</source>
+        <translation>Start moved onto the shot change: %1</translation>
+    </message>
+    <message>
+        <source>终点已移到镜头切换前 2 帧：%1</source>
+        <translation>End moved to 2 frames before the shot change: %1</translation>
+    </message>
+    <message>
+        <source>起点未对齐：附近没有可靠的语音开始，取按键时刻（减去反应时间补偿）。</source>
+        <translation>Start not snapped: no trustworthy speech onset nearby; the key time is used (less the reaction offset).</translation>
+    </message>
+    <message>
+        <source>终点未对齐：附近没有可靠的语音结束，取按键时刻（减去反应时间补偿）。</source>
+        <translation>End not snapped: no trustworthy speech end nearby; the key time is used (less the reaction offset).</translation>
+    </message>
+    <message>
+        <source>光标不在字幕块中：把光标放到要调整的字幕上。</source>
+        <translation>The caret is not in a cue: put it on the cue to move.</translation>
+    </message>
+    <message>
+        <source>微调时间：编辑状态下调整光标所在的字幕，采集时调整正在循环的这一句。</source>
+        <translation>Nudging moves the cue under the caret in edit mode, and the looping line's marks while capturing.</translation>
+    </message>
+    <message>
+        <source>这条字幕刚被修改过，未调整它的时间：请再试一次。</source>
+        <translation>This cue has just changed, so its time was not moved: try again.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -182,6 +278,45 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>用法：cuemint --check 规则集 文件.srt [--fps 帧率]
+      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件]</source>
+        <translation>Usage: cuemint --check RULESET FILE.srt [--fps RATE]
+       cuemint --export vtt|ass|srt FILE.srt [-o OUTPUT]</translation>
+    </message>
+    <message>
+        <source>未知的规则集“%1”，可用：%2</source>
+        <translation>Unknown rule set “%1”; available: %2</translation>
+    </message>
+    <message>
+        <source>帧率“%1”不是正数</source>
+        <translation>The frame rate “%1” is not a positive number</translation>
+    </message>
+    <message>
+        <source>未知的导出格式“%1”，可用：vtt, ass, srt</source>
+        <translation>Unknown export format “%1”; available: vtt, ass, srt</translation>
+    </message>
+    <message>
+        <source>%1: 导出会覆盖输入文件，请用 -o 指定另一个文件</source>
+        <translation>%1: the export would replace the input file; name another file with -o</translation>
+    </message>
+</context>
+<context>
+    <name>Delivery</name>
+    <message>
+        <source>文件中没有字幕条目</source>
+        <translation>The file holds no subtitle cues</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentProblems</name>
+    <message>
+        <source>第 %1 条字幕：</source>
+        <translation>Cue %1:</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReport</name>
     <message>
         <source>未知错误</source>
@@ -197,6 +332,33 @@
     <message>
         <source>全局热键不可用：F7–F10 仅在本窗口内有效</source>
         <translation>No global hotkeys: F7–F10 work only in this window</translation>
+    </message>
+</context>
+<context>
+    <name>LineFigures</name>
+    <message>
+        <source>规则上限：%1</source>
+        <translation>Rule limit: %1</translation>
+    </message>
+    <message>
+        <source>这个规则集不限制它。</source>
+        <translation>This rule set does not limit it.</translation>
+    </message>
+    <message>
+        <source>%1 字/秒</source>
+        <translation>%1 chars/s</translation>
+    </message>
+    <message>
+        <source>按标记的时长，每秒要读的字数。</source>
+        <translation>Characters to read per second over the marked time.</translation>
+    </message>
+    <message>
+        <source>最长行 %1 字</source>
+        <translation>longest line %1 chars</translation>
+    </message>
+    <message>
+        <source>最长一行的字数。</source>
+        <translation>Characters in the longest line.</translation>
     </message>
 </context>
 <context>
@@ -351,6 +513,46 @@
         <source>编辑中，修改自动保存：按 F8 继续添加字幕。</source>
         <translation>Editing; changes are saved as you go. Press F8 to go on adding subtitles.</translation>
     </message>
+    <message>
+        <source>字幕问题列表…</source>
+        <translation>Subtitle problems…</translation>
+    </message>
+    <message>
+        <source>修正时间</source>
+        <translation>Fix timing</translation>
+    </message>
+    <message>
+        <source>导出为 WebVTT（.vtt）</source>
+        <translation>Export as WebVTT (.vtt)</translation>
+    </message>
+    <message>
+        <source>导出为 ASS（.ass）</source>
+        <translation>Export as ASS (.ass)</translation>
+    </message>
+    <message>
+        <source>开始时间提前一帧</source>
+        <translation>Start one frame earlier</translation>
+    </message>
+    <message>
+        <source>开始时间推后一帧</source>
+        <translation>Start one frame later</translation>
+    </message>
+    <message>
+        <source>结束时间提前一帧</source>
+        <translation>End one frame earlier</translation>
+    </message>
+    <message>
+        <source>结束时间推后一帧</source>
+        <translation>End one frame later</translation>
+    </message>
+    <message>
+        <source>音频条放大</source>
+        <translation>Zoom the audio strip in</translation>
+    </message>
+    <message>
+        <source>音频条缩小</source>
+        <translation>Zoom the audio strip out</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
@@ -439,6 +641,61 @@
     </message>
 </context>
 <context>
+    <name>OtherWriterQuestions</name>
+    <message>
+        <source>字幕文件 %1 正由 %2 打开编辑。
+
+只读打开：可以观看和查看字幕，但不会保存任何修改。</source>
+        <translation>The subtitle file %1 is open for editing in %2.
+
+Open read-only: you can watch and read the subtitles, but no change is saved.</translation>
+    </message>
+    <message>
+        <source>只读打开</source>
+        <translation>Open read-only</translation>
+    </message>
+    <message>
+        <source>不打开</source>
+        <translation>Don't open</translation>
+    </message>
+    <message>
+        <source>字幕文件 %1 在 Cuemint 上次读写之后被另一个程序修改了。保存会覆盖对方的修改，所以还没有保存。
+
+重新读入：使用磁盘上的版本（正在加入的字幕行会加在其后）。
+两者都保留：把您的版本另存为一个新文件，磁盘上的文件保持不变。
+覆盖：用您的版本替换磁盘上的文件。</source>
+        <translation>Another program changed the subtitle file %1 since Cuemint last read or wrote it. Saving would write over their changes, so nothing was saved yet.
+
+Reload: use the version on disk (a line being added goes after it).
+Keep both: save your version as a new file; the file on disk stays as it is.
+Overwrite: replace the file on disk with your version.</translation>
+    </message>
+    <message>
+        <source>重新读入</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>两者都保留…</source>
+        <translation>Keep both…</translation>
+    </message>
+    <message>
+        <source>覆盖</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>暂不保存</source>
+        <translation>Not now</translation>
+    </message>
+    <message>
+        <source>保存您的版本</source>
+        <translation>Save your version</translation>
+    </message>
+    <message>
+        <source>SRT 字幕 (*.srt);;所有文件 (*)</source>
+        <translation>SRT subtitles (*.srt);;All files (*)</translation>
+    </message>
+</context>
+<context>
     <name>PlayerControls</name>
     <message>
         <source>%1×</source>
@@ -476,6 +733,126 @@
 %2</source>
         <translation>Some values in the settings file %1 could not be used; their defaults are used instead:
 %2</translation>
+    </message>
+    <message>
+        <source>%1=%2：应为 %3 之一，改用默认值（%4）</source>
+        <translation>%1=%2: should be one of %3; using the default (%4)</translation>
+    </message>
+</context>
+<context>
+    <name>ProblemList</name>
+    <message>
+        <source>字幕</source>
+        <translation>Cue</translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>字幕问题</source>
+        <translation>Subtitle problems</translation>
+    </message>
+    <message>
+        <source>没有发现问题。</source>
+        <translation>No problems found.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个问题：双击一行跳到那条字幕。</source>
+        <translation>
+            <numerusform>%n problem: double-click a row to go to its cue.</numerusform>
+            <numerusform>%n problems: double-click a row to go to its cue.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ProblemTexts</name>
+    <message>
+        <source>阅读速度</source>
+        <translation>Reading speed</translation>
+    </message>
+    <message>
+        <source>行长</source>
+        <translation>Line length</translation>
+    </message>
+    <message>
+        <source>行数</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>显示太短</source>
+        <translation>Too short</translation>
+    </message>
+    <message>
+        <source>显示太长</source>
+        <translation>Too long</translation>
+    </message>
+    <message>
+        <source>间隔太小</source>
+        <translation>Gap too small</translation>
+    </message>
+    <message>
+        <source>与上一条重叠</source>
+        <translation>Overlaps the one before</translation>
+    </message>
+    <message>
+        <source>早于上一条开始</source>
+        <translation>Starts before the one before</translation>
+    </message>
+    <message>
+        <source>结束早于开始</source>
+        <translation>Ends before it starts</translation>
+    </message>
+    <message>
+        <source>%1 字/秒（最多 %2）</source>
+        <translation>%1 chars/s (at most %2)</translation>
+    </message>
+    <message>
+        <source>%1 字（最多 %2）</source>
+        <translation>%1 chars (at most %2)</translation>
+    </message>
+    <message>
+        <source>%1 行（最多 %2）</source>
+        <translation>%1 lines (at most %2)</translation>
+    </message>
+    <message>
+        <source>%1 毫秒（至少 %2）</source>
+        <translation>%1 ms (at least %2)</translation>
+    </message>
+    <message>
+        <source>%1 毫秒（最多 %2）</source>
+        <translation>%1 ms (at most %2)</translation>
+    </message>
+    <message>
+        <source>%1 毫秒</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SceneScoreReader</name>
+    <message>
+        <source>无法读取画面：%1</source>
+        <translation>Cannot read the picture: %1</translation>
+    </message>
+    <message>
+        <source>无视频画面</source>
+        <translation>No video picture</translation>
+    </message>
+    <message>
+        <source>无法读取画面：内存不足</source>
+        <translation>Cannot read the picture: out of memory</translation>
+    </message>
+    <message>
+        <source>无法读取画面：无法跳转</source>
+        <translation>Cannot read the picture: cannot seek</translation>
     </message>
 </context>
 <context>
@@ -523,6 +900,102 @@
     <message>
         <source>播放速度（保持音调）：</source>
         <translation>Playback speed (pitch kept):</translation>
+    </message>
+    <message>
+        <source>按镜头切换调整时间（12 帧规则）</source>
+        <translation>Follow shot changes (12-frame rules)</translation>
+    </message>
+    <message>
+        <source>开始点靠近切换时移到切换处，结束点移到切换前 2 帧</source>
+        <translation>A start near a shot change moves onto it; an end moves to 2 frames before it</translation>
+    </message>
+    <message>
+        <source>按住 F9 打点：按下标记开始，松开标记结束</source>
+        <translation>Hold F9 to spot: press marks the start, release marks the end</translation>
+    </message>
+    <message>
+        <source>交付规则</source>
+        <translation>Delivery rules</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>英语，成人</source>
+        <translation>English, adults</translation>
+    </message>
+    <message>
+        <source>英语，儿童</source>
+        <translation>English, children</translation>
+    </message>
+    <message>
+        <source>简体中文，成人</source>
+        <translation>Simplified Chinese, adults</translation>
+    </message>
+    <message>
+        <source>简体中文，儿童</source>
+        <translation>Simplified Chinese, children</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>自定义规则</source>
+        <translation>Custom rules</translation>
+    </message>
+    <message>
+        <source> 字/秒</source>
+        <translation> chars/s</translation>
+    </message>
+    <message>
+        <source> 字</source>
+        <translation> chars</translation>
+    </message>
+    <message>
+        <source> 行</source>
+        <translation> lines</translation>
+    </message>
+    <message>
+        <source> 帧</source>
+        <translation> frames</translation>
+    </message>
+    <message>
+        <source>不超过这么多帧的间隔在修正时间时缩小到最小间隔</source>
+        <translation>Gaps of this many frames or less are closed to the minimum gap when timing is fixed</translation>
+    </message>
+    <message>
+        <source>阅读速度上限：</source>
+        <translation>Maximum reading speed:</translation>
+    </message>
+    <message>
+        <source>每行字数上限：</source>
+        <translation>Maximum characters per line:</translation>
+    </message>
+    <message>
+        <source>每条行数上限：</source>
+        <translation>Maximum lines per cue:</translation>
+    </message>
+    <message>
+        <source>最短时长：</source>
+        <translation>Minimum duration:</translation>
+    </message>
+    <message>
+        <source>最长时长：</source>
+        <translation>Maximum duration:</translation>
+    </message>
+    <message>
+        <source>最小间隔：</source>
+        <translation>Minimum gap:</translation>
+    </message>
+    <message>
+        <source>合并间隔：</source>
+        <translation>Chaining gap:</translation>
+    </message>
+    <message>
+        <source>规则集：</source>
+        <translation>Rule set:</translation>
     </message>
 </context>
 <context>
