@@ -1,12 +1,16 @@
 // Edit mode on big documents: moving the caret onto a time line until the
 // player has jumped, typing a character until the file on disk holds it, and
-// opening a 200,000-cue (21 MB) file and typing in it. The program's own work, over a scripted player.
+// opening a 200,000-cue (21 MB) file and typing in it; moving a cue's
+// edge by a frame and on the strip. The program's own work, over a scripted player.
 #include "../tests/app/AppFixture.h"
 #include "../tests/support/MessageBoxCatcher.h"
 #include "app/AudioStrip.h"
 #include "BenchTools.h"
 
+#include "../tests/support/TestFiles.h"
+
 #include <QApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
@@ -50,6 +54,62 @@ double OpenExisting(AppFixture& app, const QByteArray& bytes)
     timer.start();
     app.open(QStringLiteral("talk.mp4"));
     return timer.nsecsElapsed() / 1e6;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, double x)
+{
+    const QPointF at(x, widget->height() / 2.0);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::ShiftModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Alt+Right on the cue under the caret, and its end dragged on the strip: each
+// until the file holds the new time (the save is part of the key and of the
+// release), and the strip's repaint while the edge moves.
+void MeasureRetiming(AppFixture& app, QPlainTextEdit* view, AudioStrip* strip, const QString& srt)
+{
+    view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(4 * 1000 + 1)));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    std::vector<double> nudges;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(view, i % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
+        nudges.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    if (!ReadBytes(srt).contains("00:50:00:000 --> 00:50:01:500"))
+        std::printf("the nudges did not come back to where they began\n");
+
+    const auto& cues = app.session().cueReader().cues();
+    std::vector<double> drags, paints;
+    for (int i = 0; i < 100; ++i) {
+        if (!QTest::qWaitFor([&] { return cues.size() > 1000 && std::abs(cues[1000].end - (i % 2 ? 3001.7 : 3001.5)) < 0.01; }, 5000)) {
+            std::printf("drag %d: the cues were not read again\n", i);
+            break;
+        }
+        const double playhead = app.player->seconds;
+        const double from = strip->xAt(cues[1000].end, playhead);
+        const double to = from + (i % 2 ? -1 : 1) * 0.2 / strip->spanSeconds() * strip->width();
+        QElapsedTimer timer;
+        timer.start();
+        SendMouse(strip, QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 5; ++step) {
+            SendMouse(strip, QEvent::MouseMove, from + (to - from) * step / 5);
+            QElapsedTimer paint;
+            paint.start();
+            strip->repaint();
+            paints.push_back(paint.nsecsElapsed() / 1e6);
+        }
+        QElapsedTimer release;
+        release.start();
+        SendMouse(strip, QEvent::MouseButtonRelease, to);
+        drags.push_back(release.nsecsElapsed() / 1e6);
+    }
+    Report("a nudge (Alt+arrow) until the file holds it", nudges, 5);
+    Report("a drag's release until the file holds it", drags, 5);
+    Report("the strip repainted while an edge moves", paints, 16);
 }
 
 double ResidentMegabytes()
@@ -105,6 +165,7 @@ int main(int argc, char* argv[])
         Report("caret onto a time line until the player jumped", caret, 5);
         Report("a typed character until the file holds it", typing, 5);
         Report("the audio strip repainted after it", stripPaints, 5);
+        MeasureRetiming(app, view, strip, srt);
 
         // Back to capturing at the end of that document: Enter until the file holds the cue.
         app.session().continueCapture();
