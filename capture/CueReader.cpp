@@ -9,6 +9,7 @@ CueReader::CueReader(std::function<QString()> rawText, QObject* parent)
     , rawText_(std::move(rawText))
 {
     connect(&watcher_, &QFutureWatcher<Result>::finished, this, &CueReader::finished);
+    pool_.setMaxThreadCount(1);
 }
 
 // Two changes in a row make one that spans both, in the text before the first.
@@ -45,7 +46,7 @@ void CueReader::start()
     const std::optional<Change> change = readAfresh_ ? std::nullopt : pending_;
     readAfresh_ = false;
     pending_.reset();
-    watcher_.setFuture(QtConcurrent::run([raw = rawText_(), reading = std::move(lastReading_), change]() mutable {
+    watcher_.setFuture(QtConcurrent::run(&pool_, [raw = rawText_(), reading = std::move(lastReading_), change]() mutable {
         QString lines = std::move(raw);
         lines.replace(QChar::ParagraphSeparator, u'\n');
         if (change)

@@ -5,6 +5,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -60,4 +61,8 @@ private:
     SrtReading lastReading_;
     std::vector<SrtCue> cues_;
     std::vector<qsizetype> timeLineBegins_;
+    // A thread of its own: a reading waiting behind other work would hold a
+    // reference to the text, and the next keystroke would copy all of it.
+    // Last, so that it waits for a reading before the rest goes.
+    QThreadPool pool_;
 };
