@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-CueReader::CueReader(std::function<QString()> rawText, QObject* parent)
+CueReader::CueReader(std::function<std::shared_future<QString>()> rawText, QObject* parent)
     : QObject(parent)
     , rawText_(std::move(rawText))
 {
@@ -47,7 +47,8 @@ void CueReader::start()
     readAfresh_ = false;
     pending_.reset();
     watcher_.setFuture(QtConcurrent::run(&pool_, [raw = rawText_(), reading = std::move(lastReading_), change]() mutable {
-        QString lines = std::move(raw);
+        // Let go of the shared text at once: the replica would copy it on its next change.
+        QString lines = std::exchange(raw, {}).get();
         lines.replace(QChar::ParagraphSeparator, u'\n');
         if (change)
             RereadAround(reading, lines, change->position, change->removed, change->added);

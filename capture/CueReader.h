@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QString>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -21,9 +22,9 @@
 class CueReader : public QObject {
     Q_OBJECT
 public:
-    // `rawText` gives the document's raw text (a U+2029 between lines) when a
-    // reading starts; taking it copies nothing.
-    CueReader(std::function<QString()> rawText, QObject* parent = nullptr);
+    // `rawText` gives the document's raw text (a U+2029 between lines) as it
+    // is when a reading starts, for the reading's thread to wait for.
+    CueReader(std::function<std::shared_future<QString>()> rawText, QObject* parent = nullptr);
 
     // Where the raw text changed, as SubtitleDocument tells it; `removed` is
     // -1 when the whole text is new.
@@ -50,7 +51,7 @@ private:
     void start();
     void finished();
 
-    std::function<QString()> rawText_;
+    std::function<std::shared_future<QString>()> rawText_;
     QFutureWatcher<Result> watcher_;
     bool reading_ = false;        // until its end is handled here, not just on the thread
     bool startPosted_ = false;
@@ -61,8 +62,7 @@ private:
     SrtReading lastReading_;
     std::vector<SrtCue> cues_;
     std::vector<qsizetype> timeLineBegins_;
-    // A thread of its own: a reading waiting behind other work would hold a
-    // reference to the text, and the next keystroke would copy all of it.
+    // A thread of its own, so that no reading waits behind other work.
     // Last, so that it waits for a reading before the rest goes.
     QThreadPool pool_;
 };

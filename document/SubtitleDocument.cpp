@@ -36,6 +36,7 @@ void SubtitleDocument::followChange(int position, int removed, int added)
     const qsizetype come = std::clamp<qsizetype>(added, 0, size - from);
     if (raw_.size() - gone + come != size || (from == 0 && gone == raw_.size())) {
         raw_ = incoming_ && incoming_->size() == size ? *incoming_ : document_.toRawText();
+        replica_.replaceAll(raw_);
         if (rawChangeListener_)
             rawChangeListener_(0, -1, int(raw_.size()));
         return;
@@ -43,7 +44,9 @@ void SubtitleDocument::followChange(int position, int removed, int added)
     QTextCursor cursor(&document_);
     cursor.setPosition(int(from));
     cursor.setPosition(int(from + come), QTextCursor::KeepAnchor);
-    raw_.replace(from, gone, cursor.selectedText());
+    const QString came = cursor.selectedText();
+    raw_.replace(from, gone, came);
+    replica_.replace(from, gone, came);
     if (rawChangeListener_)
         rawChangeListener_(int(from), int(gone), int(come));
 }
@@ -224,9 +227,9 @@ std::function<QByteArray()> SubtitleDocument::bytesLater()
 {
     if (!encodesStraightFromRawText())
         return [bytes = bytes()] { return bytes; };
-    return [raw = raw_, bom = byteOrderMark(), lineBreak = form_.lineBreak(), oddBreaks = oddLineBreaks()] {
+    return [raw = rawTextLater(), bom = byteOrderMark(), lineBreak = form_.lineBreak(), oddBreaks = oddLineBreaks()] {
         QByteArray bytes;
-        EncodeRawTextAsUtf8(bytes, bom, raw, lineBreak, oddBreaks);
+        EncodeRawTextAsUtf8(bytes, bom, raw.get(), lineBreak, oddBreaks);
         return bytes;
     };
 }

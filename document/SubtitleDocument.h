@@ -3,6 +3,7 @@
 #include "document/FileTextForm.h"
 #include "document/SubtitleFile.h"
 #include "document/SubtitleText.h"
+#include "document/TextReplica.h"
 #include "document/Timecode.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ public:
     // up to date with each change: reading that from the QTextDocument takes
     // a tenth of a second per megabyte-sized document.
     const QString& rawText() const { return raw_; }
+    // rawText() as it is now, for another thread to wait for: taking it
+    // shares nothing with the text edited here.
+    std::shared_future<QString> rawTextLater() { return replica_.text(); }
     // FindLastCueTimes of text(), read from the end of the raw text only.
     CueTimes lastCueTimes() const;
     bool isEmpty() const;
@@ -68,9 +72,8 @@ public:
 
     // The text encoded for the file (the encoding may fall back to UTF-8).
     QByteArray bytes();
-    // bytes() of the text as it is now, made when called, on any thread: a
-    // UTF-8 file's from a copy of the raw text (shared until the next
-    // change), any other file's here and now.
+    // bytes() of the text as it is now, made when called, on another
+    // thread: a UTF-8 file's from rawTextLater(), any other file's here and now.
     std::function<QByteArray()> bytesLater();
 
 private:
@@ -88,6 +91,7 @@ private:
     std::function<void()> changeListener_;
     std::function<void(int, int, int)> rawChangeListener_;
     QString raw_;
+    TextReplica replica_;
     // The whole new text while replaceHeldText puts it in.
     const QString* incoming_ = nullptr;
     QByteArray saveBuffers_[2];

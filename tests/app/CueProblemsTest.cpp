@@ -18,6 +18,14 @@ QString Cue(int number, qint64 startMs, qint64 endMs, const QString& text)
     return QStringLiteral("%1\u2029%2 --> %3\u2029%4\u2029\u2029").arg(number).arg(time(startMs), time(endMs), text);
 }
 
+// The text as a reading takes it, ready at once.
+std::shared_future<QString> Ready(const QString& text)
+{
+    std::promise<QString> promise;
+    promise.set_value(text);
+    return promise.get_future().share();
+}
+
 // Cues 2 s long every 3 s; every fifth one too fast to read.
 QString Document(int count)
 {
@@ -65,7 +73,7 @@ void CueProblemsTest::goingOnFindsWhatAFreshCheckFinds()
     QFETCH(QString, replacement);
     QString raw = Document(40);
     RuleSet rules = EnglishAdultRules();
-    CueReader reader([&raw] { return raw; });
+    CueReader reader([&raw] { return Ready(raw); });
     CueProblems problems(reader, [&rules] { return rules; }, [] { return UnknownFrameRate; });
     QSignalSpy checked(&problems, &CueProblems::changed);
     reader.textChanged(0, -1, int(raw.size()));

@@ -76,7 +76,7 @@ void TestCueReader::cuesFollowEdits()
 {
     QFETCH(Edit, edit);
     SubtitleDocument document;
-    CueReader reader([&document] { return document.rawText(); });
+    CueReader reader([&document] { return document.rawTextLater(); });
     document.setRawChangeListener([&reader](int position, int removed, int added) {
         reader.textChanged(position, removed, added);
     });

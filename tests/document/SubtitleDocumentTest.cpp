@@ -532,6 +532,8 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit()
     QFETCH(Edit, edit);
     load((FirstCue + "2\r\n00:00:03:000 --> 00:00:04:000\r\nx\u00A0y\r\n").toUtf8());
     QString followed = document_->rawText();
+    const QString before = followed;
+    const std::shared_future<QString> takenBefore = document_->rawTextLater();
     document_->setRawChangeListener([&](int position, int removed, int added) {
         const QString now = document_->rawText();
         if (removed < 0)
@@ -542,6 +544,9 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit()
     edit(*document_);
     QCOMPARE(document_->rawText(), document_->textDocument().toRawText());
     QCOMPARE(followed, document_->rawText());
+    // What another thread takes is the text as it was when asked for.
+    QCOMPARE(takenBefore.get(), before);
+    QCOMPARE(document_->rawTextLater().get(), document_->rawText());
 }
 
 // Saves reuse memory: bytes a caller still holds (the disk stamp keeps the
