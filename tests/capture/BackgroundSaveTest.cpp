@@ -73,6 +73,8 @@ void BackgroundSaveTest::init()
             asked_ << QStringLiteral("changed");
             return OtherWriterChoice::NotNow;
         },
+        {},
+        {},
     };
     session_ = std::make_unique<CaptureSession>(std::make_unique<ScriptedPlayer>(), std::move(prompts));
     session_->startUp();
@@ -86,7 +88,7 @@ void BackgroundSaveTest::cleanup()
 void BackgroundSaveTest::everyChangeReachesTheFile()
 {
     openLargeFile();
-    for (const QString& keystroke : {"a", "b", "c", "d", "e"})
+    for (const char* keystroke : {"a", "b", "c", "d", "e"})
         type(keystroke);
     QTRY_VERIFY(!session_->lastSaveFailed());
     QCOMPARE(ReadBytes(srt()), session_->document().bytes());
