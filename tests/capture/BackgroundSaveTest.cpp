@@ -1,4 +1,5 @@
 #include "capture/CaptureSession.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
 
@@ -58,23 +59,10 @@ void BackgroundSaveTest::init()
     WriteBytes(videos_.filePath(QStringLiteral("talk.mp4")), "not played here");
     reported_.clear();
     asked_.clear();
-    CapturePrompts prompts{
-        [](const QString&) { return true; },
-        [this](const QString& text) { reported_ << text; },
-        [this](const std::function<void()>& work) {
-            try {
-                work();
-            } catch (const std::exception& failure) {
-                reported_ << QString::fromUtf8(failure.what());
-            }
-        },
-        {},
-        [this](const QString&) {
-            asked_ << QStringLiteral("changed");
-            return OtherWriterChoice::NotNow;
-        },
-        {},
-        {},
+    CapturePrompts prompts = RecordingPrompts(reported_);
+    prompts.otherWriter = [this](const QString&) {
+        asked_ << QStringLiteral("changed");
+        return OtherWriterChoice::NotNow;
     };
     session_ = std::make_unique<CaptureSession>(std::make_unique<ScriptedPlayer>(), std::move(prompts));
     session_->startUp();

@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "style/StyleSettingsStore.h"
 #include "support/TestFiles.h"
@@ -66,19 +67,8 @@ void CaptureSessionTest::init()
     reported_.clear();
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
-    CapturePrompts prompts{
-        [](const QString&) { return true; },
-        [this](const QString& text) { reported_ << text; },
-        [this](const std::function<void()>& work) {
-            try {
-                work();
-            } catch (const std::exception& failure) {
-                reported_ << QString::fromUtf8(failure.what());
-            }
-        },
-        {}, {}, {},
-        [this] { return questionOpen_; },
-    };
+    CapturePrompts prompts = RecordingPrompts(reported_);
+    prompts.questionOpen = [this] { return questionOpen_; };
     questionOpen_ = false;
     session_ = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
     session_->startUp();

@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
 
@@ -122,16 +123,7 @@ void FirstHourFlowsTest::flow()
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
     QStringList failures;
-    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [](const QString&) { return true; },
-        [&failures](const QString& text) { failures << text; },
-        [&failures](const std::function<void()>& work) {
-            try {
-                work();
-            } catch (const std::exception& failure) {
-                failures << QString::fromUtf8(failure.what());
-            }
-        }});
+    session_ = std::make_unique<CaptureSession>(std::move(player), RecordingPrompts(failures));
     QStringList statuses;
     connect(session_.get(), &CaptureSession::statusShown, this,
             [&statuses](const QString& text) { statuses << text; });

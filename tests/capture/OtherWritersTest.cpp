@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 #include "style/StylePrefixes.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
 
@@ -35,26 +36,16 @@ private:
         auto player = std::make_unique<ScriptedPlayer>();
         made->player = player.get();
         Session* raw = made.get();
-        CapturePrompts prompts{
-            [](const QString&) { return true; },
-            [this](const QString& text) { reported_ << text; },
-            [this](const std::function<void()>& work) {
-                try {
-                    work();
-                } catch (const std::exception& failure) {
-                    reported_ << QString::fromUtf8(failure.what());
-                }
-            },
-            [raw, lockedChoice](const QString&, const QString& holder) {
-                raw->asked << QStringLiteral("locked by ") + holder;
-                return lockedChoice;
-            },
-            [this, raw](const QString&) {
-                raw->asked << QStringLiteral("changed");
-                return choice_;
-            },
-            [this](const QString&) { return elsewhere_; },
+        CapturePrompts prompts = RecordingPrompts(reported_);
+        prompts.fileLocked = [raw, lockedChoice](const QString&, const QString& holder) {
+            raw->asked << QStringLiteral("locked by ") + holder;
+            return lockedChoice;
         };
+        prompts.otherWriter = [this, raw](const QString&) {
+            raw->asked << QStringLiteral("changed");
+            return choice_;
+        };
+        prompts.saveElsewhere = [this](const QString&) { return elsewhere_; };
         made->session = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
         made->session->startUp();
         return made;

@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 #include "support/FileSaves.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
 
@@ -55,18 +56,7 @@ void RetimingTest::init()
     reported_.clear();
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
-    CapturePrompts prompts{
-        [](const QString&) { return true; },
-        [this](const QString& text) { reported_ << text; },
-        [this](const std::function<void()>& work) {
-            try {
-                work();
-            } catch (const std::exception& failure) {
-                reported_ << QString::fromUtf8(failure.what());
-            }
-        },
-    };
-    session_ = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
+    session_ = std::make_unique<CaptureSession>(std::move(player), RecordingPrompts(reported_));
     session_->startUp();
 }
 
