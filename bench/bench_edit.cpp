@@ -84,15 +84,19 @@ void MeasureRetiming(AppFixture& app, QPlainTextEdit* view, AudioStrip* strip, c
     if (!ReadBytes(srt).contains("00:50:00:000 --> 00:50:01:500"))
         std::printf("the nudges did not come back to where they began\n");
 
-    const auto& cues = app.session().cueReader().cues();
+    // Each reading replaces the cues: they are asked for anew after waiting.
+    const auto cueEnd = [&app] {
+        const auto& cues = app.session().cueReader().cues();
+        return cues.size() > 1000 ? cues[1000].end : -1.0;
+    };
     std::vector<double> drags, paints;
     for (int i = 0; i < 100; ++i) {
-        if (!QTest::qWaitFor([&] { return cues.size() > 1000 && std::abs(cues[1000].end - (i % 2 ? 3001.7 : 3001.5)) < 0.01; }, 5000)) {
+        if (!QTest::qWaitFor([&] { return std::abs(cueEnd() - (i % 2 ? 3001.7 : 3001.5)) < 0.01; }, 5000)) {
             std::printf("drag %d: the cues were not read again\n", i);
             break;
         }
         const double playhead = app.player->seconds;
-        const double from = strip->xAt(cues[1000].end, playhead);
+        const double from = strip->xAt(cueEnd(), playhead);
         const double to = from + (i % 2 ? -1 : 1) * 0.2 / strip->spanSeconds() * strip->width();
         QElapsedTimer timer;
         timer.start();

@@ -44,10 +44,10 @@ std::span<const CueProblem> CueProblems::problemsOf(qsizetype cueIndex) const
 
 std::optional<qsizetype> CueProblems::cueAt(qsizetype position) const
 {
-    const auto after = std::upper_bound(timeLineBegins_.begin(), timeLineBegins_.end(), position);
-    if (after == timeLineBegins_.begin())
+    const auto after = std::upper_bound(shown_->timeLineBegins.begin(), shown_->timeLineBegins.end(), position);
+    if (after == shown_->timeLineBegins.begin())
         return std::nullopt;
-    return qsizetype(after - timeLineBegins_.begin()) - 1;
+    return qsizetype(after - shown_->timeLineBegins.begin()) - 1;
 }
 
 void CueProblems::recheck()
@@ -61,8 +61,7 @@ void CueProblems::start()
 {
     wanted_ = false;
     checking_ = true;
-    checkingBegins_ = reader_.timeLineBegins();
-    watcher_.setFuture(QtConcurrent::run(&CueProblems::checkFrom, std::move(last_), reader_.cues(), rules_(), fps_()));
+    watcher_.setFuture(QtConcurrent::run(&CueProblems::checkFrom, std::move(last_), reader_.latest(), rules_(), fps_()));
 }
 
 void CueProblems::finished()
@@ -74,24 +73,26 @@ void CueProblems::finished()
         return;
     }
     problems_ = last_.problems;
-    timeLineBegins_ = std::move(checkingBegins_);
+    shown_ = last_.read;
     emit changed();
 }
 
 // The cues alike at the front and at the back keep their problems, those at
 // the back under their new indexes; the cues between and the first one after
 // them (its gap to the one before may be new) are checked again.
-CueProblems::Checked CueProblems::checkFrom(Checked last, std::vector<SrtCue> cues, const RuleSet& rules, double fps)
+CueProblems::Checked CueProblems::checkFrom(Checked last, std::shared_ptr<const CueSnapshot> read, const RuleSet& rules,
+                                            double fps)
 {
-    const bool sameRules = last.rules == rules && last.fps == fps;
-    const qsizetype oldCount = sameRules ? qsizetype(last.cues.size()) : 0;
+    const std::vector<SrtCue>& cues = read->cues;
+    const bool sameRules = last.read && last.rules == rules && last.fps == fps;
+    const qsizetype oldCount = sameRules ? qsizetype(last.read->cues.size()) : 0;
     const qsizetype newCount = qsizetype(cues.size());
     qsizetype front = 0;
-    while (front < std::min(oldCount, newCount) && last.cues[front] == cues[front])
+    while (front < std::min(oldCount, newCount) && last.read->cues[front] == cues[front])
         ++front;
     qsizetype back = 0;
     while (back < std::min(oldCount, newCount) - front
-           && last.cues[oldCount - 1 - back] == cues[newCount - 1 - back])
+           && last.read->cues[oldCount - 1 - back] == cues[newCount - 1 - back])
         ++back;
 
     Checked checked;
@@ -116,6 +117,6 @@ CueProblems::Checked CueProblems::checkFrom(Checked last, std::vector<SrtCue> cu
         moved.cue += shift;
         checked.problems.push_back(moved);
     }
-    checked.cues = std::move(cues);
+    checked.read = std::move(read);
     return checked;
 }

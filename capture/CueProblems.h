@@ -25,7 +25,7 @@ public:
     const std::vector<CueProblem>& all() const { return problems_; }
     std::span<const CueProblem> problemsOf(qsizetype cueIndex) const;
     // Where each checked cue has its time line in the document's raw text.
-    const std::vector<qsizetype>& timeLineBegins() const { return timeLineBegins_; }
+    const std::vector<qsizetype>& timeLineBegins() const { return shown_->timeLineBegins; }
     // The cue whose lines (from its time line on) hold `position` of the raw text.
     std::optional<qsizetype> cueAt(qsizetype position) const;
 
@@ -38,13 +38,13 @@ signals:
 private:
     // What a check goes on from; it travels to the thread and back.
     struct Checked {
-        std::vector<SrtCue> cues;
+        std::shared_ptr<const CueSnapshot> read;
         std::vector<TimedCue> timed;
         std::vector<CueProblem> problems;
         RuleSet rules;
         double fps = 0;
     };
-    static Checked checkFrom(Checked last, std::vector<SrtCue> cues, const RuleSet& rules, double fps);
+    static Checked checkFrom(Checked last, std::shared_ptr<const CueSnapshot> read, const RuleSet& rules, double fps);
     void start();
     void finished();
 
@@ -56,6 +56,6 @@ private:
     bool wanted_ = false;
     Checked last_;
     std::vector<CueProblem> problems_;
-    std::vector<qsizetype> timeLineBegins_;
-    std::vector<qsizetype> checkingBegins_;
+    // The reading problems_ are of.
+    std::shared_ptr<const CueSnapshot> shown_ = std::make_shared<const CueSnapshot>();
 };

@@ -54,12 +54,12 @@ void CueReader::start()
             RereadAround(reading, lines, change->position, change->removed, change->added);
         else
             reading = ReadSrt(lines);
-        std::vector<SrtCue> cues = PlayerCues(lines, reading);
-        std::vector<qsizetype> timeLineBegins;
-        timeLineBegins.reserve(reading.cues.size());
+        auto cues = std::make_shared<CueSnapshot>();
+        cues->cues = PlayerCues(lines, reading);
+        cues->timeLineBegins.reserve(reading.cues.size());
         for (const TextCue& cue : reading.cues)
-            timeLineBegins.push_back(cue.timeLine.begin);
-        return Result{std::move(reading), std::move(cues), std::move(timeLineBegins)};
+            cues->timeLineBegins.push_back(cue.timeLine.begin);
+        return Result{std::move(reading), std::move(cues)};
     }));
 }
 
@@ -72,7 +72,6 @@ void CueReader::finished()
         start();
         return;
     }
-    cues_ = std::move(result.cues);
-    timeLineBegins_ = std::move(result.timeLineBegins);
+    latest_ = std::move(result.cues);
     emit cuesRead();
 }

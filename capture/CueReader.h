@@ -9,8 +9,17 @@
 #include <QString>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <vector>
+
+// The cues of one reading, and where each has its time line in the raw text
+// as it was read. Shared, never changed: whoever goes on working with a
+// reading (the problem checks) keeps it without copying it.
+struct CueSnapshot {
+    std::vector<SrtCue> cues;
+    std::vector<qsizetype> timeLineBegins;
+};
 
 // The document's cues, read once per change for everyone who shows them (the
 // preview, the audio strip), off the GUI thread: reading a long document on
@@ -29,9 +38,11 @@ public:
     // Where the raw text changed, as SubtitleDocument tells it; `removed` is
     // -1 when the whole text is new.
     void textChanged(int position, int removed, int added);
-    const std::vector<SrtCue>& cues() const { return cues_; }
+    // Valid until the next cuesRead().
+    const std::vector<SrtCue>& cues() const { return latest_->cues; }
     // Where each of cues() has its time line in the raw text, as it was read.
-    const std::vector<qsizetype>& timeLineBegins() const { return timeLineBegins_; }
+    const std::vector<qsizetype>& timeLineBegins() const { return latest_->timeLineBegins; }
+    std::shared_ptr<const CueSnapshot> latest() const { return latest_; }
 
 signals:
     void cuesRead();
@@ -45,8 +56,7 @@ private:
     };
     struct Result {
         SrtReading reading;
-        std::vector<SrtCue> cues;
-        std::vector<qsizetype> timeLineBegins;
+        std::shared_ptr<const CueSnapshot> cues;
     };
     void start();
     void finished();
@@ -60,8 +70,7 @@ private:
     std::optional<Change> pending_;
     bool readAfresh_ = true;      // the whole text is new since then
     SrtReading lastReading_;
-    std::vector<SrtCue> cues_;
-    std::vector<qsizetype> timeLineBegins_;
+    std::shared_ptr<const CueSnapshot> latest_ = std::make_shared<const CueSnapshot>();
     // A thread of its own, so that no reading waits behind other work.
     // Last, so that it waits for a reading before the rest goes.
     QThreadPool pool_;
