@@ -14,6 +14,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -75,6 +76,37 @@ std::optional<double> FrameRate(const std::optional<QString>& text)
     return ok && std::isfinite(fps) && fps > 0 && fps <= 1000 ? std::optional(fps) : std::nullopt;
 }
 
+// One problem a line, `FILE:CUE: rule: value`, written in large pieces: a
+// long file can have a problem in every cue.
+class ProblemLines {
+public:
+    explicit ProblemLines(const QString& file) : file_(file.toUtf8()) {}
+
+    void add(const CueProblem& problem)
+    {
+        any_ = true;
+        text_.append(file_).append(':').append(QByteArray::number(problem.cue + 1)).append(": ");
+        text_.append(RuleName(problem.rule).toUtf8()).append(": ").append(ProblemValueText(problem).toUtf8()).append('\n');
+        if (text_.size() >= PieceSize)
+            flush();
+    }
+
+    void flush()
+    {
+        std::fwrite(text_.constData(), 1, size_t(text_.size()), stdout);
+        std::fflush(stdout);
+        text_.clear();
+    }
+
+    bool any() const { return any_; }
+
+private:
+    static constexpr qsizetype PieceSize = 256 * 1024;
+    QByteArray file_;
+    QByteArray text_;
+    bool any_ = false;
+};
+
 int RunCheck(const QStringList& arguments)
 {
     const auto read = ReadArguments(arguments, QStringLiteral("--fps"));
@@ -86,15 +118,15 @@ int RunCheck(const QStringList& arguments)
     const auto fps = FrameRate(read->option);
     if (!fps)
         return Refuse(QCoreApplication::translate("CommandLine", "帧率“%1”不是正数").arg(*read->option));
-    const CueFileReading reading = ReadCueFile(read->file);
-    if (!reading.failure.isEmpty())
-        return Refuse(QStringLiteral("%1: %2").arg(read->file, reading.failure));
-    const auto problems = CheckCues(reading.cues, *rules, *fps);
-    QTextStream out(stdout);
-    for (const CueProblem& problem : problems)
-        out << read->file << ':' << problem.cue + 1 << ": " << RuleName(problem.rule) << ": "
-            << ProblemValueText(problem) << '\n';
-    return problems.empty() ? Clean : ProblemsFound;
+    const CueFileText file = ReadCueFileText(read->file);
+    if (!file.failure.isEmpty())
+        return Refuse(QStringLiteral("%1: %2").arg(read->file, file.failure));
+    ProblemLines lines(read->file);
+    const qsizetype cues = CheckCues(file.text, *rules, *fps, [&lines](const CueProblem& problem) { lines.add(problem); });
+    if (const auto why = WhyNoCues(file.text, cues))
+        return Refuse(QStringLiteral("%1: %2").arg(read->file, *why));
+    lines.flush();
+    return lines.any() ? ProblemsFound : Clean;
 }
 
 std::optional<QString> ExportText(const QString& format, const std::vector<TimedCue>& cues)

@@ -4,27 +4,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace {
 
+// A cue's times, whether it is held apart or read in place from the document text.
+struct CueTimes {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    qint64 durationMs() const { return endMs - startMs; }
+};
+
 class CueChecker {
 public:
-    CueChecker(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps,
-               std::vector<CueProblem>& problems)
-        : cues_(cues)
-        , rules_(rules)
+    CueChecker(const RuleSet& rules, double fps, std::vector<CueProblem>& problems)
+        : rules_(rules)
         , minGapMs_(rules.minGapFrames ? FramesAtLeastMs(*rules.minGapFrames, fps) : 0)
         , problems_(problems)
     {
     }
 
-    void check(qsizetype index)
+    // `lines`: a range of texts that QStringView can view.
+    template <typename Lines>
+    void check(qsizetype index, CueTimes cue, const Lines& lines, std::optional<CueTimes> before)
     {
-        const TimedCue& cue = cues_[index];
-        checkText(index, cue);
+        checkText(index, cue, lines);
         checkDuration(index, cue);
-        if (index > 0)
-            checkAfter(index, cues_[index - 1], cue);
+        if (before)
+            checkAfter(index, *before, cue);
     }
 
 private:
@@ -33,16 +41,18 @@ private:
         problems_.push_back({index, rule, value, limit});
     }
 
-    void checkText(qsizetype index, const TimedCue& cue)
+    template <typename Lines>
+    void checkText(qsizetype index, CueTimes cue, const Lines& lines)
     {
-        if (rules_.maxLinesPerCue && cue.lines.size() > *rules_.maxLinesPerCue)
-            add(index, Rule::LineCount, cue.lines.size(), *rules_.maxLinesPerCue);
+        const auto count = qsizetype(std::size(lines));
+        if (rules_.maxLinesPerCue && count > *rules_.maxLinesPerCue)
+            add(index, Rule::LineCount, count, *rules_.maxLinesPerCue);
         if (!rules_.maxCharsPerLine && !rules_.maxCharsPerSecond)
             return;
         int total = 0;
         int longest = 0;
-        for (const QString& line : cue.lines) {
-            const int length = ReadingLength(line);
+        for (const auto& line : lines) {
+            const int length = ReadingLength(QStringView(line));
             total += length;
             longest = std::max(longest, length);
         }
@@ -55,7 +65,7 @@ private:
         }
     }
 
-    void checkDuration(qsizetype index, const TimedCue& cue)
+    void checkDuration(qsizetype index, CueTimes cue)
     {
         const qint64 duration = cue.durationMs();
         if (duration < 0) {
@@ -68,7 +78,7 @@ private:
             add(index, Rule::TooLong, duration, *rules_.maxDurationMs);
     }
 
-    void checkAfter(qsizetype index, const TimedCue& before, const TimedCue& cue)
+    void checkAfter(qsizetype index, CueTimes before, CueTimes cue)
     {
         if (cue.startMs < before.startMs)
             return add(index, Rule::OutOfOrder, before.startMs - cue.startMs, 0);
@@ -79,11 +89,20 @@ private:
             add(index, Rule::GapTooSmall, gap, minGapMs_);
     }
 
-    const std::vector<TimedCue>& cues_;
     const RuleSet& rules_;
     const qint64 minGapMs_;
     std::vector<CueProblem>& problems_;
 };
+
+CueTimes TimesOf(const TimedCue& cue)
+{
+    return {cue.startMs, cue.endMs};
+}
+
+CueTimes TimesOf(const TextCue& cue)
+{
+    return {cue.startMs, cue.endMs};
+}
 
 }  // namespace
 
@@ -107,16 +126,39 @@ std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleS
                                   qsizetype first, qsizetype last)
 {
     std::vector<CueProblem> problems;
-    CueChecker checker(cues, rules, fps, problems);
+    CueChecker checker(rules, fps, problems);
     const qsizetype end = std::min(last + 1, qsizetype(cues.size()));
-    for (qsizetype index = std::max<qsizetype>(first, 0); index < end; ++index)
-        checker.check(index);
+    for (qsizetype index = std::max<qsizetype>(first, 0); index < end; ++index) {
+        const TimedCue& cue = cues[index];
+        checker.check(index, TimesOf(cue), cue.lines,
+                      index > 0 ? std::optional(TimesOf(cues[index - 1])) : std::nullopt);
+    }
     return problems;
 }
 
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps)
 {
     return CheckCues(cues, rules, fps, 0, qsizetype(cues.size()) - 1);
+}
+
+qsizetype CheckCues(QStringView documentText, const RuleSet& rules, double fps,
+                    const std::function<void(const CueProblem&)>& report)
+{
+    std::vector<CueProblem> problems;
+    CueChecker checker(rules, fps, problems);
+    std::vector<QStringView> lines;
+    std::optional<CueTimes> before;
+    qsizetype index = 0;
+    ForEachCue(documentText, [&](const TextCue& cue) {
+        CueTextLines(documentText, cue, lines);
+        checker.check(index, TimesOf(cue), lines, before);
+        for (const CueProblem& problem : problems)
+            report(problem);
+        problems.clear();
+        before = TimesOf(cue);
+        ++index;
+    });
+    return index;
 }
 
 QString ProblemValueText(const CueProblem& problem)

@@ -4,6 +4,7 @@
 #include "delivery/TimedCue.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The rules a cue can break. Overlaps, cues out of time order and cues that
@@ -39,6 +40,13 @@ std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleS
 
 // Every problem of the list, in cue order.
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps);
+
+// The same for the cues of a document text, each checked where it lies in
+// the text as it is read and its problems handed to `report`: a whole file
+// is gone through without holding its cues or problems. Gives the number of
+// cues.
+qsizetype CheckCues(QStringView documentText, const RuleSet& rules, double fps,
+                    const std::function<void(const CueProblem&)>& report);
 
 // "24.5 (at most 20)": the value in the rule's unit, for the command line.
 QString ProblemValueText(const CueProblem& problem);

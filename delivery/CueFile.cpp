@@ -7,18 +7,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 
-namespace {
-
-bool IsBlank(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
-}
-
-}  // namespace
-
-CueFileReading ReadCueFile(const QString& path)
+CueFileText ReadCueFileText(const QString& path)
 {
     const OpenedSubtitleFile file = OpenSubtitleFile(path);
     if (!file.fd)
@@ -28,9 +20,23 @@ CueFileReading ReadCueFile(const QString& path)
         return {{}, ErrorText(errno)};
     if (const auto why = WhyNotSubtitleText(bytes->first(std::min<qsizetype>(bytes->size(), SubtitleSniffSize))))
         return {{}, *why};
-    const QString text = DecodeSubtitleBytes(*bytes).text;
-    const SrtReading reading = ReadSrt(text);
-    if (reading.cues.empty() && !IsBlank(text))
-        return {{}, QCoreApplication::translate("Delivery", "文件中没有字幕条目")};
-    return {TimedCues(text, reading), {}};
+    return {DecodeSubtitleBytes(*bytes).text, {}};
+}
+
+std::optional<QString> WhyNoCues(QStringView text, qsizetype cueCount)
+{
+    if (cueCount > 0 || std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; }))
+        return std::nullopt;
+    return QCoreApplication::translate("Delivery", "文件中没有字幕条目");
+}
+
+CueFileReading ReadCueFile(const QString& path)
+{
+    const CueFileText file = ReadCueFileText(path);
+    if (!file.failure.isEmpty())
+        return {{}, file.failure};
+    const SrtReading reading = ReadSrt(file.text);
+    if (const auto why = WhyNoCues(file.text, qsizetype(reading.cues.size())))
+        return {{}, *why};
+    return {TimedCues(file.text, reading), {}};
 }

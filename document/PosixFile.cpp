@@ -2,9 +2,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 UniqueFd::~UniqueFd()
@@ -49,20 +51,28 @@ int WriteAllAt(int fd, QByteArrayView bytes, off_t offset)
     return 0;
 }
 
+// Read straight into room for the whole file, as its size says: growing by
+// chunks copies a long file over and over.
 std::optional<QByteArray> ReadUpTo(int fd, qint64 limit)
 {
-    QByteArray bytes;
-    char chunk[64 * 1024];
-    while (bytes.size() < limit) {
-        const ssize_t size = ::read(fd, chunk, size_t(std::min<qint64>(sizeof chunk, limit - bytes.size())));
-        if (size < 0 && errno == EINTR)
+    constexpr qint64 Chunk = 64 * 1024;
+    struct stat facts {};
+    const qint64 expected = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) ? facts.st_size + 1 : Chunk;
+    QByteArray bytes(std::clamp<qint64>(expected, 0, limit), Qt::Uninitialized);
+    qint64 size = 0;
+    while (size < limit) {
+        if (size == bytes.size())
+            bytes.resize(std::min(limit, std::max(size * 2, Chunk)));
+        const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
+        if (got < 0 && errno == EINTR)
             continue;
-        if (size < 0)
+        if (got < 0)
             return std::nullopt;
-        if (size == 0)
+        if (got == 0)
             break;
-        bytes.append(chunk, size);
+        size += got;
     }
+    bytes.truncate(size);
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "document/Timecode.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -137,18 +138,19 @@ std::optional<TextCue> CueOpeningAt(QStringView text, qsizetype blockStart)
 }
 
 // Reads blocks from `from`, a line start after a blank line or the text's
-// start, into `reading` until the text ends or `stopAt` accepts the start of
-// a cue; gives where it stopped.
-template <typename StopAt>
-qsizetype ReadFrom(QStringView text, qsizetype from, SrtReading& reading, StopAt stopAt)
+// start, until the text ends or `stopAt` accepts the start of a cue; gives
+// where it stopped. Each cue goes to `takeCue` once its text is known, each
+// block read as no cue to `takeUnread`.
+template <typename TakeCue, typename TakeUnread, typename StopAt>
+qsizetype ReadFrom(QStringView text, qsizetype from, TakeCue takeCue, TakeUnread takeUnread, StopAt stopAt)
 {
     qsizetype position = from;
     bool afterBlank = true;
-    bool inCue = false;
+    std::optional<TextCue> cue;
     std::optional<TextSpan> unread;
     const auto closeUnread = [&] {
         if (unread)
-            reading.unread.push_back(*unread);
+            takeUnread(*unread);
         unread.reset();
     };
     while (position < text.size()) {
@@ -161,23 +163,35 @@ qsizetype ReadFrom(QStringView text, qsizetype from, SrtReading& reading, StopAt
         }
         if (afterBlank) {
             afterBlank = false;
-            if (auto cue = CueOpeningAt(text, line.begin)) {
+            if (auto next = CueOpeningAt(text, line.begin)) {
+                if (cue)
+                    takeCue(*cue);
+                cue.reset();
                 if (stopAt(line.begin))
                     return line.begin;
-                position = cue->text.begin;
-                reading.cues.push_back(std::move(*cue));
-                inCue = true;
+                position = next->text.begin;
+                cue = next;
                 continue;
             }
             unread = TextSpan{line.begin, line.end};
         }
         if (unread)
             unread->end = line.end;
-        if (inCue)
-            reading.cues.back().text.end = line.end;
+        if (cue)
+            cue->text.end = line.end;
     }
     closeUnread();
+    if (cue)
+        takeCue(*cue);
     return text.size();
+}
+
+template <typename StopAt>
+qsizetype ReadFrom(QStringView text, qsizetype from, SrtReading& reading, StopAt stopAt)
+{
+    return ReadFrom(
+        text, from, [&](const TextCue& cue) { reading.cues.push_back(cue); },
+        [&](TextSpan span) { reading.unread.push_back(span); }, stopAt);
 }
 
 }  // namespace
@@ -207,6 +221,11 @@ SrtReading ReadSrt(QStringView text)
     SrtReading reading;
     ReadFrom(text, 0, reading, [](qsizetype) { return false; });
     return reading;
+}
+
+void ForEachCue(QStringView text, const std::function<void(const TextCue&)>& visit)
+{
+    ReadFrom(text, 0, visit, [](TextSpan) {}, [](qsizetype) { return false; });
 }
 
 void RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
@@ -281,8 +300,15 @@ std::optional<TextCue> ReadLastCue(QStringView text)
 std::vector<QStringView> CueTextLines(QStringView text, const TextCue& cue)
 {
     std::vector<QStringView> lines;
+    CueTextLines(text, cue, lines);
+    return lines;
+}
+
+void CueTextLines(QStringView text, const TextCue& cue, std::vector<QStringView>& lines)
+{
+    lines.clear();
     if (cue.text.size() <= 0)
-        return lines;
+        return;
     qsizetype position = cue.text.begin;
     while (position <= cue.text.end) {
         const Line line = LineFrom(text, position);
@@ -291,5 +317,4 @@ std::vector<QStringView> CueTextLines(QStringView text, const TextCue& cue)
             break;
         position = line.next;
     }
-    return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringView>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,10 @@ struct SrtReading {
 
 SrtReading ReadSrt(QStringView text);
 
+// The cues ReadSrt reads, handed over one by one in document order, each once
+// its text is known: a long file is gone through without holding every cue.
+void ForEachCue(QStringView text, const std::function<void(const TextCue&)>& visit);
+
 // The reading of the text after a change at `position` that replaced `removed`
 // characters by `added` ones, made from the reading of the text before it:
 // only the cues around the change are read again, the later ones shifted.
@@ -81,3 +86,5 @@ std::optional<TextCue> ReadLastCue(QStringView text);
 
 // A cue's text lines, pointing into the document text.
 std::vector<QStringView> CueTextLines(QStringView text, const TextCue& cue);
+// The same into `lines`, whose room is kept from one cue to the next.
+void CueTextLines(QStringView text, const TextCue& cue, std::vector<QStringView>& lines);

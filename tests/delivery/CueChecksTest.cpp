@@ -1,4 +1,5 @@
 #include "delivery/CueChecks.h"
+#include "delivery/SrtExport.h"
 
 #include "CueFixtures.h"
 
@@ -11,6 +12,7 @@ private slots:
     void problemsFound_data();
     void problemsFound();
     void checkAroundAChangeMatchesWhole();
+    void checkOfTextMatchesCheckOfCues();
 };
 
 namespace {
@@ -26,6 +28,19 @@ QStringList Described(const std::vector<CueProblem>& problems)
                          .arg(problem.value)
                          .arg(problem.limit);
     return described;
+}
+
+// Cues breaking every rule here and there, some overlapping, some out of order.
+CueList MixedCues()
+{
+    CueList cues;
+    qint64 start = 0;
+    for (int i = 0; i < 60; ++i) {
+        const qint64 length = 300 + (i * 397) % 8000;
+        cues.push_back(MakeCue(start, start + length, {QString(i % 50, u'x'), QString(i % 3, u'字')}));
+        start += length + (i % 5) * 40 - 60 - (i % 7 == 0 ? 3000 : 0);
+    }
+    return cues;
 }
 
 }  // namespace
@@ -93,13 +108,7 @@ void CueChecksTest::problemsFound()
 // just what a whole check finds for them.
 void CueChecksTest::checkAroundAChangeMatchesWhole()
 {
-    CueList cues;
-    qint64 start = 0;
-    for (int i = 0; i < 60; ++i) {
-        const qint64 length = 300 + (i * 397) % 8000;
-        cues.push_back(MakeCue(start, start + length, {QString(i % 50, u'x'), QString(i % 3, u'字')}));
-        start += length + (i % 5) * 40 - 60 - (i % 7 == 0 ? 3000 : 0);
-    }
+    const CueList cues = MixedCues();
     const RuleSet rules = *RuleSetNamed(RuleSetNames::EnglishAdult);
     const auto whole = CheckCues(cues, rules, 25);
     for (qsizetype changed = 0; changed < qsizetype(cues.size()); ++changed) {
@@ -109,6 +118,19 @@ void CueChecksTest::checkAroundAChangeMatchesWhole()
         QCOMPARE(Described(CheckCues(cues, rules, 25, changed, changed + 1)), Described(expected));
     }
     QVERIFY(whole.size() > 20);
+}
+
+// A file checked as it is read finds what a check of its cues finds.
+void CueChecksTest::checkOfTextMatchesCheckOfCues()
+{
+    const QString text = SrtText(MixedCues());
+    const RuleSet rules = *RuleSetNamed(RuleSetNames::EnglishAdult);
+    std::vector<CueProblem> asRead;
+    const qsizetype count = CheckCues(text, rules, 25, [&asRead](const CueProblem& p) { asRead.push_back(p); });
+    const auto cues = TimedCues(text, ReadSrt(text));
+    QCOMPARE(count, qsizetype(cues.size()));
+    QCOMPARE(Described(asRead), Described(CheckCues(cues, rules, 25)));
+    QVERIFY(asRead.size() > 20);
 }
 
 QTEST_GUILESS_MAIN(CueChecksTest)

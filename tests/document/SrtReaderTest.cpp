@@ -82,6 +82,9 @@ void SrtReaderTest::timesAndText()
     }
     QCOMPARE(readTimes, times);
     QCOMPARE(readTexts, texts);
+    std::vector<TextCue> oneByOne;
+    ForEachCue(text, [&oneByOne](const TextCue& cue) { oneByOne.push_back(cue); });
+    QCOMPARE(oneByOne, reading.cues);
 }
 
 // What an edit of one cue needs: where its number line, time line, times
