@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,16 @@ int WriteAllAt(int fd, QByteArrayView bytes, off_t offset)
     return 0;
 }
 
+void AdviseLargePages(void* data, qsizetype size)
+{
+    constexpr quintptr Large = 2 * 1024 * 1024;
+    const auto begin = (quintptr(data) + Large - 1) & ~(Large - 1);
+    const auto end = (quintptr(data) + quintptr(size)) & ~(Large - 1);
+    // Only a hint: without large pages the buffer is filled as before.
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Read straight into room for the whole file, as its size says: growing by
 // chunks copies a long file over and over.
 std::optional<QByteArray> ReadUpTo(int fd, qint64 limit)
@@ -59,6 +70,7 @@ std::optional<QByteArray> ReadUpTo(int fd, qint64 limit)
     struct stat facts {};
     const qint64 expected = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode) ? facts.st_size + 1 : Chunk;
     QByteArray bytes(std::clamp<qint64>(expected, 0, limit), Qt::Uninitialized);
+    AdviseLargePages(bytes.data(), bytes.size());
     qint64 size = 0;
     while (size < limit) {
         if (size == bytes.size())

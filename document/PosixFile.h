@@ -36,6 +36,10 @@ QString ErrorText(int error);
 // A write cut short (full disk, size limit) says why only on the next try.
 int WriteAllAt(int fd, QByteArrayView bytes, off_t offset);
 
+// Asks for large pages behind a buffer of several megabytes about to be
+// written: filling it then faults once every 2 MB instead of every 4 kB.
+void AdviseLargePages(void* data, qsizetype size);
+
 // Up to `limit` bytes from the start; nothing when reading fails (errno is set).
 std::optional<QByteArray> ReadUpTo(int fd, qint64 limit);
 

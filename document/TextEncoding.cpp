@@ -1,5 +1,7 @@
 #include "document/TextEncoding.h"
 
+#include "document/PosixFile.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -52,11 +54,15 @@ std::optional<UnicodeForm> UnicodeFormOf(Form form)
     }
 }
 
+// Decoded into room of our own, so that a long text gets large pages.
 std::optional<QString> DecodeStrictly(QStringDecoder decoder, QByteArrayView bytes)
 {
-    QString text = decoder.decode(bytes);
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    AdviseLargePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
     if (decoder.hasError())
         return std::nullopt;
+    text.truncate(end - text.constData());
     return text;
 }
 
