@@ -34,7 +34,12 @@ std::vector<TimedCue> Cues(int count, const QString& words)
     return cues;
 }
 
-double MedianMs(int runs, const std::function<qsizetype()>& run)
+struct Times {
+    double bestMs = 0;
+    double medianMs = 0;
+};
+
+Times TimesOf(int runs, const std::function<qsizetype()>& run)
 {
     std::vector<double> times;
     qsizetype sink = 0;
@@ -47,12 +52,24 @@ double MedianMs(int runs, const std::function<qsizetype()>& run)
     if (sink < 0)
         std::puts("");
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
+}
+
+double MedianMs(int runs, const std::function<qsizetype()>& run)
+{
+    return TimesOf(runs, run).medianMs;
 }
 
 void Print(const char* what, double ms)
 {
     std::printf("%-58s %9.3f ms\n", what, ms);
+}
+
+// A whole process run is at the mercy of other work on the machine: the
+// best run shows what the program itself takes.
+void Print(const char* what, Times times)
+{
+    std::printf("%-58s %9.3f ms (best %.3f ms)\n", what, times.medianMs, times.bestMs);
 }
 
 void BenchChecks(const char* language, const QString& words, const RuleSet& rules)
@@ -81,20 +98,20 @@ void BenchCommandLine()
     file.close();
     std::printf("cuemint --check en-adult on 200,000 cues (%.1f MB)\n", file.size() / 1e6);
     qsizetype lines = 0;
-    const double ms = MedianMs(5, [&] {
+    const Times times = TimesOf(7, [&] {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(QStringLiteral(CUEMINT_BINARY), {QStringLiteral("--check"), QStringLiteral("en-adult"), path});
         process.waitForFinished(60000);
         return qsizetype(process.exitCode());
     });
-    Print("  whole run, start to exit", ms);
+    Print("  whole run, start to exit", times);
     QProcess process;
     process.start(QStringLiteral(CUEMINT_BINARY), {QStringLiteral("--check"), QStringLiteral("en-adult"), path});
     process.waitForFinished(60000);
     lines = process.readAllStandardOutput().count('\n');
     std::printf("  problems reported: %lld\n", static_cast<long long>(lines));
-    Print("  start and exit only (--check on an empty file)", MedianMs(5, [&] {
+    Print("  start and exit only (--check on an empty file)", TimesOf(7, [&] {
               const QString empty = dir.filePath("empty.srt");
               QFile(empty).open(QIODevice::WriteOnly);
               QProcess process;
