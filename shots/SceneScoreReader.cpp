@@ -1,30 +1,22 @@
 #include "shots/SceneScoreReader.h"
 
+#include "shots/LumaThumbnail.h"
+
 #include <QCoreApplication>
 
-#include <cstdio>
+#include <cmath>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 }
 
 namespace {
 
-// Small enough that scaling costs next to nothing, large enough that a cut
-// between two dark scenes still differs in more than noise.
-constexpr const char* Filters = "scale=128:-2:flags=fast_bilinear,format=gray,select='gte(scene,0)'";
 constexpr double UnknownFramesPerSecond = 25.0;
 constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
 constexpr int MostDamagedFramesInARow = 50;
 constexpr int DecodingThreads = 2;
-// select gives the first picture after a start no score, and the second one
-// a score against nothing, so neither means anything.
-constexpr int UnscoredFrames = 2;
 
 QString readNote(int error)
 {
@@ -51,12 +43,6 @@ struct PacketFreer {
 struct FrameFreer {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-struct GraphFreer {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
-};
-struct InOutFreer {
-    void operator()(AVFilterInOut* ends) const { avfilter_inout_free(&ends); }
-};
 
 } // namespace
 
@@ -69,36 +55,33 @@ struct SceneScoreReader::Pipeline {
     std::unique_ptr<AVCodecContext, CodecFreer> context;
     std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
     std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> scored{av_frame_alloc()};
-    std::unique_ptr<AVFilterGraph, GraphFreer> graph;
-    AVFilterContext* source = nullptr;
-    AVFilterContext* sink = nullptr;
     AVStream* stream = nullptr;
     std::int64_t startTime = 0;
-    int graphWidth = 0;
-    int graphHeight = 0;
-    int graphFormat = -1;
+    // In the stream's time base; an empty stretch when from > to.
+    std::int64_t fullFrom = 1;
+    std::int64_t fullTo = 0;
+    LumaThumbnail thumbnails[2];
+    int latest = 0;
     int framesOut = 0;
+    double previousDifference = 0.0;
     bool draining = false;
-    bool graphFlushed = false;
     int damagedInARow = 0;
 
     int open(const QString& path);
     int feed();
-    // The decoded frame into the filters, built afresh when its shape changed.
-    int filter();
-    int buildGraph();
-    ScoredFrame take();
+    std::optional<ScoredFrame> score();
     void restart();
+    std::int64_t inStream(double seconds) const;
 
 private:
     int openFormat(const QString& path);
     int openDecoder();
+    bool inFull(std::int64_t pts) const { return pts == AV_NOPTS_VALUE || (pts >= fullFrom && pts <= fullTo); }
 };
 
 int SceneScoreReader::Pipeline::open(const QString& path)
 {
-    if (!packet || !frame || !scored)
+    if (!packet || !frame)
         return AVERROR(ENOMEM);
     const int error = openFormat(path);
     return error < 0 ? error : openDecoder();
@@ -141,6 +124,12 @@ int SceneScoreReader::Pipeline::openDecoder()
     return avcodec_open2(context.get(), decoder, nullptr);
 }
 
+std::int64_t SceneScoreReader::Pipeline::inStream(double seconds) const
+{
+    const auto target = startTime + static_cast<std::int64_t>(std::llround(seconds * AV_TIME_BASE));
+    return av_rescale_q(target, AV_TIME_BASE_Q, stream->time_base);
+}
+
 int SceneScoreReader::Pipeline::feed()
 {
     const int read = av_read_frame(format.get(), packet.get());
@@ -151,86 +140,45 @@ int SceneScoreReader::Pipeline::feed()
     if (read < 0)
         return read;
     int sent = 0;
-    if (packet->stream_index == stream->index)
+    if (packet->stream_index == stream->index) {
+        // Frame threads take this up with each packet.
+        context->skip_frame = inFull(packet->pts) ? AVDISCARD_DEFAULT : AVDISCARD_NONREF;
         sent = avcodec_send_packet(context.get(), packet.get());
+    }
     av_packet_unref(packet.get());
     return sent == AVERROR(ENOMEM) ? sent : 0;
 }
 
-int SceneScoreReader::Pipeline::buildGraph()
+std::optional<ScoredFrame> SceneScoreReader::Pipeline::score()
 {
-    graph.reset(avfilter_graph_alloc());
-    if (!graph)
-        return AVERROR(ENOMEM);
-    graph->nb_threads = 1;
-    const AVRational aspect = frame->sample_aspect_ratio.num > 0 ? frame->sample_aspect_ratio : AVRational{1, 1};
-    char arguments[256];
-    std::snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
-                  frame->width, frame->height, frame->format, stream->time_base.num, stream->time_base.den,
-                  aspect.num, aspect.den);
-    int error = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", arguments, nullptr,
-                                             graph.get());
-    if (error < 0)
-        return error;
-    error = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph.get());
-    if (error < 0)
-        return error;
-    std::unique_ptr<AVFilterInOut, InOutFreer> sourceEnd{avfilter_inout_alloc()};
-    std::unique_ptr<AVFilterInOut, InOutFreer> sinkEnd{avfilter_inout_alloc()};
-    if (!sourceEnd || !sinkEnd)
-        return AVERROR(ENOMEM);
-    sourceEnd->name = av_strdup("in");
-    sourceEnd->filter_ctx = source;
-    sinkEnd->name = av_strdup("out");
-    sinkEnd->filter_ctx = sink;
-    AVFilterInOut* inputs = sinkEnd.release();
-    AVFilterInOut* outputs = sourceEnd.release();
-    error = avfilter_graph_parse_ptr(graph.get(), Filters, &inputs, &outputs, nullptr);
-    avfilter_inout_free(&inputs);
-    avfilter_inout_free(&outputs);
-    if (error < 0)
-        return error;
-    graphWidth = frame->width;
-    graphHeight = frame->height;
-    graphFormat = frame->format;
-    framesOut = 0;
-    graphFlushed = false;
-    return avfilter_graph_config(graph.get(), nullptr);
-}
-
-int SceneScoreReader::Pipeline::filter()
-{
-    frame->pts = frame->best_effort_timestamp;
-    if (frame->pts == AV_NOPTS_VALUE)
-        return 0;
-    if (!graph || frame->width != graphWidth || frame->height != graphHeight || frame->format != graphFormat) {
-        if (const int error = buildGraph(); error < 0) {
-            graph.reset();
-            return error;
-        }
+    const std::int64_t pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE)
+        return std::nullopt;
+    LumaThumbnail& current = thumbnails[1 - latest];
+    if (!current.take(*frame))
+        return std::nullopt;
+    ScoredFrame scored;
+    scored.seconds = (pts - av_rescale_q(startTime, AV_TIME_BASE_Q, stream->time_base)) * av_q2d(stream->time_base);
+    const LumaThumbnail& previous = thumbnails[latest];
+    if (framesOut > 0 && current.sameShape(previous)) {
+        const double difference = current.meanDifference(previous);
+        if (framesOut > 1)
+            scored.score = std::clamp(std::min(difference, std::abs(difference - previousDifference)) / 100.0, 0.0, 1.0);
+        previousDifference = difference;
+        ++framesOut;
+    } else {
+        framesOut = 1;
     }
-    return av_buffersrc_add_frame_flags(source, frame.get(), 0);
-}
-
-ScoredFrame SceneScoreReader::Pipeline::take()
-{
-    ScoredFrame taken;
-    const std::int64_t fromStart = scored->pts - av_rescale_q(startTime, AV_TIME_BASE_Q, stream->time_base);
-    taken.seconds = fromStart * av_q2d(stream->time_base);
-    if (framesOut++ >= UnscoredFrames)
-        if (const AVDictionaryEntry* entry = av_dict_get(scored->metadata, "lavfi.scene_score", nullptr, 0))
-            taken.score = std::strtod(entry->value, nullptr);
-    av_frame_unref(scored.get());
-    return taken;
+    latest = 1 - latest;
+    return scored;
 }
 
 void SceneScoreReader::Pipeline::restart()
 {
     avcodec_flush_buffers(context.get());
-    graph.reset();
-    source = sink = nullptr;
     draining = false;
     damagedInARow = 0;
+    framesOut = 0;
 }
 
 SceneScoreReader::SceneScoreReader(const QString& path, Interrupted interrupted)
@@ -270,12 +218,19 @@ bool SceneScoreReader::seek(double seconds)
 {
     if (!problem_.isEmpty())
         return false;
-    const std::int64_t target = pipeline_->startTime + static_cast<std::int64_t>(std::max(seconds, 0.0) * AV_TIME_BASE);
-    const std::int64_t inStream = av_rescale_q(target, AV_TIME_BASE_Q, pipeline_->stream->time_base);
-    if (av_seek_frame(pipeline_->format.get(), pipeline_->stream->index, inStream, AVSEEK_FLAG_BACKWARD) < 0)
+    const std::int64_t target = pipeline_->inStream(std::max(seconds, 0.0));
+    if (av_seek_frame(pipeline_->format.get(), pipeline_->stream->index, target, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     pipeline_->restart();
     return true;
+}
+
+void SceneScoreReader::decodeInFull(double fromSeconds, double toSeconds)
+{
+    if (!pipeline_->stream)
+        return;
+    pipeline_->fullFrom = pipeline_->inStream(fromSeconds);
+    pipeline_->fullTo = pipeline_->inStream(toSeconds);
 }
 
 std::optional<ScoredFrame> SceneScoreReader::next()
@@ -284,33 +239,20 @@ std::optional<ScoredFrame> SceneScoreReader::next()
         return std::nullopt;
     Pipeline& p = *pipeline_;
     for (;;) {
-        if (p.graph) {
-            const int pulled = av_buffersink_get_frame(p.sink, p.scored.get());
-            if (pulled >= 0)
-                return p.take();
-            if (pulled == AVERROR_EOF)
-                return std::nullopt;
-            if (pulled != AVERROR(EAGAIN)) {
-                problem_ = readNote(pulled);
-                return std::nullopt;
-            }
-        }
-        int error = 0;
         const int received = avcodec_receive_frame(p.context.get(), p.frame.get());
         if (received == 0) {
             p.damagedInARow = 0;
-            error = p.filter();
+            auto scored = p.score();
             av_frame_unref(p.frame.get());
-        } else if (received == AVERROR_INVALIDDATA && ++p.damagedInARow < MostDamagedFramesInARow) {
+            if (scored)
+                return scored;
             continue;
-        } else if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && p.draining)) {
-            if (!p.graph || p.graphFlushed)
-                return std::nullopt;
-            p.graphFlushed = true;
-            error = av_buffersrc_add_frame_flags(p.source, nullptr, 0);
-        } else {
-            error = received == AVERROR(EAGAIN) ? p.feed() : received;
         }
+        if (received == AVERROR_INVALIDDATA && ++p.damagedInARow < MostDamagedFramesInARow)
+            continue;
+        if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && p.draining))
+            return std::nullopt;
+        const int error = received == AVERROR(EAGAIN) ? p.feed() : received;
         if (error < 0) {
             problem_ = readNote(error);
             return std::nullopt;

@@ -7,16 +7,18 @@
 #include <optional>
 
 // One picture of the video, in presentation order, with how much it differs
-// from the one before (0 to 1, from libavfilter's scene score); no score for
-// the first two pictures after opening or seeking, whose score means nothing.
+// from the picture read before it (0 to 1, libavfilter's scene score: the
+// mean difference less its change from the pair before); no score for the
+// first two pictures after opening or seeking, whose score means nothing.
 struct ScoredFrame {
     double seconds = 0.0;
     std::optional<double> score;
 };
 
-// The best video stream of a file decoded small and gray for its scene
-// scores, skipping all the decoder may skip. Not thread-safe: one thread
-// owns it.
+// The best video stream of a file decoded for its scene scores, skipping all
+// the decoder may skip: outside the stretch asked for in full, only the
+// pictures others refer to are decoded, which spares most B-frames. Not
+// thread-safe: one thread owns it.
 class SceneScoreReader {
 public:
     // Asked during blocking reads; true makes them give up.
@@ -36,6 +38,9 @@ public:
 
     // Moves to the key frame at or before `seconds`.
     bool seek(double seconds);
+    // Every picture shown in [from, to] is decoded from here on; none when
+    // from > to.
+    void decodeInFull(double fromSeconds, double toSeconds);
     // The next picture, or nothing at the end of the stream (or when reading
     // failed, which problem() then says).
     std::optional<ScoredFrame> next();

@@ -7,6 +7,8 @@
 #include <limits>
 #include <new>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,9 +18,12 @@ namespace {
 // score after a seek lie before it.
 constexpr double SeekRunUpSeconds = 1.0;
 constexpr auto NoticeInterval = std::chrono::milliseconds(100);
-// Below the player and the GUI: the scan only fills idle time.
-constexpr int Niceness = 10;
+// Where idle scheduling is refused: below the player and the GUI.
+constexpr int Niceness = 19;
 constexpr double Touching = 1e-4;
+// Pictures closer than this many frame times follow each other.
+constexpr double AdjacentFrames = 1.5;
+constexpr double FullRunUpFrames = 2.5;
 
 } // namespace
 
@@ -35,9 +40,12 @@ ShotDetection::ShotDetection(QString path, const ShotCache& cache, ShotStore& st
 void ShotDetection::run(std::stop_token stop)
 {
     stop_ = stop;
-    // Linux keeps a niceness per thread; the decoder's own threads, started
-    // later from this one, inherit it.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Niceness);
+    // Linux schedules each thread on its own; the decoder's threads, started
+    // later from this one, inherit its class. An idle thread runs only when
+    // nothing else wants the processor, so the player never waits for it.
+    const sched_param idle{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Niceness);
     // Nothing may leave the thread: it would end the program.
     try {
         detect();
@@ -139,17 +147,67 @@ ShotDetection::ScanEnd ShotDetection::scan(SceneScoreReader& reader, double from
         // At the file's start the pictures that get no score have nothing
         // before them to differ from.
         if (frame->seconds > previous && (frame->score || fromFileStart_)) {
-            const bool cut = frame->score && *frame->score >= CutScore;
-            store_.examined(previous, frame->seconds, cut);
+            compare(previous, frame->seconds, frame->score.value_or(0.0));
             dirtyFrom_ = dirtyFrom_ == dirtyTo_ ? previous : std::min(dirtyFrom_, previous);
             dirtyTo_ = std::max(dirtyTo_, frame->seconds);
-            notify(cut);
         }
         if (frame->score)
             fromFileStart_ = false;
         position_ = std::max(previous, frame->seconds);
     }
     return ScanEnd::Reached;
+}
+
+void ShotDetection::compare(double from, double to, double score)
+{
+    const bool adjacent = to - from < AdjacentFrames / store_.framesPerSecond();
+    std::optional<std::vector<double>> cuts;
+    if (adjacent || score < CandidateScore)
+        cuts.emplace();
+    else
+        cuts = cutsBetween(from, to);
+    // Unreadable up close: the cut, if any, goes where it was seen.
+    if (!cuts && score >= CutScore)
+        cuts = {to};
+    double start = from;
+    for (const double cut : cuts.value_or(std::vector<double>{})) {
+        store_.examined(start, cut, true);
+        start = cut;
+    }
+    store_.examined(start, to, adjacent && score >= CutScore);
+    notify(cuts && !cuts->empty());
+}
+
+std::optional<std::vector<double>> ShotDetection::cutsBetween(double from, double to)
+{
+    if (!closeReader_)
+        closeReader_.emplace(path_, [stop = stop_] { return stop.stop_requested(); });
+    const double frame = 1.0 / store_.framesPerSecond();
+    // Two whole pictures before `from`, so that the one after it gets a true score.
+    const double start = std::max(from - FullRunUpFrames * frame, 0.0);
+    closeReader_->decodeInFull(start, to + frame / 2);
+    if (!closeReader_->seek(start))
+        return std::nullopt;
+    std::vector<double> cuts;
+    int inFull = 0;
+    double previous = start;
+    while (auto picture = closeReader_->next()) {
+        if (stop_.stop_requested() || picture->seconds > to + Touching)
+            break;
+        if (picture->seconds < start - Touching)
+            continue;
+        ++inFull;
+        if (picture->seconds > from + Touching) {
+            if (inFull < 3 || !picture->score || picture->seconds - previous >= AdjacentFrames * frame)
+                return std::nullopt;
+            if (*picture->score >= CutScore)
+                cuts.push_back(picture->seconds);
+        }
+        previous = picture->seconds;
+        if (picture->seconds >= to - Touching)
+            return cuts;
+    }
+    return std::nullopt;
 }
 
 void ShotDetection::notify(bool now)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 // What the detecting thread reports; called on that thread.
 struct ShotEvents {
@@ -29,6 +30,9 @@ public:
     // A scene score from here up starts a new shot: a dissolve or a fade
     // changes each picture far less, a cut between two dark scenes more.
     static constexpr double CutScore = 0.08;
+    // Between pictures with others skipped between them, a score from here
+    // up has the skipped ones decoded to tell where, if anywhere, it cut.
+    static constexpr double CandidateScore = CutScore / 2;
 
     ShotDetection(QString path, const ShotCache& cache, ShotStore& store, const std::atomic<double>& focus,
                   ShotEvents events);
@@ -45,6 +49,11 @@ private:
     bool scanNext(SceneScoreReader& reader);
     ScanEnd scan(SceneScoreReader& reader, double from, double to, const ShouldYield& shouldYield);
     bool moveTo(SceneScoreReader& reader, double from);
+    // The pair at `from` and `to` compared, with the pictures skipped between
+    // them decoded when they may hold a cut.
+    void compare(double from, double to, double score);
+    // Where the shots change in (from, to], every picture decoded.
+    std::optional<std::vector<double>> cutsBetween(double from, double to);
     void notify(bool now);
     void report(const QString& note);
 
@@ -56,6 +65,9 @@ private:
     std::stop_token stop_;
     // Where the reader stands: after the picture at this time, if anywhere.
     std::optional<double> position_;
+    // Reads the stretches decoded in full, beside the front-to-back reader
+    // so that neither loses its place.
+    std::optional<SceneScoreReader> closeReader_;
     bool fromFileStart_ = false;
     double unreachableFocus_ = -1.0;
     double dirtyFrom_ = 0.0;
