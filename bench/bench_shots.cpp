@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <thread>
 
 #include <sys/resource.h>
@@ -72,6 +74,8 @@ public:
         thread_.join();
         return lateMs_;
     }
+    // Its own processor time, to be told apart from the scan's.
+    double cpuSeconds() const { return cpuSeconds_; }
 
 private:
     void run(std::stop_token stop)
@@ -90,9 +94,13 @@ private:
             // so that one delay is not counted again in every turn after it.
             due = std::max(due + period, Clock::now());
         }
+        timespec used{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        cpuSeconds_ = used.tv_sec + used.tv_nsec / 1e9;
     }
 
     std::vector<double> lateMs_;
+    double cpuSeconds_ = 0;
     std::jthread thread_;
 };
 
@@ -128,17 +136,22 @@ void reportWhole(const QString& path)
     WaitFor([&] { return loader.isFinished() || !loader.note().isEmpty(); }, 3600000);
     const double seconds = timer.elapsed() / 1000.0;
     const std::vector<double> lateMs = playing.stop();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = cpuSeconds() - cpuBefore - playing.cpuSeconds();
     if (!loader.note().isEmpty()) {
         std::printf("failed: %s\n", qPrintable(loader.note()));
         return;
     }
     const double perMinute = seconds / (ClipSeconds / 60);
     std::printf("whole clip (%.0f s of 1080p at %.0f fps): %.1f s, %.1fx real time, %.2f s per minute of video,"
-                " %.1f s of CPU (%.2f cores)\n",
+                " %.1f s of CPU besides the playing loop (%.2f cores)\n",
                 ClipSeconds, FramesPerSecond, seconds, ClipSeconds / seconds, perMinute, cpu, cpu / seconds);
     std::printf("a two-hour 1080p film at that rate: %.1f min (goal under 6 min, 1/20 of its running time)\n",
                 perMinute * 120 / 60);
+    // The scan only takes idle time, so on a shared machine its pace says
+    // more about the others than about it; its processor time does not.
+    const double cores = std::min<double>(std::thread::hardware_concurrency(), 2);
+    std::printf("a two-hour 1080p film at that processor cost on %.0f idle cores: %.1f min\n", cores,
+                cpu * FilmSeconds / ClipSeconds / cores / 60);
     reportLoop("while the scan runs", lateMs);
     reportAccuracy(loader.cuts());
 

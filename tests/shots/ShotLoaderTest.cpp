@@ -90,6 +90,11 @@ private slots:
         QTest::addColumn<QStringList>("codec");
 
         QTest::newRow("H.264 with B-frames in MP4") << "cuts.mp4" << QStringList{"-c:v", "libx264", "-preset", "veryfast"};
+        // A fixed pattern of B-frames puts the cuts on pictures nothing
+        // refers to, which the front-to-back pass skips.
+        QTest::newRow("H.264 with cuts on skipped B-frames")
+            << "cuts-b.mp4"
+            << QStringList{"-c:v", "libx264", "-preset", "veryfast", "-x264-params", "scenecut=0:b-adapt=0:bframes=3"};
         QTest::newRow("MPEG-4 part 2 in Matroska, decoded small")
             << "cuts.mkv" << QStringList{"-c:v", "mpeg4", "-q:v", "4"};
         QTest::newRow("VP9 in WebM") << "cuts.webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"};
