@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <thread>
@@ -27,6 +26,8 @@ constexpr double CutEverySeconds = 6;
 constexpr double FramesPerSecond = 24;
 constexpr double FilmSeconds = 2 * 3600;
 constexpr double SeekPoints[] = {61, 97, 13, 110, 40};
+// What the processor-time estimates assume free for the scan.
+constexpr double IdleCores = 2;
 
 std::optional<QString> clip()
 {
@@ -51,6 +52,20 @@ std::optional<QString> clip()
         return std::nullopt;
     std::printf("made in %.1f s\n", timer.elapsed() / 1000.0);
     return path;
+}
+
+// WaitFor spins; a scan that takes only idle time would get none of it.
+bool waitQuietly(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 double cpuSeconds()
@@ -133,7 +148,7 @@ void reportWhole(const QString& path)
     timer.start();
     loader.open(path);
     loader.start();
-    WaitFor([&] { return loader.isFinished() || !loader.note().isEmpty(); }, 3600000);
+    waitQuietly([&] { return loader.isFinished() || !loader.note().isEmpty(); }, 3600000);
     const double seconds = timer.elapsed() / 1000.0;
     const std::vector<double> lateMs = playing.stop();
     const double cpu = cpuSeconds() - cpuBefore - playing.cpuSeconds();
@@ -149,9 +164,8 @@ void reportWhole(const QString& path)
                 perMinute * 120 / 60);
     // The scan only takes idle time, so on a shared machine its pace says
     // more about the others than about it; its processor time does not.
-    const double cores = std::min<double>(std::thread::hardware_concurrency(), 2);
-    std::printf("a two-hour 1080p film at that processor cost on %.0f idle cores: %.1f min\n", cores,
-                cpu * FilmSeconds / ClipSeconds / cores / 60);
+    std::printf("a two-hour 1080p film at that processor cost on %.0f idle cores: %.1f min\n", IdleCores,
+                cpu * FilmSeconds / ClipSeconds / IdleCores / 60);
     reportLoop("while the scan runs", lateMs);
     reportAccuracy(loader.cuts());
 
@@ -160,7 +174,7 @@ void reportWhole(const QString& path)
     ShotLoader reopened(nullptr, cache.path());
     reopened.open(path);
     reopened.start();
-    WaitFor([&] { return reopened.isFinished(); }, 60000);
+    waitQuietly([&] { return reopened.isFinished(); }, 60000);
     std::printf("reopening: %.1f ms, from the cache: %s\n", again.nsecsElapsed() / 1e6,
                 reopened.cameFromCache() ? "yes" : "no");
 }
@@ -173,21 +187,28 @@ void reportSeeks(const QString& path)
     loader.open(path);
     loader.start();
     std::vector<double> readyMs;
+    std::vector<double> cpuMs;
     for (const double at : SeekPoints) {
-        WaitFor([] { return false; }, 500);
+        waitQuietly([] { return false; }, 500);
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = cpuSeconds();
         loader.focusOn(at);
-        if (!WaitFor([&] { return loader.isKnown(at - 10, at + 10); }, 60000)) {
+        if (!waitQuietly([&] { return loader.isKnown(at - 10, at + 10); }, 60000)) {
             std::printf("seek to %4.0f s: ±10 s not known within 60 s\n", at);
             continue;
         }
         readyMs.push_back(timer.nsecsElapsed() / 1e6);
-        std::printf("seek to %4.0f s (%3.0f%% scanned): ±10 s known after %6.1f ms\n", at, loader.progress() * 100,
-                    readyMs.back());
+        cpuMs.push_back((cpuSeconds() - cpuBefore) * 1000);
+        std::printf("seek to %4.0f s (%3.0f%% scanned): ±10 s known after %6.1f ms, %6.1f ms of CPU\n", at,
+                    loader.progress() * 100, readyMs.back(), cpuMs.back());
     }
     std::printf("seeks: median %.1f ms, max %.1f ms (goal under 1000 ms)\n", percentile(readyMs, 0.5),
                 percentile(readyMs, 1.0));
+    // Until it is ready the scan does nothing else, so its processor time
+    // over two cores is what the wait would be with nothing else running.
+    std::printf("seeks at that processor cost on %.0f idle cores: median %.1f ms, max %.1f ms\n", IdleCores,
+                percentile(cpuMs, 0.5) / IdleCores, percentile(cpuMs, 1.0) / IdleCores);
 }
 
 } // namespace
@@ -195,6 +216,8 @@ void reportSeeks(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // Each figure shows as it comes, also when written to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto path = clip();
     if (!path) {
         std::fprintf(stderr, "could not make the clip\n");
@@ -204,7 +227,7 @@ int main(int argc, char** argv)
                 std::thread::hardware_concurrency());
     {
         PlayingLoop idle;
-        WaitFor([] { return false; }, 3000);
+        waitQuietly([] { return false; }, 3000);
         reportLoop("with nothing else running", idle.stop());
     }
     reportWhole(*path);
