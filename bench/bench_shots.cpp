@@ -26,6 +26,9 @@ constexpr double CutEverySeconds = 6;
 constexpr double FramesPerSecond = 24;
 constexpr double FilmSeconds = 2 * 3600;
 constexpr double SeekPoints[] = {61, 97, 13, 110, 40};
+// About as long as the scan on an idle machine, so that the two loops'
+// tails are drawn from as many turns.
+constexpr int QuietLoopMs = 20000;
 // What the processor-time estimates assume free for the scan.
 constexpr double IdleCores = 2;
 
@@ -227,7 +230,7 @@ int main(int argc, char** argv)
                 std::thread::hardware_concurrency());
     {
         PlayingLoop idle;
-        waitQuietly([] { return false; }, 3000);
+        waitQuietly([] { return false; }, QuietLoopMs);
         reportLoop("with nothing else running", idle.stop());
     }
     reportWhole(*path);
