@@ -8,7 +8,7 @@
 
 // One picture of the video, in presentation order, with how much it differs
 // from the picture read before it (0 to 1, libavfilter's scene score: the
-// mean difference less its change from the pair before); no score for the
+// mean difference, or its change from the pair before when smaller); no score for the
 // first two pictures after opening or seeking, whose score means nothing.
 struct ScoredFrame {
     double seconds = 0.0;

@@ -23,6 +23,8 @@ constexpr int Niceness = 19;
 constexpr double Touching = 1e-4;
 // Pictures closer than this many frame times follow each other.
 constexpr double AdjacentFrames = 1.5;
+// Decoded in full before a stretch, so that its first picture's score
+// rests on whole pictures only.
 constexpr double FullRunUpFrames = 2.5;
 
 } // namespace
@@ -161,21 +163,18 @@ ShotDetection::ScanEnd ShotDetection::scan(SceneScoreReader& reader, double from
 void ShotDetection::compare(double from, double to, double score)
 {
     const bool adjacent = to - from < AdjacentFrames / store_.framesPerSecond();
-    std::optional<std::vector<double>> cuts;
-    if (adjacent || score < CandidateScore)
-        cuts.emplace();
-    else
-        cuts = cutsBetween(from, to);
+    const std::vector<double> seen = score >= CutScore ? std::vector<double>{to} : std::vector<double>{};
     // Unreadable up close: the cut, if any, goes where it was seen.
-    if (!cuts && score >= CutScore)
-        cuts = {to};
+    const std::vector<double> cuts
+        = adjacent || score < CandidateScore ? seen : cutsBetween(from, to).value_or(seen);
     double start = from;
-    for (const double cut : cuts.value_or(std::vector<double>{})) {
+    for (const double cut : cuts) {
         store_.examined(start, cut, true);
         start = cut;
     }
-    store_.examined(start, to, adjacent && score >= CutScore);
-    notify(cuts && !cuts->empty());
+    if (start < to)
+        store_.examined(start, to, false);
+    notify(!cuts.empty());
 }
 
 std::optional<std::vector<double>> ShotDetection::cutsBetween(double from, double to)
@@ -183,7 +182,6 @@ std::optional<std::vector<double>> ShotDetection::cutsBetween(double from, doubl
     if (!closeReader_)
         closeReader_.emplace(path_, [stop = stop_] { return stop.stop_requested(); });
     const double frame = 1.0 / store_.framesPerSecond();
-    // Two whole pictures before `from`, so that the one after it gets a true score.
     const double start = std::max(from - FullRunUpFrames * frame, 0.0);
     closeReader_->decodeInFull(start, to + frame / 2);
     if (!closeReader_->seek(start))
