@@ -8,8 +8,9 @@
 
 // One picture of the video, in presentation order, with how much it differs
 // from the picture read before it (0 to 1, libavfilter's scene score: the
-// mean difference, or its change from the pair before when smaller); no score for the
-// first two pictures after opening or seeking, whose score means nothing.
+// mean difference, or its change from the pair before when smaller); no
+// score for the first two pictures after opening or seeking, whose score
+// means nothing.
 struct ScoredFrame {
     double seconds = 0.0;
     std::optional<double> score;
