@@ -95,6 +95,9 @@ private slots:
         QTest::newRow("H.264 with cuts on skipped B-frames")
             << "cuts-b.mp4"
             << QStringList{"-c:v", "libx264", "-preset", "veryfast", "-x264-params", "scenecut=0:b-adapt=0:bframes=3"};
+        QTest::newRow("H.264 in 10 bits")
+            << "cuts-10bit.mkv" << QStringList{"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p10le"};
+        QTest::newRow("PNG pictures, no luma plane") << "cuts-rgb.mkv" << QStringList{"-c:v", "png", "-pix_fmt", "rgb24"};
         QTest::newRow("MPEG-4 part 2 in Matroska, decoded small")
             << "cuts.mkv" << QStringList{"-c:v", "mpeg4", "-q:v", "4"};
         QTest::newRow("VP9 in WebM") << "cuts.webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"};
