@@ -63,6 +63,8 @@ std::optional<QString> DecodeStrictly(QStringDecoder decoder, QByteArrayView byt
     if (decoder.hasError())
         return std::nullopt;
     text.truncate(end - text.constData());
+    // Room for the worst case is up to three times the text (CJK in UTF-8); it is kept for as long as the document.
+    text.squeeze();
     return text;
 }
 

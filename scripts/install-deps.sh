@@ -10,7 +10,7 @@ packages=(
   libuchardet-dev
   xvfb xdotool x11-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libavfilter-dev libswscale-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   espeak-ng
 )
