@@ -1,12 +1,12 @@
 #include "audio/AudioDecoder.h"
 
+#include "media/FfmpegHandles.h"
+
 #include <QCoreApplication>
 
 #include <cmath>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -27,24 +27,6 @@ QString decodeNote(int error)
     return QCoreApplication::translate("AudioDecoder", "无法解码音频：%1").arg(QString::fromUtf8(reason));
 }
 
-int interruptCallback(void* opaque)
-{
-    const auto* interrupted = static_cast<const AudioDecoder::Interrupted*>(opaque);
-    return (*interrupted && (*interrupted)()) ? 1 : 0;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 struct ResamplerFreer {
     void operator()(SwrContext* resampler) const { swr_free(&resampler); }
 };
@@ -56,10 +38,10 @@ struct AudioDecoder::Codec {
     // First, so that it is destroyed last: the format context's interrupt
     // callback points at it, and closing the context may still call it.
     Interrupted interrupted;
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecFreer> context;
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
+    FormatHandle format;
+    CodecHandle context;
+    PacketHandle packet{av_packet_alloc()};
+    FrameHandle frame{av_frame_alloc()};
     std::unique_ptr<SwrContext, ResamplerFreer> resampler;
     AVStream* stream = nullptr;
     AVStream* seekStream = nullptr;
@@ -98,7 +80,7 @@ int AudioDecoder::Codec::openFormat(const QString& path)
     AVFormatContext* opening = avformat_alloc_context();
     if (!opening)
         return AVERROR(ENOMEM);
-    opening->interrupt_callback = {interruptCallback, &interrupted};
+    opening->interrupt_callback = {AskReadingInterrupted, &interrupted};
     // Frees the context itself when it fails.
     const int error = avformat_open_input(&opening, path.toUtf8().constData(), nullptr, nullptr);
     if (error < 0)

@@ -1,15 +1,11 @@
 #include "shots/SceneScoreReader.h"
 
+#include "media/FfmpegHandles.h"
 #include "shots/LumaThumbnail.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -25,24 +21,6 @@ QString readNote(int error)
     return QCoreApplication::translate("SceneScoreReader", "无法读取画面：%1").arg(QString::fromUtf8(reason));
 }
 
-int interruptCallback(void* opaque)
-{
-    const auto* interrupted = static_cast<const SceneScoreReader::Interrupted*>(opaque);
-    return (*interrupted && (*interrupted)()) ? 1 : 0;
-}
-
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 
 } // namespace
 
@@ -51,10 +29,10 @@ struct SceneScoreReader::Pipeline {
     // First, so that it is destroyed last: the format context's interrupt
     // callback points at it.
     Interrupted interrupted;
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecFreer> context;
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> frame{av_frame_alloc()};
+    FormatHandle format;
+    CodecHandle context;
+    PacketHandle packet{av_packet_alloc()};
+    FrameHandle frame{av_frame_alloc()};
     AVStream* stream = nullptr;
     std::int64_t startTime = 0;
     // In the stream's time base; an empty stretch when from > to.
@@ -92,7 +70,7 @@ int SceneScoreReader::Pipeline::openFormat(const QString& path)
     AVFormatContext* opening = avformat_alloc_context();
     if (!opening)
         return AVERROR(ENOMEM);
-    opening->interrupt_callback = {interruptCallback, &interrupted};
+    opening->interrupt_callback = {AskReadingInterrupted, &interrupted};
     const int error = avformat_open_input(&opening, path.toUtf8().constData(), nullptr, nullptr);
     if (error < 0)
         return error;
