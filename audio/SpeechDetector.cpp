@@ -1,6 +1,7 @@
 #include "audio/SpeechDetector.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -43,6 +44,27 @@ std::vector<BinSpan> dropShorterThan(const std::vector<BinSpan>& spans, int leng
     return kept;
 }
 
+// A soft last word after a short pause (a trailing "-s", a name said
+// quietly) never reaches the on threshold, yet the line ends after it: each
+// end moves past such runs that begin less than a pause after it.
+void followTrailingWords(std::vector<BinSpan>& spans, const std::vector<BinSpan>& softRuns, int gapBins,
+                         int wordBins)
+{
+    auto run = softRuns.begin();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        BinSpan& span = spans[i];
+        const int limit = i + 1 < spans.size() ? spans[i + 1].begin : INT_MAX;
+        while (run != softRuns.end() && run->begin < span.end)
+            ++run;
+        for (; run != softRuns.end() && run->begin - span.end < gapBins && run->end <= limit; ++run) {
+            if (run->end - run->begin >= wordBins) {
+                span.end = run->end;
+                span.endKnown = run->endKnown;
+            }
+        }
+    }
+}
+
 class StretchReader {
 public:
     StretchReader(const SpeechDetectorSettings& settings, std::vector<float> levels)
@@ -50,6 +72,24 @@ public:
         , levels_(std::move(levels))
         , floor_(noiseFloor(levels_, settings.floor))
     {
+    }
+
+    // Runs of bins at `aboveFloorDb` or more, bridging dips of up to
+    // `closureBins`.
+    std::vector<BinSpan> runsAbove(float aboveFloorDb, int closureBins) const
+    {
+        std::vector<BinSpan> runs;
+        for (int bin = 0; bin < binCount(); ++bin) {
+            if (levels_[bin] < floor_[bin] + aboveFloorDb)
+                continue;
+            if (!runs.empty() && bin - runs.back().end <= closureBins)
+                runs.back().end = bin + 1;
+            else
+                runs.push_back({bin, bin + 1, bin > 0, true});
+        }
+        if (!runs.empty() && runs.back().end == binCount())
+            runs.back().endKnown = false;
+        return runs;
     }
 
     // Hysteresis: a region opens at the on threshold and reaches out, both
@@ -160,6 +200,8 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
         spans = mergeCloserThan(spans, binsOf(settings_.closureMs));
         spans = dropShorterThan(spans, binsOf(settings_.minimumSpeechMs));
         spans = mergeCloserThan(spans, binsOf(settings_.minimumGapMs));
+        followTrailingWords(spans, reader.runsAbove(settings_.trailingAboveFloorDb, binsOf(settings_.trailingDipMs)),
+                            binsOf(settings_.minimumGapMs), binsOf(settings_.trailingWordMs));
         for (const BinSpan& span : spans) {
             // Bin 0 is the start of the media, so speech there starts there.
             const bool startKnown = span.startKnown || stretchBegin == 0;

@@ -21,6 +21,11 @@ struct SpeechDetectorSettings {
     int minimumGapMs = 300;
     // This much sound at the off threshold soon after an end puts it in doubt.
     int doubtfulSoundMs = 60;
+    // Sound this far above the floor, this long (dips up to `trailingDipMs`
+    // aside), less than a pause after an end, is a soft last word of the line.
+    float trailingAboveFloorDb = 7.0f;
+    int trailingWordMs = 40;
+    int trailingDipMs = 20;
 };
 
 class SpeechDetector {

@@ -119,8 +119,15 @@ private slots:
         QTest::newRow("speech from the first moment of the media")
             << EnvelopeDrawing(3.0, -60).jitter(2).speech(0.0, 1.5, -18).envelope()
             << QList<SpeechRegion>{{0.0, 1.5}};
-        QTest::newRow("a murmur too soft for speech right after the end leaves the end in doubt")
+        QTest::newRow("a soft last word after a short pause ends the line")
             << EnvelopeDrawing(4.0, -60).jitter(1).speech(1.0, 2.5, -18).sound(2.6, 2.8, -49).envelope()
+            << QList<SpeechRegion>{{1.0, 2.8}};
+        QTest::newRow("a soft last word after a real pause is a line of its own")
+            << EnvelopeDrawing(4.0, -60).jitter(1).speech(1.0, 2.5, -18).sound(2.9, 3.1, -49).envelope()
+            << QList<SpeechRegion>{{1.0, 2.5}};
+        QTest::newRow("flickering sound right after the end leaves the end in doubt")
+            << EnvelopeDrawing(4.0, -60).jitter(1).speech(1.0, 2.5, -18).sound(2.6, 2.63, -50).sound(2.66, 2.69, -50)
+                   .sound(2.72, 2.75, -50).envelope()
             << QList<SpeechRegion>{{1.0, 2.5, true, true, false}};
     }
 
