@@ -72,6 +72,9 @@ public:
         , levels_(std::move(levels))
         , floor_(noiseFloor(levels_, settings.floor))
     {
+        const auto swing = noiseFloor(levels_, {settings.floor.windowBins, settings.swingPercentile});
+        for (std::size_t bin = 0; bin < floor_.size(); ++bin)
+            floor_[bin] += std::max(0.0f, swing[bin] - floor_[bin] - settings.swingAllowanceDb);
     }
 
     // Runs of bins at `aboveFloorDb` or more, bridging dips of up to

@@ -26,6 +26,11 @@ struct SpeechDetectorSettings {
     float trailingAboveFloorDb = 7.0f;
     int trailingWordMs = 40;
     int trailingDipMs = 20;
+    // A bed that swings (tremolo, beats, passing cars) lifts the floor by
+    // as much as this percentile of the levels lies more than the allowance
+    // above it: its peaks are then not read as speech.
+    double swingPercentile = 0.25;
+    float swingAllowanceDb = 3.0f;
 };
 
 class SpeechDetector {
