@@ -4,6 +4,7 @@
 // usually is, a capture session taking marks over it, and the error figures.
 #include "AudioBenchTools.h"
 #include "capture/CaptureSession.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 
 #include <QDir>
@@ -32,8 +33,7 @@ public:
     {
         auto player = std::make_unique<ScriptedPlayer>();
         player_ = player.get();
-        session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-            [](const QString&) { return false; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+        session_ = std::make_unique<CaptureSession>(std::move(player), SilentPrompts(false));
         session_->startUp();
     }
 

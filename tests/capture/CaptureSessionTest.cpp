@@ -148,8 +148,7 @@ void CaptureSessionTest::theCommittedCueIsSavedBeforeThePlayerFails()
     auto player = std::make_unique<FailingSeek>();
     FailingSeek* failing = player.get();
     player_ = failing;
-    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [](const QString&) { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    session_ = std::make_unique<CaptureSession>(std::move(player), SilentPrompts(true));
     session_->startUp();
     open();
     markLine(1.0, 2.0);
@@ -178,13 +177,13 @@ void CaptureSessionTest::openingAsksBeforeAnythingChanges()
     QStringList seenWhenAsked;
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
-    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [this, &seenWhenAsked](const QString& subtitlePath) {
-            seenWhenAsked << subtitlePath << session_->state().subtitlePath << session_->state().endText
-                          << player_->calls.filter(QStringLiteral("second.mp4")).join(u',');
-            return true;
-        },
-        [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    CapturePrompts prompts = SilentPrompts(true);
+    prompts.editExistingFile = [this, &seenWhenAsked](const QString& subtitlePath) {
+        seenWhenAsked << subtitlePath << session_->state().subtitlePath << session_->state().endText
+                      << player_->calls.filter(QStringLiteral("second.mp4")).join(u',');
+        return true;
+    };
+    session_ = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
     session_->startUp();
     open();
     markLine(1.0, 2.0);

@@ -1,6 +1,7 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 #include "player/PositionText.h"
+#include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestClip.h"
 #include "support/TestFiles.h"
@@ -68,8 +69,7 @@ void CaptureSnappingTest::init()
     QFile::remove(folder_.filePath(QStringLiteral("talk.srt")));
     auto player = std::make_unique<ScriptedPlayer>();
     player_ = player.get();
-    session_ = std::make_unique<CaptureSession>(std::move(player), CapturePrompts{
-        [](const QString&) { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    session_ = std::make_unique<CaptureSession>(std::move(player), SilentPrompts(true));
     session_->startUp();
 }
 
@@ -165,8 +165,7 @@ void CaptureSnappingTest::theSpeedIsClampedToldAndKept()
     // A new session starts the player at the kept speed.
     auto player = std::make_unique<ScriptedPlayer>();
     const ScriptedPlayer* restarted = player.get();
-    CaptureSession again(std::move(player), CapturePrompts{
-        [](const QString&) { return true; }, [](const QString&) {}, [](const std::function<void()>& work) { work(); }});
+    CaptureSession again(std::move(player), SilentPrompts(true));
     QCOMPARE(restarted->playbackSpeed, 1.5);
 }
 
