@@ -75,6 +75,9 @@ void MpvHandle::drainEvents()
 
 MpvHandle::Loading MpvHandle::loadFile(const QByteArray& path)
 {
+    // A synchronous command overtakes the asynchronous ones still queued: a
+    // stop or seek asked for the last file would otherwise land on this one.
+    mpv_wait_async_requests(mpv_);
     const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
     mpv_node result;
     if (const int error = mpv_command_ret(mpv_, args, &result); error < 0)
