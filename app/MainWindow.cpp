@@ -289,9 +289,14 @@ void MainWindow::showState()
                        ? QStringLiteral("Cuemint")
                        : QStringLiteral("%1 — Cuemint").arg(QFileInfo(state.subtitlePath).fileName()));
     ui->helpPanel->setVisible(!state.documentShown);
-    if (state.documentShown && !ui->documentView->isVisible())
+    const bool documentAppears = state.documentShown && !ui->documentView->isVisible();
+    if (documentAppears)
         fitDocumentView();
     ui->documentView->setVisible(state.documentShown);
+    // Its new width is taken now, not once the event loop comes round: a
+    // text on its way in is then laid out only where it is seen.
+    if (documentAppears)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     ui->documentView->setReadOnly(state.readOnly);
     showStatus(shownStatus_);
     // The typed line shows over the video only while its segment loops.

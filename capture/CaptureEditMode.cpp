@@ -8,8 +8,10 @@
 
 void CaptureSession::enterEditMode()
 {
-    if (allowedNow(CaptureAction::EditMode))
-        showDocumentForEditing();
+    if (!allowedNow(CaptureAction::EditMode))
+        return;
+    showDocumentForEditing();
+    emit focusWanted(CaptureFocus::DocumentEnd);
 }
 
 void CaptureSession::showDocumentForEditing()
@@ -17,7 +19,6 @@ void CaptureSession::showDocumentForEditing()
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     state_.documentShown = true;
     emit viewChanged();
-    emit focusWanted(CaptureFocus::DocumentEnd);
     state_.marksLocked = true;
     player_->pause();
 }

@@ -105,9 +105,11 @@ void CaptureSession::editExistingFile()
         // Cleared however the load ends: from here on every change is saved.
         state_.loading = true;
         const auto loaded = qScopeGuard([this] { state_.loading = false; });
-        loadDocument();
-        showDocumentForEditing();
+        // Shown while still empty: a view that changes width lays out every
+        // line again, which on a large file takes a second and a layout per line.
+        loadDocument([this] { showDocumentForEditing(); });
     }
+    emit focusWanted(CaptureFocus::DocumentEnd);
     state_.resumePending = true;
     const CueTimes last = document_.lastCueTimes();
     state_.startText = last.start;
@@ -123,12 +125,14 @@ void CaptureSession::editExistingFile()
                              .arg(state_.videoBaseName + QStringLiteral(".srt"), EncodingDisplayName(document_.encoding())));
 }
 
-void CaptureSession::loadDocument()
+void CaptureSession::loadDocument(const std::function<void()>& beforeText)
 {
     // A very large file takes a few seconds to lay out; show that we are busy.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     const QByteArray bytes = ReadSubtitleFile(state_.subtitlePath);
+    if (beforeText)
+        beforeText();
     document_.load(bytes);
     diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
 }

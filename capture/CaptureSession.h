@@ -200,7 +200,8 @@ private:
     void takeExistingFile(const ExistingFile& existing);
     void moveExistingFileAside();
     void editExistingFile();
-    void loadDocument();
+    // `beforeText` runs once the file is read, before its text goes in.
+    void loadDocument(const std::function<void()>& beforeText = {});
     void showPosition(const QString& text);
     // False while no video that plays is open.
     bool playableVideoOpen() const;

@@ -293,6 +293,10 @@ void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:01:04:500"));
+    // The view opens on the end of the file, with the caret there in sight.
+    QPlainTextEdit* view = app.documentView();
+    QVERIFY(view->textCursor().atEnd());
+    QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
 
     // From a number line down onto its time line: the cue is taken and played.
     app.documentView()->setTextCursor(QTextCursor(app.documentView()->document()->findBlockByNumber(4)));
