@@ -23,6 +23,13 @@ void throwIfRefused(int error, const char* name)
         throwOnError(error, QCoreApplication::translate("MpvHandle", "视频播放器拒绝了 %1").arg(QString::fromUtf8(name)));
 }
 
+std::vector<const char*> NullTerminated(std::initializer_list<const char*> args)
+{
+    std::vector<const char*> command(args);
+    command.push_back(nullptr);
+    return command;
+}
+
 }
 
 MpvHandle::MpvHandle(const Options& options, EventHandler onEvent)
@@ -75,9 +82,6 @@ void MpvHandle::drainEvents()
 
 MpvHandle::Loading MpvHandle::loadFile(const QByteArray& path)
 {
-    // A synchronous command overtakes the asynchronous ones still queued: a
-    // stop or seek asked for the last file would otherwise land on this one.
-    mpv_wait_async_requests(mpv_);
     const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
     mpv_node result;
     if (const int error = mpv_command_ret(mpv_, args, &result); error < 0)
@@ -95,11 +99,14 @@ MpvHandle::Loading MpvHandle::loadFile(const QByteArray& path)
     return loading;
 }
 
+void MpvHandle::command(std::initializer_list<const char*> args)
+{
+    throwIfRefused(mpv_command(mpv_, NullTerminated(args).data()), *args.begin());
+}
+
 void MpvHandle::commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId)
 {
-    std::vector<const char*> command(args);
-    command.push_back(nullptr);
-    throwIfRefused(mpv_command_async(mpv_, replyId, command.data()), *args.begin());
+    throwIfRefused(mpv_command_async(mpv_, replyId, NullTerminated(args).data()), *args.begin());
 }
 
 void MpvHandle::setFlagAsync(const char* name, bool value)

@@ -28,7 +28,9 @@ public:
     };
     Loading loadFile(const QByteArray& path);
     // These throw when mpv refuses the request at once; the replies of the
-    // asynchronous ones come back as events.
+    // asynchronous ones come back as events. A synchronous request runs
+    // before any asynchronous one still queued.
+    void command(std::initializer_list<const char*> args);
     void commandAsync(std::initializer_list<const char*> args, std::uint64_t replyId);
     void setFlagAsync(const char* name, bool value);
     void setDoubleAsync(const char* name, double value);

@@ -592,13 +592,14 @@ void MpvPlayer::Private::fileEnded(const mpv_event_end_file& end)
 {
     if (end.playlist_entry_id != entryId)
         return;
-    // With keep-open the only ends left are errors and redirects, and a
-    // folder or playlist would go on to play its entries unasked.
-    mpv->commandAsync({"stop"}, 0);
     if (end.reason == MPV_END_FILE_REASON_ERROR && end.error < 0)
         failure = QString::fromUtf8(mpv_error_string(end.error));
     pendingSeek.reset();
     seekTarget.reset();
     forgetSubtitleTrack();
     setMedia(Media::Failed);
+    // With keep-open the only ends left are errors and redirects, and a
+    // folder or playlist would go on to play its entries unasked. Stopped at
+    // once: queued, the stop could land on the next file opened.
+    mpv->command({"stop"});
 }
