@@ -1,10 +1,11 @@
 // How fast shot changes are found in 1080p video, how soon the ±10 s around
-// a seek are known, whether a playing loop beside the scan runs late, and
-// how many of the clip's known cuts are found at their frame. The clip (two
-// minutes of 1080p H.264 with B-frames, a cut every 6 s) is made once beside
-// this program and kept for later runs; the two-hour figure is extrapolated
-// from it.
+// a seek are known, whether a playing loop beside the scan runs late, how
+// many of the clip's known cuts are found at their frame, and the least a
+// decode of its reference pictures costs. The clip (two minutes of 1080p
+// H.264 with B-frames, a cut every 6 s) is made once beside this program and
+// kept for later runs; the two-hour figures are extrapolated from it.
 #include "AudioBenchTools.h"
+#include "media/FfmpegHandles.h"
 #include "shots/ShotLoader.h"
 
 #include <QDir>
@@ -182,6 +183,62 @@ void reportWhole(const QString& path)
                 reopened.cameFromCache() ? "yes" : "no");
 }
 
+// Processor seconds to decode what the scan decodes (the pictures others
+// refer to, without the loop filter) on one thread, nothing else: the least
+// any scan of that kind costs, since splitting the work among threads only
+// adds to it. Nothing when the clip cannot be decoded.
+std::optional<double> referenceDecodingSeconds(const QString& path)
+{
+    AVFormatContext* opening = nullptr;
+    if (avformat_open_input(&opening, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return std::nullopt;
+    const FormatHandle format(opening);
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(opening, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (index < 0)
+        return std::nullopt;
+    const CodecHandle context(avcodec_alloc_context3(decoder));
+    if (!context || avcodec_parameters_to_context(context.get(), opening->streams[index]->codecpar) < 0)
+        return std::nullopt;
+    context->thread_count = 1;
+    context->skip_frame = AVDISCARD_NONREF;
+    context->skip_loop_filter = AVDISCARD_ALL;
+    context->flags2 |= AV_CODEC_FLAG2_FAST;
+    const PacketHandle packet(av_packet_alloc());
+    const FrameHandle frame(av_frame_alloc());
+    if (!packet || !frame || avcodec_open2(context.get(), decoder, nullptr) < 0)
+        return std::nullopt;
+    const double before = cpuSeconds();
+    while (av_read_frame(opening, packet.get()) >= 0) {
+        if (packet->stream_index == index)
+            avcodec_send_packet(context.get(), packet.get());
+        av_packet_unref(packet.get());
+        while (avcodec_receive_frame(context.get(), frame.get()) == 0)
+            av_frame_unref(frame.get());
+    }
+    avcodec_send_packet(context.get(), nullptr);
+    while (avcodec_receive_frame(context.get(), frame.get()) == 0)
+        av_frame_unref(frame.get());
+    return cpuSeconds() - before;
+}
+
+void reportDecodingFloor(const QString& path)
+{
+    const auto seconds = referenceDecodingSeconds(path);
+    if (!seconds) {
+        std::printf("decoding floor: the clip could not be decoded\n");
+        return;
+    }
+    const double perVideoSecond = *seconds / ClipSeconds;
+    std::printf("decoding floor: its reference pictures alone take %.1f s of CPU on one thread (%.3f s per second"
+                " of video)\n",
+                *seconds, perVideoSecond);
+    std::printf("  even split over %.0f idle cores without loss: a two-hour film %.1f min, the 20 s around a seek"
+                " %.0f ms\n",
+                IdleCores, perVideoSecond * FilmSeconds / IdleCores / 60,
+                perVideoSecond * 2 * 10 * 1000 / IdleCores);
+}
+
 // Seeks while the whole clip is being scanned, as the window would focus.
 void reportSeeks(const QString& path)
 {
@@ -233,6 +290,7 @@ int main(int argc, char** argv)
         waitQuietly([] { return false; }, QuietLoopMs);
         reportLoop("with nothing else running", idle.stop());
     }
+    reportDecodingFloor(*path);
     reportWhole(*path);
     reportSeeks(*path);
     return 0;
