@@ -1,7 +1,8 @@
 // Edit mode on big documents: moving the caret onto a time line until the
 // player has jumped, typing a character until the file on disk holds it, and
-// opening a 200,000-cue (21 MB) file and typing in it; moving a cue's
-// edge by a frame and on the strip. The program's own work, over a scripted player.
+// opening a 200,000-cue (21 MB) file, typing in it and widening the window
+// around it; moving a cue's edge by a frame and on the strip. The program's
+// own work, over a scripted player.
 #include "../tests/app/AppFixture.h"
 #include "../tests/support/MessageBoxCatcher.h"
 #include "app/AudioStrip.h"
@@ -239,6 +240,17 @@ int main(int argc, char* argv[])
         std::printf("200,000-cue document in edit mode\n");
         Report("a typed character: GUI-thread time", gui, 16);
         Report("a typed character until the file holds it", onDisk, 100);
+
+        // The window made wider: the document view keeps its width, so
+        // nothing is laid out again.
+        const double before = ResidentMegabytes();
+        const int width = app.form->width();
+        timer.restart();
+        app.form->resize(width + 40, app.form->height());
+        WaitFor([&] { return app.form->width() != width; });
+        QApplication::processEvents();
+        std::printf("the window made wider: %.0f ms, resident memory %+.0f MB\n", timer.nsecsElapsed() / 1e6,
+                    ResidentMegabytes() - before);
     }
     return 0;
 }
