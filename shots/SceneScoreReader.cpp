@@ -12,7 +12,6 @@ namespace {
 constexpr double UnknownFramesPerSecond = 25.0;
 constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
 constexpr int MostDamagedFramesInARow = 50;
-constexpr int DecodingThreads = 2;
 
 QString readNote(int error)
 {
@@ -45,7 +44,7 @@ struct SceneScoreReader::Pipeline {
     bool draining = false;
     int damagedInARow = 0;
 
-    int open(const QString& path);
+    int open(const QString& path, int decodingThreads);
     int feed();
     std::optional<ScoredFrame> score();
     void restart();
@@ -53,16 +52,16 @@ struct SceneScoreReader::Pipeline {
 
 private:
     int openFormat(const QString& path);
-    int openDecoder();
+    int openDecoder(int decodingThreads);
     bool inFull(std::int64_t pts) const { return pts == AV_NOPTS_VALUE || (pts >= fullFrom && pts <= fullTo); }
 };
 
-int SceneScoreReader::Pipeline::open(const QString& path)
+int SceneScoreReader::Pipeline::open(const QString& path, int decodingThreads)
 {
     if (!packet || !frame)
         return AVERROR(ENOMEM);
     const int error = openFormat(path);
-    return error < 0 ? error : openDecoder();
+    return error < 0 ? error : openDecoder(decodingThreads);
 }
 
 int SceneScoreReader::Pipeline::openFormat(const QString& path)
@@ -78,7 +77,7 @@ int SceneScoreReader::Pipeline::openFormat(const QString& path)
     return avformat_find_stream_info(opening, nullptr);
 }
 
-int SceneScoreReader::Pipeline::openDecoder()
+int SceneScoreReader::Pipeline::openDecoder(int decodingThreads)
 {
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
@@ -95,7 +94,7 @@ int SceneScoreReader::Pipeline::openDecoder()
         return error;
     // Only a thumbnail's worth is wanted: what deblocks or refines the
     // picture is wasted work.
-    context->thread_count = DecodingThreads;
+    context->thread_count = decodingThreads;
     context->skip_loop_filter = AVDISCARD_ALL;
     context->flags2 |= AV_CODEC_FLAG2_FAST;
     context->lowres = std::min<int>(decoder->max_lowres, 3);
@@ -159,11 +158,11 @@ void SceneScoreReader::Pipeline::restart()
     framesOut = 0;
 }
 
-SceneScoreReader::SceneScoreReader(const QString& path, Interrupted interrupted)
+SceneScoreReader::SceneScoreReader(const QString& path, Interrupted interrupted, int decodingThreads)
     : pipeline_(std::make_unique<Pipeline>())
 {
     pipeline_->interrupted = std::move(interrupted);
-    const int error = pipeline_->open(path);
+    const int error = pipeline_->open(path, decodingThreads);
     if (error == AVERROR_STREAM_NOT_FOUND)
         problem_ = QCoreApplication::translate("SceneScoreReader", "无视频画面");
     else if (error < 0)

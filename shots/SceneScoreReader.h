@@ -25,7 +25,9 @@ public:
     // Asked during blocking reads; true makes them give up.
     using Interrupted = std::function<bool()>;
 
-    SceneScoreReader(const QString& path, Interrupted interrupted);
+    // `decodingThreads` share each picture's decoding; each adds to the
+    // processor time it takes.
+    SceneScoreReader(const QString& path, Interrupted interrupted, int decodingThreads);
     ~SceneScoreReader();
     SceneScoreReader(const SceneScoreReader&) = delete;
     SceneScoreReader& operator=(const SceneScoreReader&) = delete;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <thread>
 
 #include <pthread.h>
 #include <sched.h>
@@ -26,8 +27,44 @@ constexpr double AdjacentFrames = 1.5;
 // Decoded in full before a stretch, so that its first picture's score
 // rests on whole pictures only.
 constexpr double FullRunUpFrames = 2.5;
+// How long a lane with nothing to do waits before it asks again.
+constexpr auto WhileTheOtherLaneWorks = std::chrono::milliseconds(5);
+
+// Linux schedules each thread on its own; the decoder's threads, started
+// later from this one, inherit its class. An idle thread runs only when
+// nothing else wants the processor, so the player never waits for it.
+void RunOnlyWhenIdle()
+{
+    const sched_param idle{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Niceness);
+}
 
 } // namespace
+
+struct ShotDetection::Lane {
+    Lane(int index, std::stop_token stop, const QString& path, int decodingThreads)
+        : index(index)
+        , stop(stop)
+        , decodingThreads(decodingThreads)
+        , reader(path, [stop] { return stop.stop_requested(); }, decodingThreads)
+    {
+    }
+
+    const int index;
+    const std::stop_token stop;
+    const int decodingThreads;
+    SceneScoreReader reader;
+    // Reads the stretches decoded in full, beside the front-to-back reader
+    // so that neither loses its place.
+    std::optional<SceneScoreReader> closeReader;
+    // Where the reader stands: after the picture at this time, if anywhere.
+    std::optional<double> position;
+    bool fromFileStart = false;
+    double dirtyFrom = 0.0;
+    double dirtyTo = 0.0;
+    std::chrono::steady_clock::time_point lastNotice;
+};
 
 ShotDetection::ShotDetection(QString path, const ShotCache& cache, ShotStore& store, const std::atomic<double>& focus,
                              ShotEvents events)
@@ -42,12 +79,7 @@ ShotDetection::ShotDetection(QString path, const ShotCache& cache, ShotStore& st
 void ShotDetection::run(std::stop_token stop)
 {
     stop_ = stop;
-    // Linux schedules each thread on its own; the decoder's threads, started
-    // later from this one, inherit its class. An idle thread runs only when
-    // nothing else wants the processor, so the player never waits for it.
-    const sched_param idle{};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Niceness);
+    RunOnlyWhenIdle();
     // Nothing may leave the thread: it would end the program.
     try {
         detect();
@@ -66,107 +98,141 @@ void ShotDetection::detect()
         events_.finished(true);
         return;
     }
-    SceneScoreReader reader(path_, [stop = stop_] { return stop.stop_requested(); });
-    if (!reader.problem().isEmpty()) {
-        report(reader.problem());
+    // Two lanes of one decoding thread each when the video's length allows
+    // splitting it; otherwise one lane decodes on two.
+    std::optional<Lane> lane(std::in_place, 0, stop_, path_, 1);
+    if (!lane->reader.problem().isEmpty()) {
+        report(lane->reader.problem());
         return;
     }
-    store_.reset(reader.durationSeconds(), reader.framesPerSecond());
+    const double duration = lane->reader.durationSeconds();
+    if (duration <= 0.0)
+        lane.emplace(0, stop_, path_, 2);
+    store_.reset(duration, lane->reader.framesPerSecond());
+    plan_.emplace(store_, duration);
+    std::jthread helper;
+    if (duration > 0.0) {
+        helper = std::jthread([this](std::stop_token own) {
+            RunOnlyWhenIdle();
+            // What this lane leaves, the first one reads and reports on.
+            try {
+                Lane second(1, own, path_, 1);
+                if (second.reader.problem().isEmpty())
+                    help(second);
+            } catch (...) {
+            }
+            plan_->retire(1);
+        });
+    } else {
+        plan_->retire(1);
+    }
+    const std::stop_callback stopBoth(stop_, [&helper] { helper.request_stop(); });
     while (!stop_.stop_requested() && store_.firstGap(0.0)) {
-        if (!scanNext(reader)) {
-            report(reader.problem().isEmpty() ? QCoreApplication::translate("SceneScoreReader", "无法读取画面：无法跳转")
-                                              : reader.problem());
+        if (!scanNext(*lane)) {
+            notify(*lane, true);
+            report(lane->reader.problem().isEmpty()
+                              ? QCoreApplication::translate("SceneScoreReader", "无法读取画面：无法跳转")
+                              : lane->reader.problem());
             return;
         }
     }
+    if (helper.joinable())
+        helper.join();
     if (stop_.stop_requested())
         return;
     cache_.write(path_, {store_.cuts(), store_.framesPerSecond()});
-    notify(true);
+    notify(*lane, true);
     events_.finished(false);
 }
 
-bool ShotDetection::scanNext(SceneScoreReader& reader)
+void ShotDetection::help(Lane& lane)
+{
+    while (!lane.stop.stop_requested() && store_.firstGap(0.0)) {
+        if (!scanNext(lane))
+            return;
+    }
+}
+
+bool ShotDetection::scanNext(Lane& lane)
 {
     const double focus = focus_.load();
-    const auto focusMoved = [&] { return focus_.load() != focus; };
-    if (focus >= 0.0 && focus != unreachableFocus_
-        && !store_.isExamined(focus - FocusRadiusSeconds, focus + FocusRadiusSeconds)) {
-        const double from = store_.firstGap(focus - FocusRadiusSeconds).value_or(focus);
-        const ScanEnd end = scan(reader, from, focus + FocusRadiusSeconds, focusMoved);
-        notify(true);
-        if (end == ScanEnd::Failed && !reader.problem().isEmpty())
-            return false;
-        // No seeking in this file, or nothing readable there: left to the
-        // front-to-back scan.
-        if (end != ScanEnd::Yielded && store_.firstGap(from) == from)
-            unreachableFocus_ = focus;
+    const auto task = plan_->next(lane.index, focus);
+    if (!task) {
+        std::this_thread::sleep_for(WhileTheOtherLaneWorks);
         return true;
     }
-    const auto gap = store_.firstGap(0.0);
-    const double to = store_.nextExamined(*gap).value_or(std::numeric_limits<double>::infinity());
-    const ScanEnd end = scan(reader, *gap, to, focusMoved);
-    if (end == ScanEnd::Failed)
+    const ScanEnd end = scan(lane, task->from, [&] { return focus_.load() != focus; });
+    const bool forFocus = task->focus >= 0.0;
+    if (forFocus)
+        notify(lane, true);
+    const bool progressed = store_.firstGap(task->from) != task->from;
+    // No seeking in this file, or nothing readable there: left to the
+    // front-to-back scan.
+    plan_->finished(lane.index, progressed || end == ScanEnd::Yielded);
+    if (end == ScanEnd::Failed && (!forFocus || !lane.reader.problem().isEmpty()))
         return false;
     // Pictures that never get past this point (a damaged stretch, a file
-    // whose timestamps stop): what lies beyond cannot be read.
-    if (end != ScanEnd::Yielded && store_.firstGap(0.0) == gap)
-        store_.endAt(*gap);
+    // whose timestamps stop): what lies beyond cannot be read. The second
+    // lane leaves that verdict to the first.
+    if (!forFocus && !progressed && end != ScanEnd::Yielded) {
+        if (lane.index != 0)
+            return false;
+        store_.endAt(task->from);
+    }
     return true;
 }
 
-bool ShotDetection::moveTo(SceneScoreReader& reader, double from)
+bool ShotDetection::moveTo(Lane& lane, double from)
 {
-    if (position_ && std::abs(*position_ - from) <= Touching)
+    if (lane.position && std::abs(*lane.position - from) <= Touching)
         return true;
     const double target = from - SeekRunUpSeconds;
-    if (!reader.seek(std::max(target, 0.0)))
+    if (!lane.reader.seek(std::max(target, 0.0)))
         return false;
-    fromFileStart_ = target <= 0.0;
-    position_.reset();
+    lane.fromFileStart = target <= 0.0;
+    lane.position.reset();
     return true;
 }
 
-ShotDetection::ScanEnd ShotDetection::scan(SceneScoreReader& reader, double from, double to,
-                                           const ShouldYield& shouldYield)
+ShotDetection::ScanEnd ShotDetection::scan(Lane& lane, double from, const ShouldYield& shouldYield)
 {
-    if (!moveTo(reader, from))
+    if (!moveTo(lane, from))
         return ScanEnd::Failed;
-    while (!position_ || *position_ < to) {
-        if (stop_.stop_requested() || shouldYield())
+    while (!lane.position || *lane.position < plan_->end(lane.index)) {
+        if (lane.stop.stop_requested() || shouldYield())
             return ScanEnd::Yielded;
-        const auto frame = reader.next();
+        const auto frame = lane.reader.next();
         if (!frame) {
-            if (!reader.problem().isEmpty())
+            if (!lane.reader.problem().isEmpty())
                 return ScanEnd::Failed;
-            if (position_ || fromFileStart_)
-                store_.endAt(position_.value_or(0.0));
-            position_.reset();
-            fromFileStart_ = false;
+            if (lane.position || lane.fromFileStart)
+                store_.endAt(lane.position.value_or(0.0));
+            lane.position.reset();
+            lane.fromFileStart = false;
             return ScanEnd::StreamEnded;
         }
-        const double previous = position_.value_or(0.0);
+        const double previous = lane.position.value_or(0.0);
         // At the file's start the pictures that get no score have nothing
         // before them to differ from.
-        if (frame->seconds > previous && (frame->score || fromFileStart_)) {
-            compare(previous, frame->seconds, frame->score.value_or(0.0));
-            dirtyFrom_ = dirtyFrom_ == dirtyTo_ ? previous : std::min(dirtyFrom_, previous);
-            dirtyTo_ = std::max(dirtyTo_, frame->seconds);
+        if (frame->seconds > previous && (frame->score || lane.fromFileStart)) {
+            compare(lane, previous, frame->seconds, frame->score.value_or(0.0));
+            lane.dirtyFrom = lane.dirtyFrom == lane.dirtyTo ? previous : std::min(lane.dirtyFrom, previous);
+            lane.dirtyTo = std::max(lane.dirtyTo, frame->seconds);
         }
         if (frame->score)
-            fromFileStart_ = false;
-        position_ = std::max(previous, frame->seconds);
+            lane.fromFileStart = false;
+        lane.position = std::max(previous, frame->seconds);
     }
     return ScanEnd::Reached;
 }
 
-void ShotDetection::compare(double from, double to, double score)
+void ShotDetection::compare(Lane& lane, double from, double to, double score)
 {
     const bool adjacent = to - from < AdjacentFrames / store_.framesPerSecond();
     const std::vector<double> seen = score >= CutScore ? std::vector<double>{to} : std::vector<double>{};
     // Unreadable up close: the cut, if any, goes where it was seen.
     const std::vector<double> cuts
-        = adjacent || score < CandidateScore ? seen : cutsBetween(from, to).value_or(seen);
+        = adjacent || score < CandidateScore ? seen : cutsBetween(lane, from, to).value_or(seen);
     double start = from;
     for (const double cut : cuts) {
         store_.examined(start, cut, true);
@@ -174,23 +240,24 @@ void ShotDetection::compare(double from, double to, double score)
     }
     if (start < to)
         store_.examined(start, to, false);
-    notify(!cuts.empty());
+    notify(lane, !cuts.empty());
 }
 
-std::optional<std::vector<double>> ShotDetection::cutsBetween(double from, double to)
+std::optional<std::vector<double>> ShotDetection::cutsBetween(Lane& lane, double from, double to)
 {
-    if (!closeReader_)
-        closeReader_.emplace(path_, [stop = stop_] { return stop.stop_requested(); });
+    if (!lane.closeReader)
+        lane.closeReader.emplace(path_, [stop = lane.stop] { return stop.stop_requested(); }, lane.decodingThreads);
+    SceneScoreReader& close = *lane.closeReader;
     const double frame = 1.0 / store_.framesPerSecond();
     const double start = std::max(from - FullRunUpFrames * frame, 0.0);
-    closeReader_->decodeInFull(start, to + frame / 2);
-    if (!closeReader_->seek(start))
+    close.decodeInFull(start, to + frame / 2);
+    if (!close.seek(start))
         return std::nullopt;
     std::vector<double> cuts;
     int inFull = 0;
     double previous = start;
-    while (auto picture = closeReader_->next()) {
-        if (stop_.stop_requested() || picture->seconds > to + Touching)
+    while (auto picture = close.next()) {
+        if (lane.stop.stop_requested() || picture->seconds > to + Touching)
             break;
         if (picture->seconds < start - Touching)
             continue;
@@ -208,22 +275,20 @@ std::optional<std::vector<double>> ShotDetection::cutsBetween(double from, doubl
     return std::nullopt;
 }
 
-void ShotDetection::notify(bool now)
+void ShotDetection::notify(Lane& lane, bool now)
 {
     const auto time = std::chrono::steady_clock::now();
-    if (!now && time - lastNotice_ < NoticeInterval)
+    if (!now && time - lane.lastNotice < NoticeInterval)
         return;
-    lastNotice_ = time;
-    if (dirtyFrom_ != dirtyTo_)
-        events_.regionUpdated(dirtyFrom_, dirtyTo_);
-    dirtyFrom_ = dirtyTo_ = 0.0;
+    lane.lastNotice = time;
+    if (lane.dirtyFrom != lane.dirtyTo)
+        events_.regionUpdated(lane.dirtyFrom, lane.dirtyTo);
+    lane.dirtyFrom = lane.dirtyTo = 0.0;
     events_.progressed(store_.examinedFraction());
 }
 
 void ShotDetection::report(const QString& note)
 {
-    if (stop_.stop_requested())
-        return;
-    notify(true);
-    events_.noted(note);
+    if (!stop_.stop_requested())
+        events_.noted(note);
 }

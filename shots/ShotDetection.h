@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shots/ScanPlan.h"
 #include "shots/SceneScoreReader.h"
 #include "shots/ShotCache.h"
 #include "shots/ShotStore.h"
@@ -13,7 +14,7 @@
 #include <stop_token>
 #include <vector>
 
-// What the detecting thread reports; called on that thread.
+// What the detection reports; called on the thread that found it.
 struct ShotEvents {
     std::function<void(double fromSeconds, double toSeconds)> regionUpdated;
     std::function<void(double fraction)> progressed;
@@ -21,12 +22,13 @@ struct ShotEvents {
     std::function<void(bool fromCache)> finished;
 };
 
-// One video's shot changes, found on the calling thread: from the cache when
-// it holds them; otherwise the stretch around the focus first (whenever it
-// moves), then the whole video front to back, which then goes to the cache.
+// One video's shot changes, found on the calling thread and one more: from
+// the cache when it holds them; otherwise the stretch around the focus first
+// (whenever it moves), then the whole video front to back, which then goes
+// to the cache. Each thread decodes its own stretches (ScanPlan says which).
 class ShotDetection {
 public:
-    static constexpr double FocusRadiusSeconds = 10.0;
+    static constexpr double FocusRadiusSeconds = ScanPlan::FocusRadiusSeconds;
     // A scene score from here up starts a new shot: a dissolve or a fade
     // changes each picture far less, a cut between two dark scenes more.
     static constexpr double CutScore = 0.08;
@@ -42,19 +44,22 @@ public:
 private:
     enum class ScanEnd { Reached, Yielded, StreamEnded, Failed };
     using ShouldYield = std::function<bool()>;
+    struct Lane;
 
     void detect();
-    // One stretch: the focus while it is not all examined, else the next gap
-    // front to back until the focus moves. False when reading failed.
-    bool scanNext(SceneScoreReader& reader);
-    ScanEnd scan(SceneScoreReader& reader, double from, double to, const ShouldYield& shouldYield);
-    bool moveTo(SceneScoreReader& reader, double from);
+    // The second lane's work until everything is examined, it is stopped or
+    // it cannot read; it reports nothing of its own.
+    void help(Lane& lane);
+    // False when reading failed or nothing could be read.
+    bool scanNext(Lane& lane);
+    ScanEnd scan(Lane& lane, double from, const ShouldYield& shouldYield);
+    bool moveTo(Lane& lane, double from);
     // The pair at `from` and `to` compared, with the pictures skipped between
     // them decoded when they may hold a cut.
-    void compare(double from, double to, double score);
+    void compare(Lane& lane, double from, double to, double score);
     // Where the shots change in (from, to], every picture decoded.
-    std::optional<std::vector<double>> cutsBetween(double from, double to);
-    void notify(bool now);
+    std::optional<std::vector<double>> cutsBetween(Lane& lane, double from, double to);
+    void notify(Lane& lane, bool now);
     void report(const QString& note);
 
     QString path_;
@@ -63,14 +68,5 @@ private:
     const std::atomic<double>& focus_;
     ShotEvents events_;
     std::stop_token stop_;
-    // Where the reader stands: after the picture at this time, if anywhere.
-    std::optional<double> position_;
-    // Reads the stretches decoded in full, beside the front-to-back reader
-    // so that neither loses its place.
-    std::optional<SceneScoreReader> closeReader_;
-    bool fromFileStart_ = false;
-    double unreachableFocus_ = -1.0;
-    double dirtyFrom_ = 0.0;
-    double dirtyTo_ = 0.0;
-    std::chrono::steady_clock::time_point lastNotice_;
+    std::optional<ScanPlan> plan_;
 };
