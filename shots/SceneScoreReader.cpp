@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr double UnknownFramesPerSecond = 25.0;
 constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
 constexpr int MostDamagedFramesInARow = 50;
+// How far before a seek that landed too late the next try goes.
+constexpr double FirstStepBackSeconds = 2.0;
 
 QString readNote(int error)
 {
@@ -43,6 +46,9 @@ struct SceneScoreReader::Pipeline {
     double previousDifference = 0.0;
     bool draining = false;
     int damagedInARow = 0;
+    // A stream without timestamps (raw H.264) gives pictures no time.
+    int untimedPictures = 0;
+    bool timedPicture = false;
 
     int open(const QString& path, int decodingThreads);
     int feed();
@@ -129,8 +135,11 @@ int SceneScoreReader::Pipeline::feed()
 std::optional<ScoredFrame> SceneScoreReader::Pipeline::score()
 {
     const std::int64_t pts = frame->best_effort_timestamp;
-    if (pts == AV_NOPTS_VALUE)
+    if (pts == AV_NOPTS_VALUE) {
+        ++untimedPictures;
         return std::nullopt;
+    }
+    timedPicture = true;
     LumaThumbnail& current = thumbnails[1 - latest];
     if (!current.take(*frame))
         return std::nullopt;
@@ -159,14 +168,23 @@ void SceneScoreReader::Pipeline::restart()
 }
 
 SceneScoreReader::SceneScoreReader(const QString& path, Interrupted interrupted, int decodingThreads)
-    : pipeline_(std::make_unique<Pipeline>())
+    : path_(path)
+    , decodingThreads_(decodingThreads)
+    , pipeline_(std::make_unique<Pipeline>())
 {
     pipeline_->interrupted = std::move(interrupted);
-    const int error = pipeline_->open(path, decodingThreads);
+    open();
+}
+
+bool SceneScoreReader::open()
+{
+    atStart_ = true;
+    const int error = pipeline_->open(path_, decodingThreads_);
     if (error == AVERROR_STREAM_NOT_FOUND)
         problem_ = QCoreApplication::translate("SceneScoreReader", "无视频画面");
     else if (error < 0)
         problem_ = readNote(error);
+    return error >= 0;
 }
 
 SceneScoreReader::~SceneScoreReader() = default;
@@ -191,11 +209,43 @@ double SceneScoreReader::durationSeconds() const
     return seconds > 0.0 && seconds <= LongestPlausibleSeconds ? seconds : 0.0;
 }
 
+// Without an index (MPEG-TS) a seek lands on whatever key frame its search
+// finds, often one after the time asked for; the reader then goes back
+// further, twice as far each time, and at last opens the file again, which
+// always starts at its first picture.
 bool SceneScoreReader::seek(double seconds)
 {
     if (!problem_.isEmpty())
         return false;
-    const std::int64_t target = pipeline_->inStream(std::max(seconds, 0.0));
+    seconds = std::max(seconds, 0.0);
+    const double slack = 0.5 / framesPerSecond();
+    for (double back = 0.0;; back = std::max(2 * back, FirstStepBackSeconds)) {
+        const double target = seconds - back;
+        if (target <= 0.0) {
+            if (atStart_)
+                return true;
+            // The interrupt callback moves with the pipeline it belongs to.
+            auto reopened = std::make_unique<Pipeline>();
+            reopened->interrupted = std::move(pipeline_->interrupted);
+            reopened->fullFrom = pipeline_->fullFrom;
+            reopened->fullTo = pipeline_->fullTo;
+            pipeline_ = std::move(reopened);
+            landed_.reset();
+            return open();
+        }
+        if (!seekOnce(target))
+            return false;
+        landed_ = decodeNext();
+        if (!problem_.isEmpty())
+            return false;
+        if (landed_ && landed_->seconds <= seconds + slack)
+            return true;
+    }
+}
+
+bool SceneScoreReader::seekOnce(double seconds)
+{
+    const std::int64_t target = pipeline_->inStream(seconds);
     if (av_seek_frame(pipeline_->format.get(), pipeline_->stream->index, target, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     pipeline_->restart();
@@ -212,8 +262,16 @@ void SceneScoreReader::decodeInFull(double fromSeconds, double toSeconds)
 
 std::optional<ScoredFrame> SceneScoreReader::next()
 {
+    if (landed_)
+        return std::exchange(landed_, std::nullopt);
+    return decodeNext();
+}
+
+std::optional<ScoredFrame> SceneScoreReader::decodeNext()
+{
     if (!problem_.isEmpty())
         return std::nullopt;
+    atStart_ = false;
     Pipeline& p = *pipeline_;
     for (;;) {
         const int received = avcodec_receive_frame(p.context.get(), p.frame.get());
@@ -227,8 +285,11 @@ std::optional<ScoredFrame> SceneScoreReader::next()
         }
         if (received == AVERROR_INVALIDDATA && ++p.damagedInARow < MostDamagedFramesInARow)
             continue;
-        if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && p.draining))
+        if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && p.draining)) {
+            if (p.untimedPictures > 0 && !p.timedPicture)
+                problem_ = QCoreApplication::translate("SceneScoreReader", "无法读取画面：画面没有时间戳");
             return std::nullopt;
+        }
         const int error = received == AVERROR(EAGAIN) ? p.feed() : received;
         if (error < 0) {
             problem_ = readNote(error);

@@ -39,7 +39,9 @@ public:
     // 0 when the file does not say.
     double durationSeconds() const;
 
-    // Moves to the key frame at or before `seconds`.
+    // Moves to a key frame at or before `seconds`: the next picture is not
+    // shown later than that, or is the first after it when nothing lies
+    // before. False when the file cannot seek (or reading failed).
     bool seek(double seconds);
     // Every picture shown in [from, to] is decoded from here on; none when
     // from > to.
@@ -50,6 +52,16 @@ public:
 
 private:
     struct Pipeline;
+    bool open();
+    bool seekOnce(double seconds);
+    std::optional<ScoredFrame> decodeNext();
+
+    QString path_;
+    int decodingThreads_;
     std::unique_ptr<Pipeline> pipeline_;
     QString problem_;
+    // The picture a seek read to see where it landed, still to be handed out.
+    std::optional<ScoredFrame> landed_;
+    // Nothing read since the file was opened.
+    bool atStart_ = true;
 };

@@ -854,6 +854,10 @@ Overwrite: replace the file on disk with your version.</translation>
         <source>无法读取画面：无法跳转</source>
         <translation>Cannot read the picture: cannot seek</translation>
     </message>
+    <message>
+        <source>无法读取画面：画面没有时间戳</source>
+        <translation>Cannot read the picture: the pictures carry no timestamps</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>

@@ -100,6 +100,8 @@ private slots:
         QTest::newRow("PNG pictures, no luma plane") << "cuts-rgb.mkv" << QStringList{"-c:v", "png", "-pix_fmt", "rgb24"};
         QTest::newRow("MPEG-4 part 2 in Matroska, decoded small")
             << "cuts.mkv" << QStringList{"-c:v", "mpeg4", "-q:v", "4"};
+        // No index: a seek lands on a key frame after the time asked for.
+        QTest::newRow("H.264 in MPEG-TS") << "cuts.ts" << QStringList{"-c:v", "libx264", "-preset", "veryfast"};
         QTest::newRow("VP9 in WebM") << "cuts.webm" << QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"};
     }
 
@@ -227,6 +229,9 @@ private slots:
         QTest::newRow("text named like a video")
             << "notes.mp4" << QStringList() << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nHello\n") << "无视频画面";
         QTest::newRow("a file that is not there") << "missing.mkv" << QStringList() << QByteArray() << "无法读取画面：";
+        QTest::newRow("a stream whose pictures carry no times")
+            << "cuts.h264" << knownCutsClip() + QStringList{"-c:v", "libx264", "-preset", "veryfast"} << QByteArray()
+            << "无法读取画面：画面没有时间戳";
     }
 
     void givesANoteWhenThereIsNoPicture()
