@@ -1,10 +1,12 @@
 #include "audio/AudioDecoder.h"
 
 #include "media/FfmpegHandles.h"
+#include "media/LandingSeek.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -19,6 +21,9 @@ constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
 // A damaged frame here and there (the cut-off end of a download) is skipped;
 // this many in a row means the sound cannot be read at all.
 constexpr int MostDamagedFramesInARow = 50;
+// Timestamps are rounded in some containers: a frame stamped this much late
+// still counts as where it was asked for.
+constexpr double StampRoundingSeconds = 0.02;
 
 QString decodeNote(int error)
 {
@@ -167,10 +172,17 @@ int AudioDecoder::Codec::convert(DecodedSamples& decoded)
 }
 
 AudioDecoder::AudioDecoder(const QString& path, Interrupted interrupted)
-    : codec_(std::make_unique<Codec>())
+    : path_(path)
+    , codec_(std::make_unique<Codec>())
 {
     codec_->interrupted = std::move(interrupted);
-    const int error = codec_->open(path);
+    open();
+}
+
+void AudioDecoder::open()
+{
+    atStart_ = true;
+    const int error = codec_->open(path_);
     if (error == AVERROR_STREAM_NOT_FOUND)
         problem_ = QCoreApplication::translate("AudioDecoder", "无音轨");
     else if (error < 0)
@@ -196,12 +208,46 @@ bool AudioDecoder::seek(double seconds)
 {
     if (!problem_.isEmpty())
         return false;
-    const std::int64_t target = codec_->startTime + static_cast<std::int64_t>(std::max(seconds, 0.0) * AV_TIME_BASE);
-    // By the file's default stream (the picture, in a film): containers such
-    // as Matroska index that one, and seeking by the sound track would read
-    // the whole file up to the target.
-    const std::int64_t inStream = av_rescale_q(target, AV_TIME_BASE_Q, codec_->seekStream->time_base);
-    if (av_seek_frame(codec_->format.get(), codec_->seekStream->index, inStream, AVSEEK_FLAG_BACKWARD) < 0)
+    LandingSeek steps;
+    steps.seekTo = [this](double target) { return seekOnce(target); };
+    steps.land = [this]() -> std::optional<double> {
+        landed_ = decodeNext();
+        return landed_ ? std::optional<double>(static_cast<double>(landed_->firstSample) / sampleRate()) : std::nullopt;
+    };
+    steps.failed = [this] { return !problem_.isEmpty(); };
+    steps.rewind = [this] { return rewind(); };
+    return SeekNoLaterThan(std::max(seconds, 0.0), StampRoundingSeconds, steps);
+}
+
+bool AudioDecoder::rewind()
+{
+    if (atStart_)
+        return true;
+    // The interrupt callback moves with the contexts it belongs to.
+    auto reopened = std::make_unique<Codec>();
+    reopened->interrupted = std::move(codec_->interrupted);
+    codec_ = std::move(reopened);
+    landed_.reset();
+    open();
+    return problem_.isEmpty();
+}
+
+// By the file's default stream (the picture, in a film): containers such as
+// Matroska index that one, and seeking by the sound track would read the
+// whole file up to the target. Where that fails (MPEG-TS, whose picture is
+// set aside unread), by the sound track.
+bool AudioDecoder::seekOnce(double seconds)
+{
+    const std::int64_t target = codec_->startTime + static_cast<std::int64_t>(seconds * AV_TIME_BASE);
+    bool moved = false;
+    for (AVStream* by : {codec_->seekStream, codec_->stream}) {
+        const std::int64_t inStream = av_rescale_q(target, AV_TIME_BASE_Q, by->time_base);
+        if (av_seek_frame(codec_->format.get(), by->index, inStream, AVSEEK_FLAG_BACKWARD) >= 0) {
+            moved = true;
+            break;
+        }
+    }
+    if (!moved)
         return false;
     avcodec_flush_buffers(codec_->context.get());
     // Forgets the samples it held from before the jump.
@@ -217,8 +263,16 @@ bool AudioDecoder::seek(double seconds)
 
 std::optional<DecodedSamples> AudioDecoder::next()
 {
+    if (landed_)
+        return std::exchange(landed_, std::nullopt);
+    return decodeNext();
+}
+
+std::optional<DecodedSamples> AudioDecoder::decodeNext()
+{
     if (!problem_.isEmpty())
         return std::nullopt;
+    atStart_ = false;
     for (;;) {
         const int received = avcodec_receive_frame(codec_->context.get(), codec_->frame.get());
         if (received == AVERROR_INVALIDDATA && ++codec_->damagedInARow < MostDamagedFramesInARow)

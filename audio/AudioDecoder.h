@@ -34,7 +34,9 @@ public:
     // 0 when the file does not say, or claims a length no real media has.
     double durationSeconds() const;
 
-    // Moves to a point at or before `seconds`; the next frame tells where.
+    // Moves to a point at or before `seconds` (or to the first frame after
+    // it when nothing lies before); the next frame tells where. False when
+    // the file cannot seek (or reading failed).
     bool seek(double seconds);
     // The next frame, or nothing at the end of the stream (or when reading
     // failed, which problem() then says).
@@ -42,7 +44,17 @@ public:
 
 private:
     struct Codec;
+    void open();
+    bool seekOnce(double seconds);
+    bool rewind();
+    std::optional<DecodedSamples> decodeNext();
+
+    QString path_;
     // Holds the FFmpeg contexts together with what they call back into.
     std::unique_ptr<Codec> codec_;
     QString problem_;
+    // The frame a seek read to see where it landed, still to be handed out.
+    std::optional<DecodedSamples> landed_;
+    // Nothing read since the file was opened.
+    bool atStart_ = true;
 };

@@ -1,6 +1,7 @@
 #include "shots/SceneScoreReader.h"
 
 #include "media/FfmpegHandles.h"
+#include "media/LandingSeek.h"
 #include "shots/LumaThumbnail.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,6 @@ namespace {
 constexpr double UnknownFramesPerSecond = 25.0;
 constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
 constexpr int MostDamagedFramesInARow = 50;
-// How far before a seek that landed too late the next try goes.
-constexpr double FirstStepBackSeconds = 2.0;
 
 QString readNote(int error)
 {
@@ -209,38 +208,33 @@ double SceneScoreReader::durationSeconds() const
     return seconds > 0.0 && seconds <= LongestPlausibleSeconds ? seconds : 0.0;
 }
 
-// Without an index (MPEG-TS) a seek lands on whatever key frame its search
-// finds, often one after the time asked for; the reader then goes back
-// further, twice as far each time, and at last opens the file again, which
-// always starts at its first picture.
 bool SceneScoreReader::seek(double seconds)
 {
     if (!problem_.isEmpty())
         return false;
-    seconds = std::max(seconds, 0.0);
-    const double slack = 0.5 / framesPerSecond();
-    for (double back = 0.0;; back = std::max(2 * back, FirstStepBackSeconds)) {
-        const double target = seconds - back;
-        if (target <= 0.0) {
-            if (atStart_)
-                return true;
-            // The interrupt callback moves with the pipeline it belongs to.
-            auto reopened = std::make_unique<Pipeline>();
-            reopened->interrupted = std::move(pipeline_->interrupted);
-            reopened->fullFrom = pipeline_->fullFrom;
-            reopened->fullTo = pipeline_->fullTo;
-            pipeline_ = std::move(reopened);
-            landed_.reset();
-            return open();
-        }
-        if (!seekOnce(target))
-            return false;
+    LandingSeek steps;
+    steps.seekTo = [this](double target) { return seekOnce(target); };
+    steps.land = [this]() -> std::optional<double> {
         landed_ = decodeNext();
-        if (!problem_.isEmpty())
-            return false;
-        if (landed_ && landed_->seconds <= seconds + slack)
-            return true;
-    }
+        return landed_ ? std::optional<double>(landed_->seconds) : std::nullopt;
+    };
+    steps.failed = [this] { return !problem_.isEmpty(); };
+    steps.rewind = [this] { return rewind(); };
+    return SeekNoLaterThan(std::max(seconds, 0.0), 0.5 / framesPerSecond(), steps);
+}
+
+bool SceneScoreReader::rewind()
+{
+    if (atStart_)
+        return true;
+    // The interrupt callback moves with the pipeline it belongs to.
+    auto reopened = std::make_unique<Pipeline>();
+    reopened->interrupted = std::move(pipeline_->interrupted);
+    reopened->fullFrom = pipeline_->fullFrom;
+    reopened->fullTo = pipeline_->fullTo;
+    pipeline_ = std::move(reopened);
+    landed_.reset();
+    return open();
 }
 
 bool SceneScoreReader::seekOnce(double seconds)

@@ -54,6 +54,7 @@ private:
     struct Pipeline;
     bool open();
     bool seekOnce(double seconds);
+    bool rewind();
     std::optional<ScoredFrame> decodeNext();
 
     QString path_;

@@ -68,6 +68,12 @@ private slots:
             << tinyVideo(90) + toneSource(90, 61.23, 62.47, 48000)
                    + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-g", "5", "-c:a", "libopus"}
             << 61.23 << 60.0;
+        // No index, and the picture is set aside: seeking goes by the sound.
+        QTest::newRow("AC-3 in MPEG-TS beside a picture, around a point far into the file")
+            << "tone.ts"
+            << tinyVideo(90) + toneSource(90, 61.23, 62.47, 48000)
+                   + QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-ac", "2", "-c:a", "ac3"}
+            << 61.23 << 60.0;
         QTest::newRow("22.05 kHz, bins that are not a whole number of samples")
             << "tone.flac" << toneSource(3, 1.23, 2.47, 22050) << 1.23 << -1.0;
     }
