@@ -46,7 +46,7 @@ struct SceneScoreReader::Pipeline {
     bool draining = false;
     int damagedInARow = 0;
     // A stream without timestamps (raw H.264) gives pictures no time.
-    int untimedPictures = 0;
+    bool untimedPicture = false;
     bool timedPicture = false;
 
     int open(const QString& path, int decodingThreads);
@@ -135,7 +135,7 @@ std::optional<ScoredFrame> SceneScoreReader::Pipeline::score()
 {
     const std::int64_t pts = frame->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) {
-        ++untimedPictures;
+        untimedPicture = true;
         return std::nullopt;
     }
     timedPicture = true;
@@ -280,7 +280,7 @@ std::optional<ScoredFrame> SceneScoreReader::decodeNext()
         if (received == AVERROR_INVALIDDATA && ++p.damagedInARow < MostDamagedFramesInARow)
             continue;
         if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && p.draining)) {
-            if (p.untimedPictures > 0 && !p.timedPicture)
+            if (p.untimedPicture && !p.timedPicture)
                 problem_ = QCoreApplication::translate("SceneScoreReader", "无法读取画面：画面没有时间戳");
             return std::nullopt;
         }

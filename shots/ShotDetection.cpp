@@ -110,22 +110,7 @@ void ShotDetection::detect()
         lane.emplace(0, stop_, path_, 2);
     store_.reset(duration, lane->reader.framesPerSecond());
     plan_.emplace(store_, duration);
-    std::jthread helper;
-    if (duration > 0.0) {
-        helper = std::jthread([this](std::stop_token own) {
-            RunOnlyWhenIdle();
-            // What this lane leaves, the first one reads and reports on.
-            try {
-                Lane second(1, own, path_, 1);
-                if (second.reader.problem().isEmpty())
-                    help(second);
-            } catch (...) {
-            }
-            plan_->retire(1);
-        });
-    } else {
-        plan_->retire(1);
-    }
+    std::jthread helper = startSecondLane(duration > 0.0);
     const std::stop_callback stopBoth(stop_, [&helper] { helper.request_stop(); });
     while (!stop_.stop_requested() && store_.firstGap(0.0)) {
         if (!scanNext(*lane)) {
@@ -143,6 +128,25 @@ void ShotDetection::detect()
     cache_.write(path_, {store_.cuts(), store_.framesPerSecond()});
     notify(*lane, true);
     events_.finished(false);
+}
+
+std::jthread ShotDetection::startSecondLane(bool wanted)
+{
+    if (!wanted) {
+        plan_->retire(1);
+        return {};
+    }
+    return std::jthread([this](std::stop_token own) {
+        RunOnlyWhenIdle();
+        // What this lane leaves, the first one reads and reports on.
+        try {
+            Lane second(1, own, path_, 1);
+            if (second.reader.problem().isEmpty())
+                help(second);
+        } catch (...) {
+        }
+        plan_->retire(1);
+    });
 }
 
 void ShotDetection::help(Lane& lane)

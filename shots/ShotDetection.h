@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 // What the detection reports; called on the thread that found it.
@@ -47,6 +48,8 @@ private:
     struct Lane;
 
     void detect();
+    // The second lane on a thread of its own, when `wanted`; else it is retired.
+    std::jthread startSecondLane(bool wanted);
     // The second lane's work until everything is examined, it is stopped or
     // it cannot read; it reports nothing of its own.
     void help(Lane& lane);
