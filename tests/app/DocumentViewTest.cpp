@@ -1,0 +1,750 @@
+#include "app/DocumentView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCharFormat>
+#include <memory>
+
+namespace {
+
+const QChar Sep = DocumentText::Separator;
+
+QString Lines(QString text)
+{
+    return text.replace(u'\n', Sep);
+}
+
+// A shown, focused view over a text that has no undo history yet.
+struct Editor {
+    DocumentText text;
+    DocumentView view;
+
+    explicit Editor(const QString& lines, QSize size = {320, 240})
+    {
+        text.setUndoEnabled(false);
+        text.replace(0, 0, Lines(lines));
+        text.setUndoEnabled(true);
+        view.resize(size);
+        view.setText(&text);
+        view.show();
+        view.activateWindow();
+        view.setFocus();
+    }
+
+    bool ready() { return QTest::qWaitForWindowActive(&view); }
+    QString shown() const { return QString(text.text()).replace(Sep, u'\n'); }
+    QRect viewportRect() const { return view.viewport()->rect(); }
+};
+
+QString Words(int count)
+{
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    return words.join(u' ');
+}
+
+// The text of each row from the start on, read by walking the caret down
+// along the left edge; it leaves the edge when Down takes it to the end.
+QStringList RowsByDown(Editor& editor)
+{
+    QStringList rows;
+    editor.view.setCaret(0);
+    const int left = editor.view.caretRect(0).x();
+    do {
+        rows << editor.view.displayLineAt(editor.view.caretPosition());
+        QTest::keyClick(&editor.view, Qt::Key_Down);
+    } while (editor.view.caretRect(editor.view.caretPosition()).x() == left && rows.size() < 1000);
+    return rows;
+}
+
+bool Accepts(DocumentView& view, int key, Qt::KeyboardModifiers modifiers, const QString& typed)
+{
+    QKeyEvent event(QEvent::ShortcutOverride, key, modifiers, typed);
+    event.ignore();
+    QApplication::sendEvent(&view, &event);
+    return event.isAccepted();
+}
+
+void SendMouse(QWidget* viewport, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+QAction* ActionNamed(QMenu& menu, const char* label)
+{
+    const QString text = QCoreApplication::translate("QWidgetTextControl", label);
+    for (QAction* action : menu.actions())
+        if (action->text().section(u'\t', 0, 0) == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class DocumentViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingIsUndoneAtOnce();
+    void enterStartsALineAndAStep();
+    void deleting_data();
+    void deleting();
+    void deletionsAreUndoneAtOnce();
+    void redoKeys_data();
+    void redoKeys();
+    void copyAndPasteRoundTrip_data();
+    void copyAndPasteRoundTrip();
+    void insertTextIsOneStep();
+    void shiftExtendsTheSelection();
+    void rowsOfAWrappedLine();
+    void homeAndEndStayOnTheRow();
+    void positionAtAndCaretRectAgree_data();
+    void positionAtAndCaretRectAgree();
+    void aLongLineWithoutSpacesIsReachable();
+    void wheelScrollsWithinATallLine();
+    void scrollBarCountsLines();
+    void pageDownAndUp();
+    void readOnlyRefusesEditsButCopies();
+    void shortcutOverride_data();
+    void shortcutOverride();
+    void externalEditsMoveTheCaret_data();
+    void externalEditsMoveTheCaret();
+    void undoPutsTheCaretWhereItWas();
+    void inputMethodCommitReplacesTheSelection();
+    void inputMethodPreeditIsShownNotStored();
+    void mouseSelects();
+    void doubleClickSelectsAWord();
+    void contextMenuOffersWhatIsPossible();
+    void lineMarksFillTheirRows();
+    void fontChangeLaysOutAgain();
+    void aHugeTextOpensAndEdits();
+};
+
+void DocumentViewTest::typingIsUndoneAtOnce()
+{
+    Editor editor(QString{});
+    QVERIFY(editor.ready());
+    QSignalSpy moved(&editor.view, &DocumentView::caretMoved);
+    QTest::keyClicks(&editor.view, QStringLiteral("abc"));
+    QTest::keyClick(&editor.view, Qt::Key_Tab);
+    QCOMPARE(editor.text.text(), QStringLiteral("abc\t"));
+    QCOMPARE(editor.view.caretPosition(), 4);
+    QCOMPARE(moved.count(), 4);
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.text.text(), QString());
+    QCOMPARE(editor.view.caretPosition(), 0);
+}
+
+void DocumentViewTest::enterStartsALineAndAStep()
+{
+    Editor editor(QString{});
+    QVERIFY(editor.ready());
+    QTest::keyClicks(&editor.view, QStringLiteral("ab"));
+    QTest::keyClick(&editor.view, Qt::Key_Return);
+    QTest::keyClicks(&editor.view, QStringLiteral("c"));
+    QCOMPARE(editor.text.text(), Lines(QStringLiteral("ab\nc")));
+    QCOMPARE(editor.text.lineCount(), 2);
+    QCOMPARE(editor.view.caretPosition(), 4);
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.text.text(), QStringLiteral("ab"));
+    QCOMPARE(editor.view.caretPosition(), 2);
+}
+
+void DocumentViewTest::deleting_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("backspace") << "abc" << 2 << int(Qt::Key_Backspace) << none << "ac" << 1;
+    QTest::newRow("backspace joins lines") << "ab\ncd" << 3 << int(Qt::Key_Backspace) << none << "abcd" << 2;
+    QTest::newRow("backspace at the start") << "ab" << 0 << int(Qt::Key_Backspace) << none << "ab" << 0;
+    QTest::newRow("backspace takes a grapheme") << QStringLiteral("xe\u0301y") << 3 << int(Qt::Key_Backspace) << none
+                                                << "xy" << 1;
+    QTest::newRow("backspace takes a surrogate pair")
+        << QStringLiteral("a\U0001F600b") << 3 << int(Qt::Key_Backspace) << none << "ab" << 1;
+    QTest::newRow("delete") << "abc" << 1 << int(Qt::Key_Delete) << none << "ac" << 1;
+    QTest::newRow("delete joins lines") << "ab\ncd" << 2 << int(Qt::Key_Delete) << none << "abcd" << 2;
+    QTest::newRow("delete takes a grapheme") << QStringLiteral("xe\u0301y") << 1 << int(Qt::Key_Delete) << none
+                                             << "xy" << 1;
+    QTest::newRow("ctrl+backspace takes a word")
+        << "one two" << 7 << int(Qt::Key_Backspace) << Qt::KeyboardModifiers(Qt::ControlModifier) << "one " << 4;
+    QTest::newRow("ctrl+delete takes a word")
+        << "one two" << 0 << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier) << "two" << 0;
+}
+
+void DocumentViewTest::deleting()
+{
+    QFETCH(QString, lines);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCaret);
+
+    Editor editor(lines);
+    QVERIFY(editor.ready());
+    editor.view.setCaret(caret);
+    QTest::keyClick(&editor.view, Qt::Key(key), modifiers);
+    QCOMPARE(editor.shown(), expected);
+    QCOMPARE(editor.view.caretPosition(), expectedCaret);
+}
+
+void DocumentViewTest::deletionsAreUndoneAtOnce()
+{
+    Editor editor(QStringLiteral("abcdef"));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(4);
+    QTest::keyClick(&editor.view, Qt::Key_Backspace);
+    QTest::keyClick(&editor.view, Qt::Key_Backspace);
+    QTest::keyClick(&editor.view, Qt::Key_Delete);
+    QCOMPARE(editor.text.text(), QStringLiteral("abf"));
+    QTest::keyClicks(&editor.view, QStringLiteral("X"));
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.text.text(), QStringLiteral("abf"));
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.text.text(), QStringLiteral("abcdef"));
+}
+
+void DocumentViewTest::redoKeys_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::newRow("ctrl+y") << Qt::KeyboardModifiers(Qt::ControlModifier) << int(Qt::Key_Y);
+    QTest::newRow("ctrl+shift+z") << (Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::Key_Z);
+}
+
+void DocumentViewTest::redoKeys()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, key);
+    Editor editor(QString{});
+    QVERIFY(editor.ready());
+    QTest::keyClicks(&editor.view, QStringLiteral("ab"));
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&editor.view, Qt::Key(key), modifiers);
+    QCOMPARE(editor.text.text(), QStringLiteral("ab"));
+    QCOMPARE(editor.view.caretPosition(), 2);
+}
+
+void DocumentViewTest::copyAndPasteRoundTrip_data()
+{
+    QTest::addColumn<QKeyCombination>("copy");
+    QTest::addColumn<QKeyCombination>("paste");
+    QTest::newRow("ctrl+c, ctrl+v") << QKeyCombination(Qt::ControlModifier, Qt::Key_C)
+                                    << QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+    QTest::newRow("ctrl+insert, shift+insert") << QKeyCombination(Qt::ControlModifier, Qt::Key_Insert)
+                                               << QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert);
+}
+
+void DocumentViewTest::copyAndPasteRoundTrip()
+{
+    QFETCH(QKeyCombination, copy);
+    QFETCH(QKeyCombination, paste);
+    Editor editor(QStringLiteral("one\ntwo\nthree"));
+    QVERIFY(editor.ready());
+    editor.view.setSelection(2, 9);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("e\ntwo\nt"));
+    QTest::keyClick(&editor.view, copy.key(), copy.keyboardModifiers());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("e\ntwo\nt"));
+    QTest::keyClick(&editor.view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&editor.view, paste.key(), paste.keyboardModifiers());
+    QCOMPARE(editor.text.text(), Lines(QStringLiteral("one\ntwo\nthreee\ntwo\nt")));
+    QCOMPARE(editor.text.lineCount(), 5);
+    QCOMPARE(editor.view.caretPosition(), editor.text.size());
+
+    editor.view.setSelection(0, 4);
+    QTest::keyClick(&editor.view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\n"));
+    QCOMPARE(editor.text.text().left(4), Lines(QStringLiteral("two\n")));
+}
+
+void DocumentViewTest::insertTextIsOneStep()
+{
+    Editor editor(QStringLiteral("ab"));
+    editor.view.setReadOnly(true);
+    editor.view.setSelection(1, 2);
+    editor.view.insertText(QStringLiteral("1\r\n2\n3\r4"));
+    QCOMPARE(editor.text.text(), Lines(QStringLiteral("a1\n2\n3\n4")));
+    QCOMPARE(editor.view.caretPosition(), editor.text.size());
+    QVERIFY(!editor.view.hasSelection());
+    editor.text.undo();
+    QCOMPARE(editor.text.text(), QStringLiteral("ab"));
+}
+
+void DocumentViewTest::shiftExtendsTheSelection()
+{
+    Editor editor(QStringLiteral("one two\nthree"));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(1);
+    QTest::keyClick(&editor.view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&editor.view, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(editor.view.anchorPosition(), 1);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("ne "));
+    QTest::keyClick(&editor.view, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("ne two\nthree"));
+    QTest::keyClick(&editor.view, Qt::Key_Left);
+    QVERIFY(!editor.view.hasSelection());
+    QCOMPARE(editor.view.caretPosition(), 1);
+    QTest::keyClick(&editor.view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(editor.view.selectionStart(), 0);
+    QCOMPARE(editor.view.selectionEnd(), editor.text.size());
+}
+
+void DocumentViewTest::rowsOfAWrappedLine()
+{
+    const QString line = Words(40);
+    Editor editor(line + QStringLiteral("\nlast"));
+    QVERIFY(editor.ready());
+    const QStringList rows = RowsByDown(editor);
+    QVERIFY(rows.size() > 3);
+    QCOMPARE(rows.sliced(0, rows.size() - 1).join(QString()), line);
+    QCOMPARE(rows.last(), QStringLiteral("last"));
+
+    // Up and Down keep to the column they started from.
+    editor.view.setCaret(3);
+    QTest::keyClick(&editor.view, Qt::Key_Down);
+    QTest::keyClick(&editor.view, Qt::Key_Down);
+    QCOMPARE(editor.view.displayLineAt(editor.view.caretPosition()), rows[2]);
+    QTest::keyClick(&editor.view, Qt::Key_Up);
+    QTest::keyClick(&editor.view, Qt::Key_Up);
+    QCOMPARE(editor.view.caretPosition(), 3);
+    QTest::keyClick(&editor.view, Qt::Key_Up);
+    QCOMPARE(editor.view.caretPosition(), 0);
+}
+
+void DocumentViewTest::homeAndEndStayOnTheRow()
+{
+    const QString line = Words(40);
+    Editor editor(line);
+    QVERIFY(editor.ready());
+    const QStringList rows = RowsByDown(editor);
+    QVERIFY(rows.size() > 2);
+    const qsizetype secondRow = rows[0].size();
+    editor.view.setCaret(secondRow + 2);
+    QTest::keyClick(&editor.view, Qt::Key_End);
+    // Before the space the row broke at, so the caret stays on the row.
+    QCOMPARE(editor.view.caretPosition(), secondRow + rows[1].size() - 1);
+    QCOMPARE(editor.view.displayLineAt(editor.view.caretPosition()), rows[1]);
+    QTest::keyClick(&editor.view, Qt::Key_Home);
+    QCOMPARE(editor.view.caretPosition(), secondRow);
+    QTest::keyClick(&editor.view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(editor.view.selectedText(), rows[1].chopped(1));
+}
+
+void DocumentViewTest::positionAtAndCaretRectAgree_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("start") << 0;
+    QTest::newRow("in the first row") << 7;
+    QTest::newRow("in a wrapped row") << 150;
+    QTest::newRow("end of the long line") << int(Words(40).size());
+    QTest::newRow("start of the next line") << int(Words(40).size()) + 1;
+    QTest::newRow("empty line") << int(Words(40).size()) + 5;
+    QTest::newRow("end") << int(Words(40).size()) + 9;
+}
+
+void DocumentViewTest::positionAtAndCaretRectAgree()
+{
+    QFETCH(int, position);
+    Editor editor(Words(40) + QStringLiteral("\nabc\n\nxyz"));
+    QVERIFY(editor.ready());
+    const QRect rect = editor.view.caretRect(position);
+    QVERIFY(editor.viewportRect().contains(rect));
+    QCOMPARE(editor.view.positionAt(rect.center()), position);
+    editor.view.setCaret(position);
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+             rect.translated(editor.view.viewport()->pos()));
+}
+
+void DocumentViewTest::aLongLineWithoutSpacesIsReachable()
+{
+    const QString line(50'000, u'x');
+    Editor editor(QStringLiteral("first\n") + line + QStringLiteral("\nlast"));
+    QVERIFY(editor.ready());
+    const qsizetype lineEnd = 6 + line.size();
+    QVERIFY(editor.view.displayLineAt(lineEnd).size() < line.size());
+
+    editor.view.setCaret(lineEnd);
+    QVERIFY(editor.viewportRect().contains(editor.view.caretRect(lineEnd)));
+    QVERIFY(editor.view.firstShownPosition() > 6);
+    QTest::keyClick(&editor.view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(editor.view.caretPosition(), 0);
+    QCOMPARE(editor.view.firstShownPosition(), 0);
+
+    // Every row on the way down comes on screen under the caret.
+    QString walked;
+    editor.view.setCaret(6);
+    while (editor.view.caretPosition() < lineEnd) {
+        const qsizetype caret = editor.view.caretPosition();
+        QVERIFY(editor.viewportRect().contains(editor.view.caretRect(caret)));
+        walked += editor.view.displayLineAt(caret);
+        QTest::keyClick(&editor.view, Qt::Key_Down);
+        QVERIFY(editor.view.caretPosition() > caret);
+    }
+    QCOMPARE(walked, line);
+}
+
+void DocumentViewTest::wheelScrollsWithinATallLine()
+{
+    Editor editor(QString(50'000, u'x') + QStringLiteral("\nlast"));
+    QVERIFY(editor.ready());
+    const QPoint at = editor.viewportRect().center();
+    QWheelEvent down(at, editor.view.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.view.viewport(), &down);
+    const qsizetype rowLength = editor.view.displayLineAt(0).size();
+    QCOMPARE(editor.view.firstShownPosition(), QApplication::wheelScrollLines() * rowLength);
+    QCOMPARE(editor.view.verticalScrollBar()->value(), 0);
+}
+
+void DocumentViewTest::scrollBarCountsLines()
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    Editor editor(lines.join(u'\n'));
+    QVERIFY(editor.ready());
+    QScrollBar* bar = editor.view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 80 && bar->maximum() < 100);
+    bar->setValue(40);
+    QCOMPARE(editor.view.firstShownPosition(), editor.text.lineStart(40));
+    bar->setValue(bar->maximum());
+    QCOMPARE(editor.view.lastShownPosition(), editor.text.size());
+    QVERIFY(editor.viewportRect().contains(editor.view.caretRect(editor.text.size())));
+}
+
+void DocumentViewTest::pageDownAndUp()
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    Editor editor(lines.join(u'\n'));
+    QVERIFY(editor.ready());
+    QTest::keyClick(&editor.view, Qt::Key_PageDown);
+    const qsizetype line = editor.text.lineAt(editor.view.caretPosition());
+    QVERIFY(line > 5);
+    QCOMPARE(editor.view.firstShownPosition(), editor.text.lineStart(line));
+    QTest::keyClick(&editor.view, Qt::Key_PageDown, Qt::ShiftModifier);
+    QCOMPARE(editor.view.anchorPosition(), editor.text.lineStart(line));
+    QCOMPARE(editor.text.lineAt(editor.view.caretPosition()), 2 * line);
+    QTest::keyClick(&editor.view, Qt::Key_PageUp);
+    QTest::keyClick(&editor.view, Qt::Key_PageUp);
+    QCOMPARE(editor.view.caretPosition(), 0);
+    QCOMPARE(editor.view.firstShownPosition(), 0);
+}
+
+void DocumentViewTest::readOnlyRefusesEditsButCopies()
+{
+    Editor editor(QStringLiteral("one\ntwo"));
+    QVERIFY(editor.ready());
+    editor.view.setReadOnly(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    editor.view.setCaret(1);
+    QTest::keyClicks(&editor.view, QStringLiteral("x\t"));
+    QTest::keyClick(&editor.view, Qt::Key_Backspace);
+    QTest::keyClick(&editor.view, Qt::Key_Delete);
+    QTest::keyClick(&editor.view, Qt::Key_Return);
+    QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(&editor.view, &commit);
+    QCOMPARE(editor.shown(), QStringLiteral("one\ntwo"));
+    QVERIFY(!editor.view.inputMethodQuery(Qt::ImEnabled).toBool());
+
+    QTest::keyClick(&editor.view, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("ne\nt"));
+    QTest::keyClick(&editor.view, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(editor.shown(), QStringLiteral("one\ntwo"));
+    QTest::keyClick(&editor.view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ne\nt"));
+}
+
+void DocumentViewTest::shortcutOverride_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("accepted");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    QTest::newRow("a letter") << int(Qt::Key_A) << none << "a" << false << true;
+    QTest::newRow("a letter, read-only") << int(Qt::Key_A) << none << "a" << true << false;
+    QTest::newRow("space") << int(Qt::Key_Space) << none << " " << false << true;
+    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << ctrl << "" << false << true;
+    QTest::newRow("ctrl+z, read-only") << int(Qt::Key_Z) << ctrl << "" << true << false;
+    QTest::newRow("ctrl+c, read-only") << int(Qt::Key_C) << ctrl << "" << true << true;
+    QTest::newRow("home") << int(Qt::Key_Home) << none << "" << true << true;
+    QTest::newRow("alt+a") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::AltModifier) << "a" << false << false;
+    QTest::newRow("alt+left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier) << "" << false << false;
+    QTest::newRow("f6") << int(Qt::Key_F6) << none << "" << false << false;
+    QTest::newRow("ctrl+return") << int(Qt::Key_Return) << ctrl << "" << false << false;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "\x1b" << false << false;
+}
+
+void DocumentViewTest::shortcutOverride()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, accepted);
+    Editor editor(QStringLiteral("text"));
+    editor.view.setReadOnly(readOnly);
+    QCOMPARE(Accepts(editor.view, key, modifiers, typed), accepted);
+}
+
+void DocumentViewTest::externalEditsMoveTheCaret_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("expectedAnchor");
+    QTest::addColumn<int>("expectedCaret");
+
+    // The text is "0123456789\nabcdefghij".
+    QTest::newRow("edit after the caret") << 2 << 2 << 5 << 1 << "XYZ" << 2 << 2;
+    QTest::newRow("insertion at the caret") << 5 << 5 << 5 << 0 << "XY" << 7 << 7;
+    QTest::newRow("edit before the caret") << 8 << 8 << 1 << 2 << "\n" << 7 << 7;
+    QTest::newRow("removal ending at the caret") << 4 << 4 << 2 << 2 << "" << 2 << 2;
+    QTest::newRow("caret inside the removal") << 4 << 4 << 2 << 5 << "XYZ" << 5 << 5;
+    QTest::newRow("selection around the edit") << 1 << 15 << 5 << 1 << "XYZ" << 1 << 17;
+}
+
+void DocumentViewTest::externalEditsMoveTheCaret()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(int, expectedAnchor);
+    QFETCH(int, expectedCaret);
+
+    Editor editor(QStringLiteral("0123456789\nabcdefghij"));
+    editor.view.setSelection(anchor, caret);
+    QSignalSpy moved(&editor.view, &DocumentView::caretMoved);
+    editor.text.replace(position, removed, Lines(inserted));
+    QCOMPARE(editor.view.anchorPosition(), expectedAnchor);
+    QCOMPARE(editor.view.caretPosition(), expectedCaret);
+    QCOMPARE(moved.count(), expectedCaret == caret && expectedAnchor == anchor ? 0 : 1);
+}
+
+void DocumentViewTest::undoPutsTheCaretWhereItWas()
+{
+    Editor editor(QStringLiteral("one two"));
+    QVERIFY(editor.ready());
+    editor.view.setSelection(0, 3);
+    QTest::keyClicks(&editor.view, QStringLiteral("1"));
+    editor.view.setCaret(editor.text.size());
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.text.text(), QStringLiteral("one two"));
+    QCOMPARE(editor.view.caretPosition(), 3);
+}
+
+void DocumentViewTest::inputMethodCommitReplacesTheSelection()
+{
+    Editor editor(QStringLiteral("ab\ncd"));
+    QVERIFY(editor.ready());
+    QVERIFY(editor.view.inputMethodQuery(Qt::ImEnabled).toBool());
+    QVERIFY(editor.view.testAttribute(Qt::WA_InputMethodEnabled));
+    editor.view.setSelection(4, 5);
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("d"));
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中文"));
+    QApplication::sendEvent(&editor.view, &commit);
+    QCOMPARE(editor.shown(), QStringLiteral("ab\nc中文"));
+    QCOMPARE(editor.view.caretPosition(), 6);
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("c中文"));
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImFont).value<QFont>(), editor.view.font());
+    QTest::keyClicks(&editor.view, QStringLiteral("x"));
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.shown(), QStringLiteral("ab\ncd"));
+}
+
+void DocumentViewTest::inputMethodPreeditIsShownNotStored()
+{
+    Editor editor(QStringLiteral("ab"));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(1);
+    const QRect before = editor.view.caretRect(1);
+    const QImage plain = editor.view.viewport()->grab().toImage();
+
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    const QString composing = QStringLiteral("zhong");
+    QInputMethodEvent preedit(composing, {{QInputMethodEvent::TextFormat, 0, int(composing.size()), format},
+                                          {QInputMethodEvent::Cursor, int(composing.size()), 1, {}}});
+    QApplication::sendEvent(&editor.view, &preedit);
+    QCOMPARE(editor.text.text(), QStringLiteral("ab"));
+    QCOMPARE(editor.view.caretPosition(), 1);
+    QCOMPARE(editor.view.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ab"));
+    QVERIFY(editor.view.caretRect(1).x() > before.x());
+    const int composedEnd = editor.view.caretRect(2).x();
+    QVERIFY(composedEnd > editor.view.caretRect(1).x());
+    QVERIFY(editor.view.viewport()->grab().toImage() != plain);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中"));
+    QApplication::sendEvent(&editor.view, &commit);
+    QCOMPARE(editor.text.text(), QStringLiteral("a中b"));
+    QCOMPARE(editor.view.caretPosition(), 2);
+    QVERIFY(editor.view.caretRect(3).x() < composedEnd);
+}
+
+void DocumentViewTest::mouseSelects()
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    Editor editor(lines.join(u'\n'));
+    QVERIFY(editor.ready());
+    QWidget* viewport = editor.view.viewport();
+    const QPoint start = editor.view.caretRect(2).center();
+    SendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    QCOMPARE(editor.view.caretPosition(), 2);
+    const QPoint inside = editor.view.caretRect(editor.text.lineStart(3) + 1).center();
+    SendMouse(viewport, QEvent::MouseMove, inside, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(editor.view.anchorPosition(), 2);
+    QCOMPARE(editor.view.caretPosition(), editor.text.lineStart(3) + 1);
+
+    // Held below the viewport, the drag scrolls on.
+    SendMouse(viewport, QEvent::MouseMove, {inside.x(), viewport->height() + 20}, Qt::LeftButton, Qt::NoButton);
+    QTRY_VERIFY(editor.view.firstShownPosition() >= editor.text.lineStart(5));
+    SendMouse(viewport, QEvent::MouseButtonRelease, {inside.x(), viewport->height() + 20}, Qt::NoButton);
+    const qsizetype caret = editor.view.caretPosition();
+    QCOMPARE(editor.view.anchorPosition(), 2);
+    QVERIFY(editor.view.lastShownPosition() >= caret);
+    QVERIFY(editor.view.firstShownPosition() <= caret);
+}
+
+void DocumentViewTest::doubleClickSelectsAWord()
+{
+    Editor editor(QStringLiteral("one two three"));
+    QVERIFY(editor.ready());
+    const QPoint at = editor.view.caretRect(5).center();
+    SendMouse(editor.view.viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("two"));
+    SendMouse(editor.view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("two"));
+}
+
+void DocumentViewTest::contextMenuOffersWhatIsPossible()
+{
+    Editor editor(QStringLiteral("one two"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    {
+        const std::unique_ptr<QMenu> menu(editor.view.createStandardContextMenu());
+        QVERIFY(!ActionNamed(*menu, "&Undo")->isEnabled());
+        QVERIFY(!ActionNamed(*menu, "&Copy")->isEnabled());
+        QVERIFY(!ActionNamed(*menu, "Cu&t")->isEnabled());
+        QVERIFY(ActionNamed(*menu, "&Paste")->isEnabled());
+        QVERIFY(ActionNamed(*menu, "Select All")->isEnabled());
+    }
+    editor.view.setSelection(4, 7);
+    {
+        const std::unique_ptr<QMenu> menu(editor.view.createStandardContextMenu());
+        QVERIFY(ActionNamed(*menu, "Cu&t")->isEnabled());
+        ActionNamed(*menu, "Delete")->trigger();
+        QCOMPARE(editor.text.text(), QStringLiteral("one "));
+    }
+    editor.view.setReadOnly(true);
+    editor.view.setSelection(0, 3);
+    {
+        const std::unique_ptr<QMenu> menu(editor.view.createStandardContextMenu());
+        QVERIFY(!ActionNamed(*menu, "&Undo")->isEnabled());
+        QVERIFY(!ActionNamed(*menu, "&Redo")->isEnabled());
+        QVERIFY(!ActionNamed(*menu, "Cu&t")->isEnabled());
+        QVERIFY(!ActionNamed(*menu, "&Paste")->isEnabled());
+        QVERIFY(!ActionNamed(*menu, "Delete")->isEnabled());
+        ActionNamed(*menu, "&Copy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one"));
+    }
+}
+
+void DocumentViewTest::lineMarksFillTheirRows()
+{
+    Editor editor(QStringLiteral("first\n") + Words(40) + QStringLiteral("\nlast"));
+    QVERIFY(editor.ready());
+    editor.view.setLineMarks({10}, Qt::red);
+    const QImage image = editor.view.viewport()->grab().toImage();
+    const int right = image.width() - 1;
+    const qsizetype lastRowOfMarked = editor.text.lineEnd(1);
+    QCOMPARE(image.pixelColor(right, editor.view.caretRect(6).center().y()), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(right, editor.view.caretRect(lastRowOfMarked).center().y()), QColor(Qt::red));
+    QVERIFY(image.pixelColor(right, editor.view.caretRect(0).center().y()) != QColor(Qt::red));
+    QVERIFY(image.pixelColor(right, editor.view.caretRect(editor.text.size()).center().y()) != QColor(Qt::red));
+}
+
+void DocumentViewTest::fontChangeLaysOutAgain()
+{
+    Editor editor(Words(40));
+    QVERIFY(editor.ready());
+    const qsizetype rowLength = editor.view.displayLineAt(0).size();
+    const int rowHeight = editor.view.caretRect(0).height();
+    QFont larger = editor.view.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    editor.view.setFont(larger);
+    QVERIFY(editor.view.displayLineAt(0).size() < rowLength);
+    QVERIFY(editor.view.caretRect(0).height() > rowHeight);
+}
+
+void DocumentViewTest::aHugeTextOpensAndEdits()
+{
+    constexpr int LineCount = 800'000;
+    QString content;
+    content.reserve(LineCount * 12);
+    for (int line = 0; line < LineCount; ++line) {
+        if (line > 0)
+            content += Sep;
+        content += QStringLiteral("line ") + QString::number(line);
+    }
+    DocumentText text;
+    text.replace(0, 0, content);
+    DocumentView view;
+    view.resize(320, 240);
+    view.show();
+    view.activateWindow();
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setText(&text);
+    QCOMPARE(view.firstShownPosition(), 0);
+    QVERIFY(view.lastShownPosition() < 1000);
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view.caretPosition(), text.size());
+    QCOMPARE(view.lastShownPosition(), text.size());
+    QCOMPARE(view.displayLineAt(text.size()), QStringLiteral("line 799999"));
+    QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+
+    const qsizetype middle = text.lineStart(400'000) + 5;
+    view.setCaret(middle);
+    QVERIFY(view.viewport()->rect().contains(view.caretRect(middle)));
+    QTest::keyClicks(&view, QStringLiteral("X"));
+    QCOMPARE(text.line(400'000).toString(), QStringLiteral("line X400000"));
+    QCOMPARE(text.line(400'001).toString(), QStringLiteral("line 400001"));
+    QCOMPARE(text.lineCount(), LineCount);
+    QCOMPARE(view.caretPosition(), middle + 1);
+}
+
+QTEST_MAIN(DocumentViewTest)
+#include "DocumentViewTest.moc"
