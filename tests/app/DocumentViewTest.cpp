@@ -113,6 +113,7 @@ private slots:
     void wheelScrollsWithinATallLine();
     void scrollBarCountsLines();
     void pageDownAndUp();
+    void centerCaretPutsItMidway();
     void readOnlyRefusesEditsButCopies();
     void shortcutOverride_data();
     void shortcutOverride();
@@ -127,6 +128,7 @@ private slots:
     void lineMarksFillTheirRows();
     void fontChangeLaysOutAgain();
     void aHugeTextOpensAndEdits();
+    void aDestroyedTextIsLetGo();
 };
 
 void DocumentViewTest::typingIsUndoneAtOnce()
@@ -447,6 +449,19 @@ void DocumentViewTest::pageDownAndUp()
     QCOMPARE(editor.view.firstShownPosition(), 0);
 }
 
+void DocumentViewTest::centerCaretPutsItMidway()
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    Editor editor(lines.join(u'\n'));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(editor.text.lineStart(50));
+    editor.view.centerCaret();
+    const QRect caret = editor.view.caretRect(editor.view.caretPosition());
+    QVERIFY(std::abs(caret.center().y() - editor.viewportRect().center().y()) <= caret.height());
+}
+
 void DocumentViewTest::readOnlyRefusesEditsButCopies()
 {
     Editor editor(QStringLiteral("one\ntwo"));
@@ -744,6 +759,21 @@ void DocumentViewTest::aHugeTextOpensAndEdits()
     QCOMPARE(text.line(400'001).toString(), QStringLiteral("line 400001"));
     QCOMPARE(text.lineCount(), LineCount);
     QCOMPARE(view.caretPosition(), middle + 1);
+}
+
+void DocumentViewTest::aDestroyedTextIsLetGo()
+{
+    DocumentView view;
+    auto text = std::make_unique<DocumentText>();
+    text->replace(0, 0, QStringLiteral("some text"));
+    view.setText(text.get());
+    view.setCaret(4);
+    QSignalSpy moved(&view, &DocumentView::caretMoved);
+    text.reset();
+    QCOMPARE(view.text(), nullptr);
+    QCOMPARE(view.caretPosition(), 0);
+    QCOMPARE(moved.count(), 1);
+    QVERIFY(!view.grab().isNull());
 }
 
 QTEST_MAIN(DocumentViewTest)
