@@ -76,7 +76,6 @@ void DocumentView::setText(DocumentText* text)
         });
     }
     updateScrollRange();
-    viewport()->update();
     emit caretMoved();
 }
 
@@ -96,6 +95,7 @@ void DocumentView::detach()
     top_ = maxTop_ = {};
     dragging_ = false;
     dragScrollTimer_.stop();
+    syncScrollBar();
     viewport()->update();
     updateMicroFocus();
 }
@@ -142,7 +142,7 @@ void DocumentView::onEdited(qsizetype position, qsizetype removed, qsizetype add
     const qsizetype lastOldLine = lastNewLine - lineShift;
 
     std::optional<qreal> oldHeight;
-    if (const auto cached = layouts_.find(firstLine); lineShift == 0 && cached != layouts_.end())
+    if (lineShift == 0 && layouts_.contains(firstLine))
         oldHeight = lineHeight(firstLine);
     const bool aboveTop = lastOldLine < top_.line;
 
@@ -187,7 +187,7 @@ void DocumentView::shiftLayouts(qsizetype firstLine, qsizetype lastOldLine, qsiz
 
 // The lines on screen stay on screen when lines before them change; the
 // scroll range is measured again only when the last screenful changed.
-// Says whether the top of the screen shows other text than before.
+// Returns whether the top of the screen shows other text than before.
 bool DocumentView::followEdit(qsizetype firstLine, qsizetype lastOldLine, qsizetype lineShift)
 {
     const Row before = top_;
@@ -306,16 +306,6 @@ std::unique_ptr<QTextLayout> DocumentView::makeLayout(qsizetype line) const
     }
     layout->endLayout();
     return layout;
-}
-
-void DocumentView::dropLayouts()
-{
-    layouts_.clear();
-}
-
-void DocumentView::dropLayout(qsizetype line)
-{
-    layouts_.erase(line);
 }
 
 // Keeps the layouts of the lines around the shown ones and of the caret's line.
@@ -652,7 +642,8 @@ void DocumentView::moveCaret(qsizetype anchor, qsizetype position)
     emit caretMoved();
 }
 
-qsizetype DocumentView::byChar(qsizetype position, bool forward) const
+// A line's start and end step over its separator.
+qsizetype DocumentView::stepped(qsizetype position, bool forward, QTextLayout::CursorMode mode) const
 {
     const qsizetype line = text_->lineAt(position);
     const qsizetype start = text_->lineStart(line);
@@ -662,22 +653,8 @@ qsizetype DocumentView::byChar(qsizetype position, bool forward) const
         return std::max<qsizetype>(position - 1, 0);
     const QTextLayout& layout = layoutOf(line);
     const int at = toLayout(line, position - start);
-    return start + fromLayout(line, forward ? layout.nextCursorPosition(at) : layout.previousCursorPosition(at));
-}
-
-qsizetype DocumentView::byWord(qsizetype position, bool forward) const
-{
-    const qsizetype line = text_->lineAt(position);
-    const qsizetype start = text_->lineStart(line);
-    if (forward && position == text_->lineEnd(line))
-        return std::min(position + 1, text_->size());
-    if (!forward && position == start)
-        return std::max<qsizetype>(position - 1, 0);
-    const QTextLayout& layout = layoutOf(line);
-    const int at = toLayout(line, position - start);
-    const int to = forward ? layout.nextCursorPosition(at, QTextLayout::SkipWords)
-                           : layout.previousCursorPosition(at, QTextLayout::SkipWords);
-    return start + fromLayout(line, to);
+    return start
+           + fromLayout(line, forward ? layout.nextCursorPosition(at, mode) : layout.previousCursorPosition(at, mode));
 }
 
 qsizetype DocumentView::byRows(qsizetype position, int rows, std::optional<qreal>& columnX) const
@@ -715,13 +692,13 @@ qsizetype DocumentView::movedPosition(Move move, std::optional<qreal>& columnX) 
 {
     switch (move) {
     case Move::PreviousChar:
-        return byChar(caret_, false);
+        return stepped(caret_, false, QTextLayout::SkipCharacters);
     case Move::NextChar:
-        return byChar(caret_, true);
+        return stepped(caret_, true, QTextLayout::SkipCharacters);
     case Move::PreviousWord:
-        return byWord(caret_, false);
+        return stepped(caret_, false, QTextLayout::SkipWords);
     case Move::NextWord:
-        return byWord(caret_, true);
+        return stepped(caret_, true, QTextLayout::SkipWords);
     case Move::PreviousRow:
         return byRows(caret_, -1, columnX);
     case Move::NextRow:
@@ -946,16 +923,16 @@ void DocumentView::run(const KeyCommand& command)
         redo();
         break;
     case Kind::DeletePrevious:
-        removeTo(byChar(caret_, false));
+        removeTo(stepped(caret_, false, QTextLayout::SkipCharacters));
         break;
     case Kind::DeleteNext:
-        removeTo(byChar(caret_, true));
+        removeTo(stepped(caret_, true, QTextLayout::SkipCharacters));
         break;
     case Kind::DeletePreviousWord:
-        removeTo(byWord(caret_, false));
+        removeTo(stepped(caret_, false, QTextLayout::SkipWords));
         break;
     case Kind::DeleteNextWord:
-        removeTo(byWord(caret_, true));
+        removeTo(stepped(caret_, true, QTextLayout::SkipWords));
         break;
     case Kind::NewLine:
         replaceSelection(QString(DocumentText::Separator), EditKind::Typing);
@@ -1046,10 +1023,10 @@ void DocumentView::setPreedit(std::optional<Preedit> preedit)
     if (!preedit_ && !preedit)
         return;
     if (preedit_)
-        dropLayout(text_->lineAt(preedit_->position));
+        layouts_.erase(text_->lineAt(preedit_->position));
     preedit_ = std::move(preedit);
     if (preedit_)
-        dropLayout(text_->lineAt(preedit_->position));
+        layouts_.erase(text_->lineAt(preedit_->position));
     viewport()->update();
 }
 
@@ -1285,7 +1262,7 @@ void DocumentView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        dropLayouts();
+        layouts_.clear();
         columnX_.reset();
         updateScrollRange();
         viewport()->update();

@@ -162,8 +162,6 @@ private:
     qreal guessedRowHeight() const;
     QTextLayout& layoutOf(qsizetype line) const;
     std::unique_ptr<QTextLayout> makeLayout(qsizetype line) const;
-    void dropLayouts();
-    void dropLayout(qsizetype line);
     void pruneLayouts(qsizetype firstKept, qsizetype lastKept) const;
     qreal lineHeight(qsizetype line) const;
     int rowCount(qsizetype line) const;
@@ -193,8 +191,7 @@ private:
 
     qsizetype clamped(qsizetype position) const;
     void moveCaret(qsizetype anchor, qsizetype position);
-    qsizetype byChar(qsizetype position, bool forward) const;
-    qsizetype byWord(qsizetype position, bool forward) const;
+    qsizetype stepped(qsizetype position, bool forward, QTextLayout::CursorMode mode) const;
     qsizetype byRows(qsizetype position, int rows, std::optional<qreal>& columnX) const;
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
     qsizetype movedPosition(Move move, std::optional<qreal>& columnX) const;
