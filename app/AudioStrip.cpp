@@ -9,7 +9,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 

@@ -1,28 +1,14 @@
 #include "app/DocumentProblems.h"
 
+#include "app/DocumentView.h"
 #include "app/ProblemTexts.h"
 #include "capture/CueProblems.h"
 
 #include <QHelpEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QToolTip>
 
-namespace {
-
-QTextEdit::ExtraSelection TimeLineMark(const QTextBlock& block)
-{
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(block);
-    mark.format.setBackground(QColor(255, 205, 210));
-    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-    return mark;
-}
-
-} // namespace
-
-DocumentProblems::DocumentProblems(QPlainTextEdit* view, const CueProblems& problems)
+DocumentProblems::DocumentProblems(DocumentView* view, const CueProblems& problems)
     : QObject(view)
     , view_(view)
     , problems_(problems)
@@ -34,18 +20,14 @@ DocumentProblems::DocumentProblems(QPlainTextEdit* view, const CueProblems& prob
 
 void DocumentProblems::markShownCues()
 {
-    const QTextDocument* document = view_->document();
-    const QRect shown = view_->viewport()->rect();
-    const auto first = problems_.cueAt(view_->cursorForPosition(shown.topLeft()).position()).value_or(0);
-    const auto last = problems_.cueAt(view_->cursorForPosition(shown.bottomRight()).position()).value_or(-1);
+    const auto first = problems_.cueAt(view_->firstShownPosition()).value_or(0);
+    const auto last = problems_.cueAt(view_->lastShownPosition()).value_or(-1);
     const auto& begins = problems_.timeLineBegins();
-    QList<QTextEdit::ExtraSelection> marks;
-    for (qsizetype cue = first; cue <= last && cue < qsizetype(begins.size()); ++cue) {
-        const QTextBlock block = document->findBlock(int(begins[cue]));
-        if (!problems_.problemsOf(cue).empty() && block.isValid())
-            marks << TimeLineMark(block);
-    }
-    view_->setExtraSelections(marks);
+    std::vector<qsizetype> marked;
+    for (qsizetype cue = first; cue <= last && cue < qsizetype(begins.size()); ++cue)
+        if (!problems_.problemsOf(cue).empty())
+            marked.push_back(begins[cue]);
+    view_->setLineMarks(marked, QColor(255, 205, 210));
 }
 
 QString DocumentProblems::tipAt(int position) const
@@ -66,7 +48,7 @@ bool DocumentProblems::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QObject::eventFilter(watched, event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = tipAt(view_->cursorForPosition(help->pos()).position());
+    const QString tip = tipAt(view_->positionAt(help->pos()));
     if (tip.isEmpty())
         QToolTip::hideText();
     else

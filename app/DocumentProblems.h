@@ -3,15 +3,15 @@
 #include <QObject>
 
 class CueProblems;
-class QPlainTextEdit;
+class DocumentView;
 
 // In the document view, the time line of each cue that breaks a rule is
 // marked, and hovering over the cue names the rules. Only the cues on
-// screen are marked: a mark is a cursor the document moves on every edit.
+// screen are looked at: a long document holds hundreds of thousands.
 class DocumentProblems : public QObject {
     Q_OBJECT
 public:
-    DocumentProblems(QPlainTextEdit* view, const CueProblems& problems);
+    DocumentProblems(DocumentView* view, const CueProblems& problems);
 
     // The tooltip of the cue holding `position` of the document; empty when it breaks no rule.
     QString tipAt(int position) const;
@@ -22,6 +22,6 @@ protected:
 private:
     void markShownCues();
 
-    QPlainTextEdit* view_;
+    DocumentView* view_;
     const CueProblems& problems_;
 };

@@ -966,8 +966,7 @@ void DocumentView::keyPressEvent(QKeyEvent* event)
 
 bool DocumentView::focusNextPrevChild(bool next)
 {
-    // Tab is typed into the text.
-    if (!readOnly_)
+    if (!readOnly_ && !tabChangesFocus_)
         return false;
     return QAbstractScrollArea::focusNextPrevChild(next);
 }

@@ -22,6 +22,7 @@ class QPainter;
 // million lines is shown as fast as a short one.
 class DocumentView : public QAbstractScrollArea {
     Q_OBJECT
+    Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
 
 public:
     explicit DocumentView(QWidget* parent = nullptr);
@@ -56,8 +57,14 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly_; }
 
+    // Off: Tab is typed into the text.
+    void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
+    bool tabChangesFocus() const { return tabChangesFocus_; }
+
     // Every row of each given position's line is painted in `color`, edge to edge.
     void setLineMarks(const std::vector<qsizetype>& positions, const QColor& color);
+    // Where the marks are now: they move with edits as the caret does.
+    const std::vector<qsizetype>& lineMarks() const { return markedPositions_; }
 
     int documentMargin() const { return DocumentMargin; }
 
@@ -237,6 +244,7 @@ private:
     std::vector<qsizetype> markedPositions_;
     QColor markColor_;
     bool readOnly_ = false;
+    bool tabChangesFocus_ = false;
 
     bool dragging_ = false;
     QPoint dragPoint_;

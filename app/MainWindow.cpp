@@ -9,7 +9,6 @@
 #include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
 #include "document/SubtitleFile.h"
-#include "document/LongLines.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
 #include "player/MediaPlayer.h"
@@ -31,7 +30,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QScreen>
 #include <QShortcut>
-#include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
@@ -117,7 +115,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
 // The view goes first: it must not outlive the document it shows.
 MainWindow::~MainWindow()
 {
-    ui->documentView->setDocument(nullptr);
+    ui->documentView->setText(nullptr);
 }
 
 void MainWindow::startPlayer()
@@ -158,20 +156,7 @@ void MainWindow::whenPlayerReady(std::function<void()> action)
 
 void MainWindow::showDocumentInView()
 {
-    QTextDocument& document = session_->document().textDocument();
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    ui->documentView->setDocument(&document);
-    // Decided before the view lays the change out; a new text decides afresh.
-    QPlainTextEdit* view = ui->documentView;
-    connect(&document, &QTextDocument::contentsChange, view, [view, &document](int position, int, int added) {
-        const bool wholeText = position == 0 && added >= document.characterCount() - 1;
-        const bool anywhere = wholeText ? HoldsLongLine(document)
-                                        : view->wordWrapMode() == QTextOption::WrapAnywhere
-                                              || TouchesLongLine(document, position, added);
-        const auto mode = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-        if (view->wordWrapMode() != mode)
-            view->setWordWrapMode(mode);
-    });
+    ui->documentView->setText(&session_->document().documentText());
 }
 
 void MainWindow::reported(const std::function<void()>& handler)
@@ -325,9 +310,7 @@ void MainWindow::moveFocus(CaptureFocus target)
     case CaptureFocus::DocumentEnd: {
         showState();
         ui->documentView->setFocus();
-        QTextCursor cursor = ui->documentView->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        ui->documentView->setTextCursor(cursor);
+        ui->documentView->setCaret(ui->documentView->text()->size());
         break;
     }
     }
@@ -363,9 +346,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // Key down reviews before the view acts, key up after it has.
         reviewCaretCue();
         if (type == QEvent::KeyPress && isSoftLineBreak(*static_cast<QKeyEvent*>(event))) {
-            // The view would put a line separator character into the file;
-            // a subtitle line break is CR LF.
-            ui->documentView->textCursor().insertBlock();
+            // Shift+Enter breaks the line as Enter does: a subtitle file has
+            // no line separator character.
+            if (!ui->documentView->isReadOnly())
+                ui->documentView->insertText(QStringLiteral("\n"));
             return true;
         }
     } else if (watched == ui->documentView->viewport() && type == QEvent::MouseButtonRelease) {
@@ -384,16 +368,7 @@ void MainWindow::commitCue(int key)
 // the selection.
 QString MainWindow::caretDisplayLine() const
 {
-    const QTextCursor cursor = ui->documentView->textCursor();
-    const QTextBlock block = ui->documentView->document()->findBlock(cursor.selectionStart());
-    const int inBlock = cursor.selectionStart() - block.position();
-    const QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() == 0)
-        return block.text();
-    const QTextLine line = layout->lineForTextPosition(inBlock);
-    if (!line.isValid())
-        return block.text();
-    return block.text().mid(line.textStart(), line.textLength());
+    return ui->documentView->displayLineAt(ui->documentView->selectionStart());
 }
 
 void MainWindow::reviewCaretCue()

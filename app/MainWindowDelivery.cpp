@@ -9,7 +9,6 @@
 #include "capture/CaptureSession.h"
 #include "delivery/LineFigure.h"
 
-#include <QTextBlock>
 #include <cmath>
 
 void MainWindow::connectDelivery()
@@ -66,11 +65,9 @@ void MainWindow::jumpToCue(qsizetype cue)
     const auto& begins = session_->cueProblems().timeLineBegins();
     if (!session_->state().documentShown || cue < 0 || cue >= qsizetype(begins.size()))
         return;
-    const QTextBlock block = ui->documentView->document()->findBlock(int(begins[cue]));
-    if (!block.isValid())
-        return;
-    ui->documentView->setTextCursor(QTextCursor(block));
-    ui->documentView->centerCursor();
+    const DocumentText& text = session_->document().documentText();
+    ui->documentView->setCaret(text.lineStart(text.lineAt(begins[cue])));
+    ui->documentView->centerCaret();
     ui->documentView->setFocus();
     reviewCaretCue();
 }

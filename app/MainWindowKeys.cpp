@@ -61,7 +61,7 @@ void MainWindow::addWindowActions()
             runAction(CaptureAction::RedoMarks, [this] { session_->redoMarks(); });
     });
     const auto nudge = [this](CueEdge edge, int frames) {
-        return [this, edge, frames] { session_->nudge(edge, frames, ui->documentView->textCursor().position()); };
+        return [this, edge, frames] { session_->nudge(edge, frames, ui->documentView->caretPosition()); };
     };
     add(tr("开始时间提前一帧"), QKeySequence(Qt::ALT | Qt::Key_Left), CaptureAction::Retime, nudge(CueEdge::Start, -1));
     add(tr("开始时间推后一帧"), QKeySequence(Qt::ALT | Qt::Key_Right), CaptureAction::Retime, nudge(CueEdge::Start, 1));

@@ -70,11 +70,11 @@ void MainWindow::arrangeControls()
 // so that a cue's prefix does not wrap every line.
 void MainWindow::fitDocumentView()
 {
-    QPlainTextEdit* view = ui->documentView;
+    DocumentView* view = ui->documentView;
     const SubtitleStyle& style = session_->style();
     const QString sample = style.StylePrefix1 + style.StylePrefix2 + QStringLiteral("一二三四五六七八九十");
     const int text = view->fontMetrics().horizontalAdvance(sample);
-    const int chrome = 2 * (view->frameWidth() + int(view->document()->documentMargin()))
+    const int chrome = 2 * (view->frameWidth() + view->documentMargin())
         + view->verticalScrollBar()->sizeHint().width() + 4;
     const int widest = screen() ? screen()->availableGeometry().width() / 2 : 640;
     view->setMinimumWidth(std::clamp(text + chrome, ControlsColumnWidth, std::max(ControlsColumnWidth, widest)));

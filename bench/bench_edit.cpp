@@ -15,8 +15,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
-#include <QTextBlock>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -68,16 +68,16 @@ void SendMouse(QWidget* widget, QEvent::Type type, double x)
 // A nudge of the cue under the caret (what Alt+Right does), and its end dragged on the strip: each
 // until the file holds the new time (the save is part of the key and of the
 // release), and the strip's repaint while the edge moves.
-void MeasureRetiming(AppFixture& app, QPlainTextEdit* view, AudioStrip* strip, const QString& srt)
+void MeasureRetiming(AppFixture& app, DocumentView* view, AudioStrip* strip, const QString& srt)
 {
-    view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(4 * 1000 + 1)));
+    view->setCaret(view->text()->lineStart(4 * 1000 + 1));
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Up);
     std::vector<double> nudges;
     for (int i = 0; i < 200; ++i) {
         QElapsedTimer timer;
         timer.start();
-        app.session().nudge(CueEdge::Start, i % 2 ? -1 : 1, view->textCursor().position());
+        app.session().nudge(CueEdge::Start, i % 2 ? -1 : 1, view->caretPosition());
         nudges.push_back(timer.nsecsElapsed() / 1e6);
         if (i == 0 && !ReadBytes(srt).contains("00:50:00:040 --> 00:50:01:500"))
             std::printf("the first nudge is not in the file\n");
@@ -138,12 +138,11 @@ int main(int argc, char* argv[])
     {
         AppFixture app;
         OpenExisting(app, Cues(2000));
-        QPlainTextEdit* view = app.documentView();
+        DocumentView* view = app.documentView();
         std::vector<double> caret, typing;
         for (int i = 0; i < 200; ++i) {
             // Onto the time line of cue i*10, from the number line above it.
-            QTextCursor cursor(view->document()->findBlockByNumber(i * 40 + 36));
-            view->setTextCursor(cursor);
+            view->setCaret(view->text()->lineStart(i * 40 + 36));
             const double before = app.player->seconds;
             QElapsedTimer timer;
             timer.start();
@@ -204,22 +203,24 @@ int main(int argc, char* argv[])
         const QString srt = app.videoPath(QStringLiteral("talk.srt"));
         // From Yes until a key typed at the end of the document is in the file.
         const double opening = OpenExisting(app, big);
-        QPlainTextEdit* view = app.documentView();
+        // The file's bytes made here are no memory of Cuemint's.
+        const qint64 bigSize = std::exchange(big, {}).size();
+        DocumentView* view = app.documentView();
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(view, Qt::Key_A);
-        const bool held = WaitFor([&] { return QFileInfo(srt).size() == big.size() + 1; });
+        const bool held = WaitFor([&] { return QFileInfo(srt).size() == bigSize + 1; });
         const double firstKey = timer.nsecsElapsed() / 1e6;
         std::printf("200,000-cue file (%lld bytes): opening %.0f ms, then a typed key until the file holds it %.0f ms"
                     " (total %.0f ms, limit 1000 ms: %s)%s\n",
-                    static_cast<long long>(big.size()), opening, firstKey, opening + firstKey,
+                    static_cast<long long>(bigSize), opening, firstKey, opening + firstKey,
                     opening + firstKey < 1000 ? "met" : "NOT met", held ? "" : ", NOT on disk");
         const double resident = ResidentMegabytes();
         std::printf("resident memory after opening it: %.0f MB (limit 300 MB: %s)\n", resident,
                     resident < 300 ? "met" : "NOT met");
 
         timer.restart();
-        view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(1)));
+        view->setCaret(view->text()->lineStart(1));
         QTest::keyClick(view, Qt::Key_Down);
         QTest::keyClick(view, Qt::Key_Up);
         std::printf("moving the caret twice %.1f ms\n", timer.nsecsElapsed() / 1e6);
@@ -227,8 +228,7 @@ int main(int argc, char* argv[])
         std::vector<double> gui, onDisk;
         for (int i = 0; i < 40; ++i) {
             // Into the middle of the document, where a change moves the most after it.
-            QTextCursor cursor(view->document()->findBlockByNumber(400'000 + i * 4 + 2));
-            view->setTextCursor(cursor);
+            view->setCaret(view->text()->lineStart(400'000 + i * 4 + 2));
             const qint64 size = QFileInfo(srt).size();
             timer.restart();
             QTest::keyClick(view, Qt::Key_B);

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
-#include <QTextBlock>
 #include <cstdio>
 
 namespace {
@@ -54,16 +53,13 @@ int main(int argc, char* argv[])
     total.start();
     app.open(QStringLiteral("talk.mp4"));
     const double opening = MsSince(timer);
-    QPlainTextEdit* view = app.documentView();
+    DocumentView* view = app.documentView();
     view->repaint();
     QApplication::processEvents();
     const double painted = MsSince(timer);
     const double responsive = total.nsecsElapsed() / 1e6;
 
-    QTextCursor cursor(view->document());
-    cursor.setPosition(view->document()->findBlockByNumber(2).position() + LineLength / 2);
-    view->setTextCursor(cursor);
-    view->ensureCursorVisible();
+    view->setCaret(view->text()->lineStart(2) + LineLength / 2);
     QApplication::processEvents();
     const double caret = MsSince(timer);
     const qint64 size = QFileInfo(file).size();

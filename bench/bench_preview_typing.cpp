@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QTextBlock>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -58,11 +57,9 @@ void OpenExisting(const QString& srt, const QByteArray& bytes, const std::functi
     open();
 }
 
-void PutCaretAtEndOfBlock(QPlainTextEdit* view, int block)
+void PutCaretAtEndOfBlock(DocumentView* view, int block)
 {
-    QTextCursor cursor(view->document()->findBlockByNumber(block));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    view->setTextCursor(cursor);
+    view->setCaret(view->text()->lineEnd(block));
 }
 
 // Over the scripted player everything runs on the GUI thread: the key's
@@ -159,7 +156,7 @@ void WithMpv(int cues)
     }
 
     // The first cue loops while its text is typed into.
-    QPlainTextEdit* view = app.documentView();
+    DocumentView* view = app.documentView();
     view->setFocus();
     PutCaretAtEndOfBlock(view, 1);
     app.form->reviewCaretCue();
@@ -168,8 +165,7 @@ void WithMpv(int cues)
         std::puts("the first cue did not replay");
         return;
     }
-    const QTextBlock text = view->document()->findBlockByNumber(2);
-    MpvKeystrokes(app, view, [&] { return text.text(); }, "edit mode");
+    MpvKeystrokes(app, view, [&] { return view->text()->line(2).toString(); }, "edit mode");
 
     app.session().continueCapture();
     app.player().seek(9.0);

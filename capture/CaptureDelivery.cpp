@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTextCursor>
 #include <algorithm>
 #include <numeric>
 
@@ -113,10 +112,7 @@ void CaptureSession::fixTiming()
     while (back < shorter - front && raw[raw.size() - 1 - back] == fixed[fixed.size() - 1 - back])
         ++back;
     changeThenSave([&] {
-        QTextCursor cursor(&document_.textDocument());
-        cursor.setPosition(int(front));
-        cursor.setPosition(int(raw.size() - back), QTextCursor::KeepAnchor);
-        cursor.insertText(fixed.sliced(front, fixed.size() - back - front));
+        document_.documentText().replace(front, raw.size() - back - front, fixed.sliced(front, fixed.size() - back - front));
     });
     emit statusShown(FixReportText(fix.report));
 }

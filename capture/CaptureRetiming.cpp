@@ -6,7 +6,6 @@
 #include "player/MediaPlayer.h"
 
 #include <QScopeGuard>
-#include <QTextCursor>
 #include <algorithm>
 #include <cmath>
 
@@ -121,10 +120,7 @@ void CaptureSession::retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 mil
     const QString text = TimecodeLike(line.text.sliced(changed.begin, changed.size()),
                                       edge == CueEdge::Start ? startMs : endMs);
     // One edit: one change, one save, one step of undo.
-    QTextCursor cursor(&document_.textDocument());
-    cursor.setPosition(int(line.begin + changed.begin));
-    cursor.setPosition(int(line.begin + changed.end), QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    document_.documentText().replace(line.begin + changed.begin, changed.size(), text);
     if (state_.documentShown)
         loopRetimedCue(startMs, endMs);
 }

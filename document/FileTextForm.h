@@ -6,13 +6,13 @@
 #include <QStringView>
 #include <vector>
 
-// What a file's text needs to come back byte for byte from a QTextDocument:
+// What a file's text needs to come back byte for byte from the document:
 // its usual line break and the lines that end otherwise, and stand-ins for
-// the characters the QTextDocument takes for block or frame separators
-// (U+2029, U+FDD0, U+FDD1).
+// the characters taken for line separators (U+2029) or, by Qt's text
+// classes, for frame marks (U+FDD0, U+FDD1).
 class FileTextForm {
 public:
-    // The text as the QTextDocument is to hold it.
+    // The text as the document is to hold it.
     struct Held {
         // Each line break, of any form, a U+2029; each separator character its stand-in.
         QString text;
@@ -38,7 +38,7 @@ public:
     bool hasStandIns() const { return !standIns_[0].isEmpty(); }
     bool isStandIn(QChar high, QChar low) const;
 
-    // Back from QTextDocument::toRawText(), in place. `realStandIns` are
+    // Back from the document's text, in place. `realStandIns` are
     // positions in `rawText`, ascending, as are `oddBreaks`.
     void toFile(QString& rawText, const std::vector<OddLineBreak>& oddBreaks = {},
                 const std::vector<qsizetype>& realStandIns = {}) const;

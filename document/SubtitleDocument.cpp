@@ -1,66 +1,45 @@
 #include "document/SubtitleDocument.h"
 
-#include "document/BlockLineBreaks.h"
-#include "document/RealStandIns.h"
+#include "document/FileMarks.h"
 #include "document/SubtitleText.h"
 #include "document/Utf8FileBytes.h"
 
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <algorithm>
 
 SubtitleDocument::SubtitleDocument()
 {
-    // A QTextDocument reports where it changed only once it has a layout; a
-    // view puts its own in place of this one.
-    document_.documentLayout();
-    QObject::connect(&document_, &QTextDocument::contentsChange, [this](int position, int removed, int added) {
-        followChange(position, removed, added);
+    QObject::connect(&text_, &DocumentText::edited, [this](qsizetype position, qsizetype removed, qsizetype added) {
+        followEdit(position, removed, added);
     });
-    QObject::connect(&document_, &QTextDocument::contentsChanged, [this] {
-        if (!quiet_ && changeListener_)
+    QObject::connect(&text_, &DocumentText::changed, [this] {
+        if (changeListener_)
             changeListener_();
     });
 }
 
-// The range Qt reports may be wider than what changed, and may count the
-// separator after the last line; only characters that exist are taken. A
-// count that does not add up reads the whole text again.
-void SubtitleDocument::followChange(int position, int removed, int added)
+void SubtitleDocument::followEdit(qsizetype position, qsizetype removed, qsizetype added)
 {
-    const qsizetype size = document_.characterCount() - 1;
-    const qsizetype from = std::clamp<qsizetype>(position, 0, raw_.size());
-    const qsizetype gone = std::clamp<qsizetype>(removed, 0, raw_.size() - from);
-    const qsizetype come = std::clamp<qsizetype>(added, 0, size - from);
-    if (raw_.size() - gone + come != size || (from == 0 && gone == raw_.size())) {
-        raw_ = incoming_ && incoming_->size() == size ? *incoming_ : document_.toRawText();
-        replica_.replaceAll(raw_);
+    const QString& raw = text_.text();
+    if (position == 0 && added == raw.size()) {
+        replica_.replaceAll(raw);
         if (rawChangeListener_)
-            rawChangeListener_(0, -1, int(raw_.size()));
+            rawChangeListener_(0, -1, int(raw.size()));
         return;
     }
-    QTextCursor cursor(&document_);
-    cursor.setPosition(int(from));
-    cursor.setPosition(int(from + come), QTextCursor::KeepAnchor);
-    const QString came = cursor.selectedText();
-    raw_.replace(from, gone, came);
-    replica_.replace(from, gone, came);
+    replica_.replace(position, removed, raw.sliced(position, added));
     if (rawChangeListener_)
-        rawChangeListener_(int(from), int(gone), int(come));
+        rawChangeListener_(int(position), int(removed), int(added));
 }
 
-// toRawText, not toPlainText: the latter turns non-breaking spaces into
-// spaces, which would change the bytes of a file saved unchanged. A file
-// whose lines all end alike, without separator characters, never has its
-// formats read: a keystroke's save stays one pass over the text.
+// A file whose lines all end alike, without separator characters, has no
+// marks: a keystroke's save stays one pass over the text.
 QString SubtitleDocument::text() const
 {
-    QString text = raw_;
-    const auto oddBreaks = nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>();
-    const auto real = form_.hasStandIns() ? RealStandInsOf(document_, form_) : std::vector<qsizetype>();
-    form_.toFile(text, oddBreaks, real);
+    QString text = text_.text();
+    const auto real = form_.hasStandIns() ? RealStandInsOf(text_, form_) : std::vector<qsizetype>();
+    form_.toFile(text, oddLineBreaks(), real);
     return text;
 }
 
@@ -94,8 +73,8 @@ qsizetype TailStart(QStringView raw, qsizetype size)
 CueTimes SubtitleDocument::lastCueTimes() const
 {
     for (qsizetype size = 64 * 1024;; size *= 4) {
-        const qsizetype start = TailStart(raw_, size);
-        QString tail = raw_.sliced(start);
+        const qsizetype start = TailStart(text_.text(), size);
+        QString tail = text_.text().sliced(start);
         tail.replace(QChar::ParagraphSeparator, u'\n');
         CueTimes times = FindLastCueTimes(tail);
         if (start == 0 || times != CueTimes{NoTimeText, NoTimeText})
@@ -105,39 +84,28 @@ CueTimes SubtitleDocument::lastCueTimes() const
 
 bool SubtitleDocument::isEmpty() const
 {
-    return document_.isEmpty();
+    return text_.isEmpty();
 }
 
 bool SubtitleDocument::endsWithLineBreak() const
 {
-    return document_.blockCount() > 1 && document_.lastBlock().length() == 1;
+    return !text_.isEmpty() && text_.text().back() == DocumentText::Separator;
 }
 
-// Outside an edit block of its own the line joins the caller's. A plain
-// block format: the new line takes the usual line break.
+// Outside a group of its own the line joins the caller's. No marks: the
+// new line takes the usual line break.
 void SubtitleDocument::appendLine(const QString& line)
 {
     const bool atLineStart = isEmpty() || endsWithLineBreak();
-    QTextCursor cursor(&document_);
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    if (atLineStart) {
-        cursor.insertText(line);
-        cursor.insertBlock(QTextBlockFormat());
-    } else {
-        cursor.insertBlock(QTextBlockFormat());
-        cursor.insertText(line);
-    }
-    cursor.endEditBlock();
+    text_.replace(text_.size(), 0, atLineStart ? line + DocumentText::Separator : DocumentText::Separator + line);
 }
 
 void SubtitleDocument::appendCue(int number, const QString& start, const QString& end,
                                  const std::function<QString()>& textLine, TimeLineForm form)
 {
-    // One edit block: one change, so the file is saved once, with the whole cue.
-    QTextCursor block(&document_);
-    block.beginEditBlock();
-    const auto endBlock = qScopeGuard([&block] { block.endEditBlock(); });
+    // One group: one change, so the file is saved once, with the whole cue.
+    text_.beginGroup();
+    const auto endGroup = qScopeGuard([this] { text_.endGroup(); });
     appendLine(QString::number(number));
     appendLine(TimeLine(start, end, form));
     appendLine(textLine());
@@ -146,52 +114,39 @@ void SubtitleDocument::appendCue(int number, const QString& start, const QString
 
 void SubtitleDocument::replaceText(const QString& text)
 {
-    replaceHeldText(form_.toDocument(text, raw_));
+    replaceHeldText(form_.toDocument(text, text_.text()));
 }
 
-// The first block keeps its plain format, and every block inserted copies
-// it. The text put in is the raw text: reading it back would take as long.
 void SubtitleDocument::replaceHeldText(const FileTextForm::Held& held)
 {
-    incoming_ = &held.text;
-    const auto taken = qScopeGuard([this] { incoming_ = nullptr; });
-    QTextCursor cursor(&document_);
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(held.text, QTextCharFormat());
-    MarkOddLineBreaks(document_, held.oddBreaks, nextLineId_);
-    MarkRealStandIns(document_, held.realStandIns);
-    cursor.endEditBlock();
+    text_.replace(0, text_.size(), held.text, DocumentText::EditKind::Other, FileMarksOf(held));
 }
 
 void SubtitleDocument::load(const QByteArray& bytes)
 {
     const DecodedText decoded = DecodeSubtitleBytes(bytes);
     encoding_ = decoded.encoding;
-    const QString& current = raw_;
+    const QString& current = text_.text();
     form_ = FileTextForm::Of(decoded.text);
     const FileTextForm::Held held = form_.toDocument(decoded.text, current);
-    if (held.text == current && held.oddBreaks == OddLineBreaksOf(document_) && held.realStandIns.empty())
+    if (held.text == current && held.oddBreaks == oddLineBreaks() && held.realStandIns.empty())
         return;
-    // Into an empty document the file is no edit to undo, and recording a
-    // step for each of its lines would double the time and memory it takes.
+    // Into an empty document the file is no edit to undo: undoing it would
+    // leave nothing to edit.
     const bool opening = current.isEmpty();
     if (opening)
-        document_.setUndoRedoEnabled(false);
+        text_.setUndoEnabled(false);
     replaceHeldText(held);
     if (opening)
-        document_.setUndoRedoEnabled(true);
+        text_.setUndoEnabled(true);
 }
 
 void SubtitleDocument::clearWithoutChange()
 {
-    quiet_ = true;
-    document_.clear();
-    quiet_ = false;
+    text_.clear();
     // The next video's file is a new one, and new files are UTF-8 with CR LF.
     encoding_ = TextEncoding::Utf8;
     form_ = FileTextForm();
-    nextLineId_ = 0;
 }
 
 // Most files are UTF-8 without separator characters: their bytes come
@@ -211,7 +166,7 @@ QByteArrayView SubtitleDocument::byteOrderMark() const
 
 std::vector<OddLineBreak> SubtitleDocument::oddLineBreaks() const
 {
-    return nextLineId_ > 0 ? OddLineBreaksOf(document_) : std::vector<OddLineBreak>();
+    return text_.marks().empty() ? std::vector<OddLineBreak>() : OddLineBreaksOf(text_);
 }
 
 QByteArray SubtitleDocument::bytes()
@@ -219,7 +174,7 @@ QByteArray SubtitleDocument::bytes()
     if (!encodesStraightFromRawText())
         return EncodeSubtitleText(text(), encoding_);
     QByteArray& buffer = saveBuffers_[std::exchange(nextSaveBuffer_, 1 - nextSaveBuffer_)];
-    EncodeRawTextAsUtf8(buffer, byteOrderMark(), raw_, form_.lineBreak(), oddLineBreaks());
+    EncodeRawTextAsUtf8(buffer, byteOrderMark(), text_.text(), form_.lineBreak(), oddLineBreaks());
     return buffer;
 }
 

@@ -6,12 +6,13 @@
 #include "document/TextReplica.h"
 #include "document/Timecode.h"
 
+#include "document/DocumentText.h"
+
 #include <QString>
-#include <QTextDocument>
 #include <functional>
 
 // The subtitle document: the only copy of the subtitles in memory. A view
-// shows and edits textDocument(); each change made here or in the view (one
+// shows and edits documentText(); each change made here or in the view (one
 // typed character, one appended cue) reaches the change listener once.
 class SubtitleDocument {
 public:
@@ -25,16 +26,15 @@ public:
     // went and how many came. `removed` is -1 when the whole text is new.
     void setRawChangeListener(std::function<void(int, int, int)> listener) { rawChangeListener_ = std::move(listener); }
 
-    QTextDocument& textDocument() { return document_; }
-    const QTextDocument& textDocument() const { return document_; }
+    DocumentText& documentText() { return text_; }
+    const DocumentText& documentText() const { return text_; }
 
     // The lines joined by their line breaks: a loaded line keeps its own,
     // a new one gets the file's usual break (CR LF for a new file).
     QString text() const;
-    // What QTextDocument::toRawText() gives (a U+2029 between lines), kept
-    // up to date with each change: reading that from the QTextDocument takes
-    // a tenth of a second per megabyte-sized document.
-    const QString& rawText() const { return raw_; }
+    // The text as the document holds it: a U+2029 between lines, and
+    // stand-ins for the file's separator characters.
+    const QString& rawText() const { return text_.text(); }
     // rawText() as it is now, for another thread to wait for: taking it
     // shares nothing with the text edited here.
     std::shared_future<QString> rawTextLater() { return replica_.text(); }
@@ -80,21 +80,15 @@ private:
     bool encodesStraightFromRawText() const;
     QByteArrayView byteOrderMark() const;
     std::vector<OddLineBreak> oddLineBreaks() const;
-    void followChange(int position, int removed, int added);
+    void followEdit(qsizetype position, qsizetype removed, qsizetype added);
     void replaceHeldText(const FileTextForm::Held& held);
 
-    QTextDocument document_;
+    DocumentText text_;
     TextEncoding encoding_ = TextEncoding::Utf8;
     FileTextForm form_;
-    // Ids of the blocks whose line break is not the usual one; zero while none has been.
-    int nextLineId_ = 0;
     std::function<void()> changeListener_;
     std::function<void(int, int, int)> rawChangeListener_;
-    QString raw_;
     TextReplica replica_;
-    // The whole new text while replaceHeldText puts it in.
-    const QString* incoming_ = nullptr;
     QByteArray saveBuffers_[2];
     int nextSaveBuffer_ = 0;
-    bool quiet_ = false;
 };

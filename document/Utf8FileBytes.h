@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <vector>
 
-// A QTextDocument's raw text (a U+2029 between lines) encoded as the UTF-8
+// The document's raw text (a U+2029 between lines) encoded as the UTF-8
 // of the file in one pass, into `bytes`, whose memory is used again when
 // nothing else holds it: taking fresh memory for a copy of a large text
 // costs more than encoding it. Each U+2029 becomes `usualBreak`, or the line

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ScriptedPlayer.h"
+#include "app/DocumentView.h"
 #include "app/LineEntry.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureSession.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
@@ -38,7 +38,7 @@ public:
     LineEntry* lineEntry() const { return control<LineEntry>("lineEntry"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     CaptureSession& session() const { return form->session(); }
-    QPlainTextEdit* documentView() const { return control<QPlainTextEdit>("documentView"); }
+    DocumentView* documentView() const { return control<DocumentView>("documentView"); }
 
     QString videoPath(const QString& name) const { return videos.filePath(name); }
 

@@ -7,7 +7,6 @@
 #include <QHelpEvent>
 #include <QProcess>
 #include <QTableView>
-#include <QTextBlock>
 #include <QToolTip>
 #include <QtTest>
 
@@ -37,11 +36,11 @@ QAction* WindowAction(const AppFixture& app, const QString& text)
     return nullptr;
 }
 
-int BlockNumberOf(const QPlainTextEdit* view, const QString& line)
+qsizetype LineNumberOf(const DocumentView* view, const QString& line)
 {
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
-        if (block.text() == line)
-            return block.blockNumber();
+    for (qsizetype number = 0; number < view->text()->lineCount(); ++number) {
+        if (view->text()->line(number) == line)
+            return number;
     }
     return -1;
 }
@@ -150,15 +149,14 @@ void DeliveryTest::brokenCueMarkedWithItsRuleOnHover()
 {
     AppFixture app;
     EditDocument(app, Overlapping);
-    QPlainTextEdit* view = app.documentView();
+    DocumentView* view = app.documentView();
     // An overlap is a problem under every rule set, "none" too.
     QTRY_COMPARE(app.session().cueProblems().all().size(), size_t(1));
-    const int overlapping = BlockNumberOf(view, QStringLiteral("00:00:02:500 --> 00:00:04:000"));
-    QTRY_COMPARE(view->extraSelections().size(), 1);
-    QCOMPARE(view->extraSelections().first().cursor.blockNumber(), overlapping);
+    const qsizetype overlapping = LineNumberOf(view, QStringLiteral("00:00:02:500 --> 00:00:04:000"));
+    QTRY_COMPARE(view->lineMarks().size(), size_t(1));
+    QCOMPARE(view->text()->lineAt(view->lineMarks().front()), overlapping);
 
-    const QTextBlock text = view->document()->findBlockByNumber(overlapping + 1);
-    const QPoint at = view->cursorRect(QTextCursor(text)).center();
+    const QPoint at = view->caretRect(view->text()->lineStart(overlapping + 1)).center();
     QHelpEvent hover(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(view->viewport(), &hover);
     QTRY_VERIFY(QToolTip::isVisible());
@@ -188,7 +186,8 @@ void DeliveryTest::problemListJumpsToTheCue()
     table->setCurrentIndex(table->model()->index(0, 0));
     QTest::keyClick(table, Qt::Key_Return);
     QVERIFY(app.session().state().documentShown);
-    QCOMPARE(app.documentView()->textCursor().block().text(), QStringLiteral("00:00:08:000 --> 00:00:08:300"));
+    const DocumentText& text = *app.documentView()->text();
+    QCOMPARE(text.line(text.lineAt(app.documentView()->caretPosition())), QStringLiteral("00:00:08:000 --> 00:00:08:300"));
     QCOMPARE(app.session().state().startPos, std::optional(8.0));
     QCOMPARE(app.session().state().endPos, std::optional(8.3));
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -129,6 +131,7 @@ private slots:
     void fontChangeLaysOutAgain();
     void aHugeTextOpensAndEdits();
     void aDestroyedTextIsLetGo();
+    void tabCanMoveTheFocus();
 };
 
 void DocumentViewTest::typingIsUndoneAtOnce()
@@ -774,6 +777,26 @@ void DocumentViewTest::aDestroyedTextIsLetGo()
     QCOMPARE(view.caretPosition(), 0);
     QCOMPARE(moved.count(), 1);
     QVERIFY(!view.grab().isNull());
+}
+
+void DocumentViewTest::tabCanMoveTheFocus()
+{
+    QWidget window;
+    DocumentText text;
+    auto* view = new DocumentView(&window);
+    auto* next = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    layout->addWidget(next);
+    view->setText(&text);
+    view->setTabChangesFocus(true);
+    window.show();
+    window.activateWindow();
+    view->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(text.isEmpty());
+    QTRY_VERIFY(next->hasFocus());
 }
 
 QTEST_MAIN(DocumentViewTest)

@@ -2,16 +2,13 @@
 #include "platform/GlobalHotkeys.h"
 #include "document/Timecode.h"
 
-#include <QTextBlock>
 #include <QtTest>
 
 namespace {
 
-void PutCaret(QPlainTextEdit* view, int position)
+void PutCaret(DocumentView* view, qsizetype position)
 {
-    QTextCursor cursor = view->textCursor();
-    cursor.setPosition(position);
-    view->setTextCursor(cursor);
+    view->setCaret(position);
 }
 
 // An opened video (so that edits can be saved) in edit mode holding `text`.
@@ -52,7 +49,7 @@ void EditModeTest::enteringShowsTheDocumentAtItsEnd()
     QVERIFY(app.documentView()->isVisible());
     QVERIFY(!app.control("helpPanel")->isVisible());
     QCOMPARE(app.form->focusWidget(), app.documentView());
-    QCOMPARE(app.documentView()->textCursor().position(), app.documentView()->document()->characterCount() - 1);
+    QCOMPARE(app.documentView()->caretPosition(), app.documentView()->text()->size());
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(!app.button("endTimeButton")->isEnabled());
     QVERIFY(!app.player->playing);
@@ -115,7 +112,7 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nHello\r\n\r\n"));
     app.lineEntry()->setFocus();
-    const QRect line = app.documentView()->cursorRect(QTextCursor(app.documentView()->document()->findBlockByNumber(1)));
+    const QRect line = app.documentView()->caretRect(app.documentView()->text()->lineStart(1));
     QTest::mouseClick(app.documentView()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
     // A click takes the keyboard back to the document.
     QCOMPARE(app.form->focusWidget(), app.documentView());
@@ -160,19 +157,19 @@ void EditModeTest::wrappedTextCountsAsDisplayLines()
     app.documentView()->setMinimumWidth(0);
     app.documentView()->setMaximumWidth(250);
     app.session().state().startText = (QStringLiteral("E1"));
-    const QTextBlock block = app.documentView()->document()->findBlockByNumber(1);
-    QTRY_VERIFY_WITH_TIMEOUT(block.layout()->lineCount() > 1, 5000);
+    const DocumentText& text = *app.documentView()->text();
+    QTRY_VERIFY_WITH_TIMEOUT(app.documentView()->displayLineAt(text.lineStart(1)).size() < text.line(1).size(), 5000);
 
     // On the first display line of the wrapped text there is no arrow.
-    PutCaret(app.documentView(), block.position() + 1);
+    PutCaret(app.documentView(), text.lineStart(1) + 1);
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("E1"));
 
     // Its last display line holds the arrow: its own first characters are taken.
-    const QTextLine last = block.layout()->lineAt(block.layout()->lineCount() - 1);
-    PutCaret(app.documentView(), block.position() + last.textStart() + 1);
+    const QString last = app.documentView()->displayLineAt(text.lineEnd(1));
+    PutCaret(app.documentView(), text.lineEnd(1) - last.size() + 1);
     app.form->reviewCaretCue();
-    QCOMPARE(app.edit("startTimeField")->text(), block.text().mid(last.textStart(), 12));
+    QCOMPARE(app.edit("startTimeField")->text(), last.left(12));
 }
 
 void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
@@ -182,7 +179,7 @@ void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
     PutCaret(app.documentView(), 0);
     app.player->playing = true;
     app.form->handleHotkey(Hotkey::F7);
-    QCOMPARE(app.documentView()->textCursor().position(), app.documentView()->document()->characterCount() - 1);
+    QCOMPARE(app.documentView()->caretPosition(), app.documentView()->text()->size());
     QVERIFY(!app.player->playing);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
 }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QTextBlock>
 #include <QtTest>
 
 namespace {
@@ -188,7 +187,7 @@ void ExistingFileTest::legacyEncodingIsKept()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(app.form->session().document().text().contains(QStringLiteral("你好")));
-    app.documentView()->insertPlainText(QStringLiteral("世界"));
+    app.documentView()->insertText(QStringLiteral("世界"));
     QCOMPARE(ReadBytes(srt), file + QByteArray(gb18030.encode(QStringLiteral("世界"))));
 }
 
@@ -204,8 +203,8 @@ void ExistingFileTest::theEncodingIsShownAndLeavingItSaidOnce()
     QVERIFY(app.form->session().document().encoding() != TextEncoding::Utf8);
     QVERIFY2(app.control<QLabel>("statusLabel")->text().contains(encoding), qPrintable(app.control<QLabel>("statusLabel")->text()));
 
-    app.documentView()->insertPlainText(QStringLiteral("\u4e16"));
-    app.documentView()->insertPlainText(QStringLiteral("\u754c"));
+    app.documentView()->insertText(QStringLiteral("\u4e16"));
+    app.documentView()->insertText(QStringLiteral("\u754c"));
     QTRY_COMPARE(catcher.texts.size(), 2);
     QVERIFY(catcher.texts.last().contains(QStringLiteral("UTF-8")));
     QVERIFY(ReadBytes(srt).contains(QStringLiteral("\u4e16\u754c").toUtf8()));
@@ -294,12 +293,12 @@ void ExistingFileTest::aTwentyMegabyteFileStaysUsable()
     app.open(QStringLiteral("talk.mp4"));
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:01:04:500"));
     // The view opens on the end of the file, with the caret there in sight.
-    QPlainTextEdit* view = app.documentView();
-    QVERIFY(view->textCursor().atEnd());
-    QVERIFY(view->viewport()->rect().contains(view->cursorRect()));
+    DocumentView* view = app.documentView();
+    QCOMPARE(view->caretPosition(), view->text()->size());
+    QVERIFY(view->viewport()->rect().contains(view->caretRect(view->caretPosition())));
 
     // From a number line down onto its time line: the cue is taken and played.
-    app.documentView()->setTextCursor(QTextCursor(app.documentView()->document()->findBlockByNumber(4)));
+    view->setCaret(view->text()->lineStart(4));
     QTest::keyClick(app.documentView(), Qt::Key_Down);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:01:02:003"));
     QCOMPARE(app.player->seconds, 62.003);

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "app/DocumentView.h"
 #include "support/MessageBoxCatcher.h"
 #include "translations/Language.h"
 
@@ -53,6 +54,8 @@ QList<ShownText> ShownTexts(QWidget* window)
             texts.append({line->text() + line->placeholderText()});
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
             texts.append({plain->toPlainText()});
+        else if (auto* document = qobject_cast<DocumentView*>(widget); document && document->text())
+            texts.append({document->text()->text()});
     }
     return texts;
 }

@@ -4,7 +4,6 @@
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QtTest>
 
 #include <csignal>
@@ -38,9 +37,8 @@ private:
     }
     void type(const QString& text)
     {
-        QTextCursor cursor(&session_->document().textDocument());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(text);
+        DocumentText& document = session_->document().documentText();
+        document.replace(document.size(), 0, text);
     }
     QString srt() const { return videos_.filePath(QStringLiteral("talk.srt")); }
 

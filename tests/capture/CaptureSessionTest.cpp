@@ -10,7 +10,6 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QtTest>
 #include <memory>
 
@@ -125,9 +124,8 @@ void CaptureSessionTest::oneTypedCharacterInEditModeIsOneSave()
     session_->commit(QStringLiteral("Hello"));
     session_->enterEditMode();
     QFile::setPermissions(srt(), QFileDevice::ReadOwner);
-    QTextCursor caret(&session_->document().textDocument());
-    caret.movePosition(QTextCursor::End);
-    caret.insertText(QStringLiteral("x"));
+    DocumentText& document = session_->document().documentText();
+    document.replace(document.size(), 0, QStringLiteral("x"));
     QCOMPARE(reported_.size(), 1);
     QVERIFY(reported_.first().contains(QStringLiteral("talk.srt")));
 }

@@ -2,13 +2,11 @@
 #include "document/SubtitleDocument.h"
 
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <functional>
 
 namespace {
 
-using Edit = std::function<void(QTextDocument&)>;
+using Edit = std::function<void(DocumentText&)>;
 
 QByteArray Cues(int count)
 {
@@ -21,12 +19,9 @@ QByteArray Cues(int count)
     return text;
 }
 
-void Type(QTextDocument& document, int block, int column, const QString& text, int removed = 0)
+void Type(DocumentText& document, int line, int column, QString text, int removed = 0)
 {
-    QTextCursor cursor(document.findBlockByNumber(block));
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, column);
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, removed);
-    cursor.insertText(text);
+    document.replace(document.lineStart(line) + column, removed, text.replace(u'\n', DocumentText::Separator));
 }
 
 }  // namespace
@@ -43,30 +38,28 @@ private slots:
 void TestCueReader::cuesFollowEdits_data()
 {
     QTest::addColumn<Edit>("edit");
-    QTest::newRow("a cue's text typed into") << Edit([](QTextDocument& d) { Type(d, 6, 2, "x"); });
-    QTest::newRow("a time line broken") << Edit([](QTextDocument& d) { Type(d, 5, 3, "", 1); });
-    QTest::newRow("a time line mended") << Edit([](QTextDocument& d) {
+    QTest::newRow("a cue's text typed into") << Edit([](DocumentText& d) { Type(d, 6, 2, "x"); });
+    QTest::newRow("a time line broken") << Edit([](DocumentText& d) { Type(d, 5, 3, "", 1); });
+    QTest::newRow("a time line mended") << Edit([](DocumentText& d) {
         Type(d, 5, 3, "", 1);
         Type(d, 5, 3, "1");
     });
-    QTest::newRow("a blank line removed, joining two cues") << Edit([](QTextDocument& d) { Type(d, 7, 0, "t"); });
-    QTest::newRow("lines pasted in") << Edit([](QTextDocument& d) {
+    QTest::newRow("a blank line removed, joining two cues") << Edit([](DocumentText& d) { Type(d, 7, 0, "t"); });
+    QTest::newRow("lines pasted in") << Edit([](DocumentText& d) {
         Type(d, 3, 0, "\n9\n00:09:00:000 --> 00:09:01:000\nnew\n");
     });
-    QTest::newRow("edits far apart in one burst") << Edit([](QTextDocument& d) {
+    QTest::newRow("edits far apart in one burst") << Edit([](DocumentText& d) {
         Type(d, 390, 0, "late ");
         Type(d, 2, 0, "early ");
         Type(d, 201, 3, "", 1);
     });
-    QTest::newRow("undone") << Edit([](QTextDocument& d) {
+    QTest::newRow("undone") << Edit([](DocumentText& d) {
         Type(d, 201, 3, "", 1);
         Type(d, 10, 0, "a\nb");
         d.undo();
     });
-    QTest::newRow("everything deleted") << Edit([](QTextDocument& d) {
-        QTextCursor cursor(&d);
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
+    QTest::newRow("everything deleted") << Edit([](DocumentText& d) {
+        d.replace(0, d.size(), {});
     });
 }
 
@@ -82,12 +75,12 @@ void TestCueReader::cuesFollowEdits()
     });
     document.load(Cues(100));
     QTRY_COMPARE(reader.cues().size(), size_t(100));
-    edit(document.textDocument());
+    edit(document.documentText());
     const std::vector<SrtCue> expected = ReadCues(document.text());
     QVERIFY(expected != ReadCues(QString::fromUtf8(Cues(100))));
     QTRY_VERIFY_WITH_TIMEOUT(reader.cues() == expected, 5000);
     // Once more after a change while nothing else is pending.
-    Type(document.textDocument(), 1, 0, "", 2);
+    Type(document.documentText(), 1, 0, "", 2);
     QTRY_VERIFY_WITH_TIMEOUT(reader.cues() == ReadCues(document.text()), 5000);
 }
 

@@ -5,8 +5,6 @@
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QtTest>
 #include <memory>
 
@@ -34,7 +32,7 @@ private:
     }
     qsizetype lineStart(int line) const
     {
-        return session_->document().textDocument().findBlockByNumber(line).position();
+        return session_->document().documentText().lineStart(line);
     }
     QString srt() const { return videos_.filePath(QStringLiteral("talk.srt")); }
 
@@ -114,7 +112,7 @@ void RetimingTest::aNudgeIsOneSaveAndOneUndo()
     // The loop follows the cue's new times.
     QCOMPARE(session_->state().endText, QStringLiteral("00:00:02:040"));
     QCOMPARE(*session_->state().endPos, 2.04);
-    session_->document().textDocument().undo();
+    session_->document().documentText().undo();
     QCOMPARE(ReadBytes(srt()), TwoCues);
 }
 

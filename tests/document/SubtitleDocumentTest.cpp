@@ -5,9 +5,6 @@
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocumentFragment>
-#include <QTextCursor>
 #include <QTest>
 
 #include <functional>
@@ -16,6 +13,22 @@
 
 Q_DECLARE_METATYPE(TextEncoding)
 Q_DECLARE_METATYPE(TimeLineForm)
+
+namespace {
+
+// An edit as the view makes it: any line break typed or pasted is a U+2029.
+void Replace(SubtitleDocument& document, qsizetype position, qsizetype removed, QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\n', DocumentText::Separator);
+    document.documentText().replace(position, removed, text);
+}
+
+qsizetype LineStart(SubtitleDocument& document, qsizetype line)
+{
+    return document.documentText().lineStart(line);
+}
+
+}  // namespace
 
 namespace {
 
@@ -276,13 +289,11 @@ void TestSubtitleDocument::editUndoneSavesSameBytes()
     QFETCH(QString, shown);
     load(file);
     QCOMPARE(document_->text(), shown);
-    QCOMPARE(document_->textDocument().blockCount(), SplitLines(shown).size() + 1);
+    QCOMPARE(document_->documentText().lineCount(), SplitLines(shown).size() + 1);
 
-    QTextCursor cursor(&document_->textDocument());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QStringLiteral("x"));
+    Replace(*document_, document_->rawText().size(), 0, QStringLiteral("x"));
     QCOMPARE(document_->text(), shown + "x");
-    document_->textDocument().undo();
+    document_->documentText().undo();
 
     QCOMPARE(document_->bytes(), file);
 }
@@ -295,7 +306,7 @@ void TestSubtitleDocument::separatorCharactersSurviveEdits()
     document_->replaceText(document_->text() + QStringLiteral("c\ufdd0\n"));
     document_->appendLine(QStringLiteral("d"));
     QCOMPARE(document_->text(), QStringLiteral("a\u2029b\nc\ufdd0\nd\n"));
-    QCOMPARE(document_->textDocument().blockCount(), 4);
+    QCOMPARE(document_->documentText().lineCount(), 4);
 }
 
 void TestSubtitleDocument::editKeepsOtherLinesBreaks_data()
@@ -320,10 +331,8 @@ void TestSubtitleDocument::editKeepsOtherLinesBreaks()
     QFETCH(int, line);
     QFETCH(QByteArray, edited);
     load(file);
-    QTextDocument& text = document_->textDocument();
-    QTextCursor cursor(text.findBlockByNumber(line));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.insertText(QStringLiteral("x"));
+    DocumentText& text = document_->documentText();
+    Replace(*document_, text.lineEnd(line), 0, QStringLiteral("x"));
     QCOMPARE(document_->bytes(), edited);
     text.undo();
     QCOMPARE(document_->bytes(), file);
@@ -346,8 +355,7 @@ void TestSubtitleDocument::splitLineTakesTheUsualBreak_data()
                                                << QByteArray("a\nb\nc\r\nd\n");
 }
 
-// Enter, as the view does it (the new block copies the block's format):
-// the new break is the file's usual one, and undo gives the file back.
+// Enter: the new break is the file's usual one, and undo gives the file back.
 void TestSubtitleDocument::splitLineTakesTheUsualBreak()
 {
     QFETCH(QByteArray, file);
@@ -355,10 +363,8 @@ void TestSubtitleDocument::splitLineTakesTheUsualBreak()
     QFETCH(int, column);
     QFETCH(QByteArray, split);
     load(file);
-    QTextDocument& text = document_->textDocument();
-    QTextCursor cursor(text.findBlockByNumber(line));
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, column);
-    cursor.insertBlock();
+    DocumentText& text = document_->documentText();
+    Replace(*document_, LineStart(*document_, line) + column, 0, QStringLiteral("\n"));
     QCOMPARE(document_->bytes(), split);
     document_->appendLine(QStringLiteral("z"));
     QCOMPARE(document_->bytes(), split + "z\n");
@@ -371,14 +377,13 @@ void TestSubtitleDocument::typedStandInStaysItself_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("position");
-    QTest::addColumn<bool>("pasted");
 
     const QString separators = QStringLiteral("a\u2029b\ufdd0\r\n\ufdd1\r\nc\r\n");
-    QTest::newRow("before a separator") << separators << 1 << true;
-    QTest::newRow("before a separator, typed") << separators << 1 << false;
-    QTest::newRow("after a line's first separator's line") << separators << 10 << true;
-    QTest::newRow("at the end") << separators << 13 << true;
-    QTest::newRow("line of U+2029 alone") << QStringLiteral("x\r\n\u2029") << 0 << true;
+    QTest::newRow("before a separator") << separators << 1;
+    QTest::newRow("right after a separator") << separators << 4;
+    QTest::newRow("after a line's first separator's line") << separators << 10;
+    QTest::newRow("at the end") << separators << 13;
+    QTest::newRow("line of U+2029 alone") << QStringLiteral("x\r\n\u2029") << 0;
 }
 
 // Every stand-in character typed or pasted after loading is saved as typed,
@@ -387,16 +392,10 @@ void TestSubtitleDocument::typedStandInStaysItself()
 {
     QFETCH(QString, file);
     QFETCH(int, position);
-    QFETCH(bool, pasted);
     load(file.toUtf8());
-    QTextDocument& text = document_->textDocument();
+    DocumentText& text = document_->documentText();
     const QString typed = QStringLiteral("\U0010FFFD\U0010FFFC\U0010FFFB");
-    QTextCursor cursor(&text);
-    cursor.setPosition(position);
-    if (pasted)
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(typed));
-    else
-        cursor.insertText(typed);
+    Replace(*document_, position, 0, typed);
 
     const QString saved = document_->text();
     QCOMPARE(saved.count(typed), 1);
@@ -415,10 +414,8 @@ void TestSubtitleDocument::deletedSeparatorUndoneComesBack()
 {
     const QString file = QStringLiteral("a\u2029b\r\n");
     load(file.toUtf8());
-    QTextDocument& text = document_->textDocument();
-    QTextCursor cursor(&text);
-    cursor.setPosition(1);
-    cursor.deleteChar();
+    DocumentText& text = document_->documentText();
+    text.replace(1, 2, {}, DocumentText::EditKind::Deleting);
     QCOMPARE(document_->text(), QStringLiteral("ab\r\n"));
     text.undo();
     QCOMPARE(document_->text(), file);
@@ -488,34 +485,23 @@ Q_DECLARE_METATYPE(Edit)
 
 namespace {
 
-QTextCursor CursorAt(SubtitleDocument& document, int position, int anchorOffset = 0)
-{
-    QTextCursor cursor(&document.textDocument());
-    cursor.setPosition(position);
-    cursor.setPosition(position + anchorOffset, QTextCursor::KeepAnchor);
-    return cursor;
-}
-
 }  // namespace
 
 void TestSubtitleDocument::rawTextFollowsEveryEdit_data()
 {
     QTest::addColumn<Edit>("edit");
-    QTest::newRow("a typed character") << Edit([](SubtitleDocument& d) { CursorAt(d, 5).insertText("x"); });
-    QTest::newRow("at the very start") << Edit([](SubtitleDocument& d) { CursorAt(d, 0).insertText("x"); });
-    QTest::newRow("at the very end") << Edit([](SubtitleDocument& d) {
-        CursorAt(d, d.textDocument().characterCount() - 1).insertText("x");
-    });
-    QTest::newRow("lines pasted") << Edit([](SubtitleDocument& d) { CursorAt(d, 3).insertText("p\nq\r\nr"); });
-    QTest::newRow("a selection over lines deleted")
-        << Edit([](SubtitleDocument& d) { CursorAt(d, 2, 40).removeSelectedText(); });
-    QTest::newRow("Enter") << Edit([](SubtitleDocument& d) { CursorAt(d, 7).insertBlock(); });
+    QTest::newRow("a typed character") << Edit([](SubtitleDocument& d) { Replace(d, 5, 0, "x"); });
+    QTest::newRow("at the very start") << Edit([](SubtitleDocument& d) { Replace(d, 0, 0, "x"); });
+    QTest::newRow("at the very end") << Edit([](SubtitleDocument& d) { Replace(d, d.rawText().size(), 0, "x"); });
+    QTest::newRow("lines pasted") << Edit([](SubtitleDocument& d) { Replace(d, 3, 0, "p\nq\r\nr"); });
+    QTest::newRow("a selection over lines deleted") << Edit([](SubtitleDocument& d) { Replace(d, 2, 40, {}); });
+    QTest::newRow("Enter") << Edit([](SubtitleDocument& d) { Replace(d, 7, 0, "\n"); });
     QTest::newRow("an edit undone and redone") << Edit([](SubtitleDocument& d) {
-        CursorAt(d, 2, 30).insertText("y");
-        CursorAt(d, 0).insertText("z");
-        d.textDocument().undo();
-        d.textDocument().undo();
-        d.textDocument().redo();
+        Replace(d, 2, 30, "y");
+        Replace(d, 0, 0, "z");
+        d.documentText().undo();
+        d.documentText().undo();
+        d.documentText().redo();
     });
     QTest::newRow("a cue appended") << Edit([](SubtitleDocument& d) {
         d.appendCue(9, "00:00:09:000", "00:00:10:000", [] { return QStringLiteral("t\u00A0t"); });
@@ -525,8 +511,8 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit_data()
     QTest::newRow("another file loaded") << Edit([](SubtitleDocument& d) { d.load("1\n00:00:01,000 --> 00:00:02,000\nB\n"); });
 }
 
-// The text kept beside the QTextDocument is its raw text after any edit, and
-// the changes told to a listener rebuild it from the text before.
+// The changes told to a listener rebuild the raw text from the text before,
+// and the copy other threads take follows it.
 void TestSubtitleDocument::rawTextFollowsEveryEdit()
 {
     QFETCH(Edit, edit);
@@ -542,7 +528,6 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit()
             followed.replace(position, removed, now.mid(position, added));
     });
     edit(*document_);
-    QCOMPARE(document_->rawText(), document_->textDocument().toRawText());
     QCOMPARE(followed, document_->rawText());
     // What another thread takes is the text as it was when asked for.
     QCOMPARE(takenBefore.get(), before);
@@ -561,7 +546,7 @@ void TestSubtitleDocument::bytesHeldStayAsTheyWere()
         held.push_back(document_->bytes());
         expected.push_back(held.back());
         expected.back().detach();
-        CursorAt(*document_, 1).insertText(QString(i, u'z'));
+        Replace(*document_, 1, 0, QString(i, u'z'));
     }
     QCOMPARE(held.front(), file);
     for (std::size_t i = 0; i < held.size(); ++i)

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "player/MpvPlayer.h"
 #include "support/TestClip.h"
+#include "app/DocumentView.h"
 #include "app/LineEntry.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureSession.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,7 +45,7 @@ public:
     LineEntry* lineEntry() const { return control<LineEntry>("lineEntry"); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
     CaptureSession& session() const { return form->session(); }
-    QPlainTextEdit* documentView() const { return control<QPlainTextEdit>("documentView"); }
+    DocumentView* documentView() const { return control<DocumentView>("documentView"); }
     MediaPlayer& player() const { return *form->session().player(); }
 
     QString clip(const QString& name, double seconds = 20.0)

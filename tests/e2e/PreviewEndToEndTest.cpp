@@ -3,7 +3,6 @@
 #include "style/Preferences.h"
 
 #include <QAction>
-#include <QTextBlock>
 
 namespace {
 
@@ -87,16 +86,16 @@ void PreviewEndToEndTest::editedCueShowsWhileItReplays()
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
 
     // A click on the first cue's time line loops that cue, and mpv shows it.
-    const QTextBlock timeLine = app.documentView()->document()->findBlockByNumber(1);
-    Desktop::Click(app.documentView()->viewport(), app.documentView()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
+    const qsizetype timeLine = app.documentView()->text()->lineStart(1);
+    Desktop::Click(app.documentView()->viewport(), app.documentView()->caretRect(timeLine).center() + QPoint(30, 0));
     QTRY_COMPARE_WITH_TIMEOUT(app.session().state().endPos, 2.0, Deadline);
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("A"), Deadline);
 
     // Typed into the cue's text, the change shows as it replays.
-    const QTextBlock text = app.documentView()->document()->findBlockByNumber(2);
-    Desktop::Click(app.documentView()->viewport(), app.documentView()->cursorRect(QTextCursor(text)).center() + QPoint(30, 0));
+    const DocumentText& text = *app.documentView()->text();
+    Desktop::Click(app.documentView()->viewport(), app.documentView()->caretRect(text.lineStart(2)).center() + QPoint(30, 0));
     Desktop::Type(QStringLiteral("Z"));
-    QTRY_COMPARE_WITH_TIMEOUT(text.text(), QStringLiteral("AZ"), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(text.line(2).toString(), QStringLiteral("AZ"), Deadline);
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("AZ"), Deadline);
 }
 

@@ -4,7 +4,6 @@
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 
-#include <QTextBlock>
 
 namespace {
 
@@ -51,8 +50,8 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     QCOMPARE(ReadBytes(srt), TwoCues);
 
     // A click on the first cue's time line loops that cue.
-    const QTextBlock timeLine = app.documentView()->document()->findBlockByNumber(1);
-    Desktop::Click(app.documentView()->viewport(), app.documentView()->cursorRect(QTextCursor(timeLine)).center() + QPoint(30, 0));
+    const qsizetype timeLine = app.documentView()->text()->lineStart(1);
+    Desktop::Click(app.documentView()->viewport(), app.documentView()->caretRect(timeLine).center() + QPoint(30, 0));
     QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), QStringLiteral("00:00:01:000"), Deadline);
     QCOMPARE(app.form->session().state().endPos, 2.0);
     QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > 2.0, Deadline);

@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -428,7 +427,7 @@ void TestStyleDialog::savingCustomStyleStoresAndRestyles()
     child<QLabel>("fontNamePanel")->setText(" Arial ");
     child<QLineEdit>("leftField")->setText(" 200 ");
 
-    QSignalSpy changes(&document_->textDocument(), &QTextDocument::contentsChanged);
+    QSignalSpy changes(&document_->documentText(), &DocumentText::changed);
     click("saveButton");
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
