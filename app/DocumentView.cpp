@@ -14,7 +14,6 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QtMath>
 #include <cstdlib>
@@ -47,6 +46,14 @@ QString WithSeparators(QString text)
 bool IsFunctionKey(int key)
 {
     return key >= Qt::Key_F1 && key <= Qt::Key_F35;
+}
+
+// Emoji and the rarer Chinese characters come as surrogate pairs; joiners
+// are format characters, not control ones.
+bool IsTypeable(const QString& typed)
+{
+    const char32_t first = typed.toUcs4().value(0);
+    return first == u'\t' || QChar::isPrint(first) || QChar::category(first) == QChar::Other_Format;
 }
 
 } // namespace
@@ -161,7 +168,7 @@ void DocumentView::onEdited(qsizetype position, qsizetype removed, qsizetype add
     if (topMoved)
         viewport()->update();
     else if (!aboveTop)
-        repaintEdit(firstLine, lineShift, oldHeight);
+        repaintEdit(firstLine, lastNewLine, lineShift, oldHeight);
 
     if (caret_ != oldCaret || anchor_ != oldAnchor) {
         updateMicroFocus();
@@ -195,7 +202,7 @@ bool DocumentView::followEdit(qsizetype firstLine, qsizetype lastOldLine, qsizet
     if (aboveTop)
         top_.line += lineShift;
     else if (firstLine < top_.line)
-        top_ = {firstLine, 0};
+        top_ = {std::min(top_.line, text_->lineCount() - 1), 0};
     top_.row = std::min(top_.row, rowCount(top_.line) - 1);
     const Row followed = top_;
     if (lastOldLine < maxTop_.line) {
@@ -209,11 +216,12 @@ bool DocumentView::followEdit(qsizetype firstLine, qsizetype lastOldLine, qsizet
     return !sameLine || followed.row != before.row || top_ != followed;
 }
 
-void DocumentView::repaintEdit(qsizetype firstLine, qsizetype lineShift, std::optional<qreal> oldHeight)
+void DocumentView::repaintEdit(qsizetype firstLine, qsizetype lastNewLine, qsizetype lineShift,
+                               std::optional<qreal> oldHeight)
 {
     if (firstLine > lastShownLine())
         return;
-    if (lineShift == 0 && oldHeight && *oldHeight == lineHeight(firstLine)) {
+    if (lineShift == 0 && firstLine == lastNewLine && oldHeight && *oldHeight == lineHeight(firstLine)) {
         const qreal top = lineTopY(firstLine);
         viewport()->update(QRect(0, qFloor(top), viewport()->width(), qCeil(*oldHeight) + 1));
         return;
@@ -330,9 +338,12 @@ int DocumentView::rowCount(qsizetype line) const
     return layoutOf(line).lineCount();
 }
 
+// A line laid out again (new width, text being composed) may have fewer
+// rows than a row kept from before says: its last one stands in.
 QTextLine DocumentView::textLine(Row row) const
 {
-    return layoutOf(row.line).lineAt(row.row);
+    const QTextLayout& layout = layoutOf(row.line);
+    return layout.lineAt(std::clamp(row.row, 0, layout.lineCount() - 1));
 }
 
 qreal DocumentView::rowHeight(Row row) const
@@ -671,21 +682,29 @@ qsizetype DocumentView::byRows(qsizetype position, int rows, std::optional<qreal
     return positionInRow(row, *columnX);
 }
 
-// The word, or the run of spaces, holding the character at `position`.
+// The word holding the character at `position`, as a double click in Qt's
+// text fields takes it: everything between blanks and punctuation, so that
+// a run of Chinese is one word; on a blank or a punctuation mark, that alone.
 std::pair<qsizetype, qsizetype> DocumentView::wordAt(qsizetype position) const
 {
     const qsizetype line = text_->lineAt(position);
     const qsizetype start = text_->lineStart(line);
-    const QString content = text_->line(line).toString();
+    const QStringView content = text_->line(line);
     if (content.isEmpty())
         return {position, position};
+    const auto separates = [](QChar c) { return c.isSpace() || c.isPunct() || c.isSymbol(); };
     const qsizetype at = std::min(position - start, content.size() - 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, content);
-    finder.setPosition(at);
-    const qsizetype from = finder.isAtBoundary() ? at : finder.toPreviousBoundary();
-    finder.setPosition(at);
-    const qsizetype to = finder.toNextBoundary();
-    return {start + std::max<qsizetype>(from, 0), start + (to < 0 ? content.size() : to)};
+    if (separates(content[at])) {
+        const qsizetype next = content[at].isHighSurrogate() && at + 1 < content.size() ? at + 2 : at + 1;
+        return {start + at, start + next};
+    }
+    qsizetype from = at;
+    while (from > 0 && !separates(content[from - 1]))
+        --from;
+    qsizetype to = at;
+    while (to < content.size() && !separates(content[to]))
+        ++to;
+    return {start + from, start + to};
 }
 
 qsizetype DocumentView::movedPosition(Move move, std::optional<qreal>& columnX) const
@@ -791,6 +810,11 @@ void DocumentView::redo()
 
 void DocumentView::setReadOnly(bool readOnly)
 {
+    // What is being composed goes in before the text locks.
+    if (readOnly && !readOnly_ && preedit_)
+        QGuiApplication::inputMethod()->commit();
+    if (readOnly)
+        setPreedit({});
     readOnly_ = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     restartBlink();
@@ -881,7 +905,7 @@ std::optional<DocumentView::KeyCommand> DocumentView::commandFor(const QKeyEvent
                 return KeyCommand{Kind::Move, moveKey.move, moveKey.extend};
         const QString typed = event.text();
         if (!typed.isEmpty() && !(modifiers & Qt::ControlModifier) && event.key() != Qt::Key_Backtab
-            && (typed.front().isPrint() || typed.front() == u'\t'))
+            && IsTypeable(typed))
             return KeyCommand{Kind::Type, Move::NextChar, false, typed};
         return {};
     }();
@@ -976,6 +1000,7 @@ bool DocumentView::focusNextPrevChild(bool next)
 void DocumentView::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!text_ || readOnly_) {
+        setPreedit({});
         event->ignore();
         return;
     }
@@ -988,8 +1013,9 @@ void DocumentView::inputMethodEvent(QInputMethodEvent* event)
             from = std::clamp(caret_ + event->replacementStart(), text_->lineStart(line), text_->lineEnd(line));
             to = std::clamp(from + event->replacementLength(), from, text_->lineEnd(line));
         }
-        text_->replace(from, to - from, event->commitString(), EditKind::Typing);
-        const qsizetype caret = from + event->commitString().size();
+        const QString committed = WithSeparators(event->commitString());
+        text_->replace(from, to - from, committed, EditKind::Typing);
+        const qsizetype caret = from + committed.size();
         moveCaret(caret, caret);
     }
     Preedit preedit{caret_, event->preeditString(), int(event->preeditString().size()), true, {}};
@@ -1026,6 +1052,7 @@ void DocumentView::setPreedit(std::optional<Preedit> preedit)
     preedit_ = std::move(preedit);
     if (preedit_)
         layouts_.erase(text_->lineAt(preedit_->position));
+    updateScrollRange();
     viewport()->update();
 }
 
@@ -1062,10 +1089,19 @@ void DocumentView::mousePressEvent(QMouseEvent* event)
         return;
     if (preedit_)
         QGuiApplication::inputMethod()->commit();
-    const qsizetype position = positionAt(event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    const qsizetype position = positionAt(at);
     columnX_.reset();
-    moveCaret(event->modifiers() & Qt::ShiftModifier ? anchor_ : position, position);
     dragging_ = true;
+    // A third click on the spot of a double click takes the whole line.
+    if (lastDoubleClick_.isValid() && !lastDoubleClick_.hasExpired(QApplication::doubleClickInterval())
+        && (at - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+        lastDoubleClick_.invalidate();
+        const qsizetype line = text_->lineAt(position);
+        moveCaret(text_->lineStart(line), text_->lineEnd(line));
+        return;
+    }
+    moveCaret(event->modifiers() & Qt::ShiftModifier ? anchor_ : position, position);
 }
 
 void DocumentView::mouseMoveEvent(QMouseEvent* event)
@@ -1107,7 +1143,9 @@ void DocumentView::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
         return;
     }
-    const auto [from, to] = wordAt(positionAt(event->position().toPoint()));
+    doubleClickPoint_ = event->position().toPoint();
+    lastDoubleClick_.start();
+    const auto [from, to] = wordAt(positionAt(doubleClickPoint_));
     columnX_.reset();
     moveCaret(from, to);
     dragging_ = true;
@@ -1167,12 +1205,16 @@ void DocumentView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect area = event->rect();
     qsizetype line = top_.line;
+    // Scrolled into a wrapped line, the rows above the top one stay out of the margin.
+    const QRectF shownRows(0, top_.row > 0 ? DocumentMargin : 0, viewport()->width(), viewport()->height());
+    painter.setClipRect(shownRows);
     for (qreal y = lineTopY(line); line < text_->lineCount() && y < viewport()->height(); ++line) {
         const qreal height = lineHeight(line);
         const QRectF bounds(0, y, viewport()->width(), height);
         if (bounds.intersects(area))
             paintLine(painter, line, bounds, area);
         y += height;
+        painter.setClipping(false);
     }
     const qsizetype shown = line - top_.line;
     pruneLayouts(top_.line - shown, line + shown);

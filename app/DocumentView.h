@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextLayout>
 #include <algorithm>
@@ -161,7 +162,7 @@ private:
     void onRestored(qsizetype caret);
     void shiftLayouts(qsizetype firstLine, qsizetype lastOldLine, qsizetype lineShift);
     bool followEdit(qsizetype firstLine, qsizetype lastOldLine, qsizetype lineShift);
-    void repaintEdit(qsizetype firstLine, qsizetype lineShift, std::optional<qreal> oldHeight);
+    void repaintEdit(qsizetype firstLine, qsizetype lastNewLine, qsizetype lineShift, std::optional<qreal> oldHeight);
     void replaceSelection(const QString& text, DocumentText::EditKind kind);
     void removeTo(qsizetype position);
 
@@ -247,6 +248,8 @@ private:
     bool tabChangesFocus_ = false;
 
     bool dragging_ = false;
+    QElapsedTimer lastDoubleClick_;
+    QPoint doubleClickPoint_;
     QPoint dragPoint_;
     QBasicTimer dragScrollTimer_;
     QBasicTimer blinkTimer_;

@@ -45,10 +45,19 @@ QStringView DocumentText::line(qsizetype line) const
     return QStringView(text_).sliced(start, lineEnd(line) - start);
 }
 
-qsizetype DocumentText::lineAt(qsizetype position) const
+qsizetype DocumentText::lineAt(qsizetype position, qsizetype notBefore) const
 {
-    qsizetype low = 0;
-    qsizetype high = lineCount() - 1;
+    // Galloping from the hint: positions asked for in order cost a few steps each.
+    qsizetype low = std::clamp<qsizetype>(notBefore, 0, lineCount() - 1);
+    if (lineStart(low) > position)
+        low = 0;
+    qsizetype step = 1;
+    qsizetype high = low;
+    while (high + 1 < lineCount() && lineStart(high + 1) <= position) {
+        low = high + 1;
+        high = std::min(lineCount() - 1, low + step);
+        step *= 2;
+    }
     while (low < high) {
         const qsizetype middle = low + (high - low + 1) / 2;
         if (lineStart(middle) <= position)
@@ -105,9 +114,10 @@ DocumentText::Edit DocumentText::apply(qsizetype position, qsizetype removed, co
                                        const std::vector<Mark>& insertedMarks)
 {
     Edit edit{position, text_.sliced(position, removed), inserted, {}, insertedMarks};
-    for (const Mark& mark : marks_)
-        if (mark.position >= position && mark.position < position + removed)
-            edit.removedMarks.push_back({mark.position - position, mark.kind});
+    const auto before = [](const Mark& mark, qsizetype at) { return mark.position < at; };
+    const auto from = std::lower_bound(marks_.begin(), marks_.end(), position, before);
+    for (auto mark = from; mark != marks_.end() && mark->position < position + removed; ++mark)
+        edit.removedMarks.push_back({mark->position - position, mark->kind});
     updateLineStarts(position, edit.removed, inserted);
     updateMarks(edit);
     text_.replace(position, removed, inserted);

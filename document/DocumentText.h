@@ -41,8 +41,9 @@ public:
     // Where the line's separator is, or size() for the last line.
     qsizetype lineEnd(qsizetype line) const;
     QStringView line(qsizetype line) const;
-    // The line holding `position` (a separator belongs to the line it ends).
-    qsizetype lineAt(qsizetype position) const;
+    // The line holding `position` (a separator belongs to the line it ends);
+    // quickest when `notBefore`, a line at or before it, is close.
+    qsizetype lineAt(qsizetype position, qsizetype notBefore = 0) const;
 
     // `removed` characters at `position` give way to `inserted`; a U+2029 in
     // it starts a new line. `insertedMarks` count from `position`. Outside a

@@ -37,9 +37,13 @@ std::vector<DocumentText::Mark> FileMarksOf(const FileTextForm::Held& held)
 std::vector<OddLineBreak> OddLineBreaksOf(const DocumentText& text)
 {
     std::vector<OddLineBreak> odd;
-    for (const DocumentText::Mark& mark : text.marks())
-        if (IsOddBreak(mark) && text.text().at(mark.position) == DocumentText::Separator)
-            odd.push_back({text.lineAt(mark.position), LineBreak(mark.kind)});
+    qsizetype line = 0;
+    for (const DocumentText::Mark& mark : text.marks()) {
+        if (!IsOddBreak(mark) || text.text().at(mark.position) != DocumentText::Separator)
+            continue;
+        line = text.lineAt(mark.position, line);
+        odd.push_back({line, LineBreak(mark.kind)});
+    }
     return odd;
 }
 

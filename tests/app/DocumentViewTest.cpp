@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCharFormat>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -113,6 +114,7 @@ private slots:
     void positionAtAndCaretRectAgree();
     void aLongLineWithoutSpacesIsReachable();
     void wheelScrollsWithinATallLine();
+    void rowsAboveTheTopOneStayOutOfTheMargin();
     void scrollBarCountsLines();
     void pageDownAndUp();
     void centerCaretPutsItMidway();
@@ -125,13 +127,22 @@ private slots:
     void inputMethodCommitReplacesTheSelection();
     void inputMethodPreeditIsShownNotStored();
     void mouseSelects();
+    void doubleClickSelectsAWord_data();
     void doubleClickSelectsAWord();
+    void tripleClickSelectsTheLine();
     void contextMenuOffersWhatIsPossible();
     void lineMarksFillTheirRows();
     void fontChangeLaysOutAgain();
     void aHugeTextOpensAndEdits();
     void aDestroyedTextIsLetGo();
     void tabCanMoveTheFocus();
+    void aScrolledWrappedLineSurvivesRelayout();
+    void theScreenShowsEveryEdit_data();
+    void theScreenShowsEveryEdit();
+    void anEditOverTheTopKeepsThePlace();
+    void typesCharactersBeyondTheBasicPlane_data();
+    void typesCharactersBeyondTheBasicPlane();
+    void aCommitStartsLinesAtItsBreaks();
 };
 
 void DocumentViewTest::typingIsUndoneAtOnce()
@@ -416,6 +427,22 @@ void DocumentViewTest::wheelScrollsWithinATallLine()
     QCOMPARE(editor.view.verticalScrollBar()->value(), 0);
 }
 
+// Scrolled to the second row of a wrapped line, nothing of the first shows
+// in the margin above it.
+void DocumentViewTest::rowsAboveTheTopOneStayOutOfTheMargin()
+{
+    Editor editor(Words(400));
+    QVERIFY(editor.ready());
+    QTest::keyClick(&editor.view, Qt::Key_PageDown);
+    QTest::keyClick(&editor.view, Qt::Key_PageDown);
+    QVERIFY(editor.view.firstShownPosition() > 0);
+    const QImage shown = editor.view.viewport()->grab().toImage();
+    const QColor base = editor.view.palette().color(QPalette::Base);
+    for (int y = 0; y < editor.view.documentMargin(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(shown.pixelColor(x, y), base);
+}
+
 void DocumentViewTest::scrollBarCountsLines()
 {
     QStringList lines;
@@ -655,15 +682,47 @@ void DocumentViewTest::mouseSelects()
     QVERIFY(editor.view.firstShownPosition() <= caret);
 }
 
+void DocumentViewTest::doubleClickSelectsAWord_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("between spaces") << QStringLiteral("one two three") << 5 << QStringLiteral("two");
+    QTest::newRow("a run of Chinese") << QStringLiteral("some text \u4e00\u4e9b\u6587\u5b57") << 11
+                                      << QStringLiteral("\u4e00\u4e9b\u6587\u5b57");
+    QTest::newRow("up to Chinese punctuation") << QStringLiteral("\u4f60\u597d\uff0c\u4e16\u754c") << 4
+                                               << QStringLiteral("\u4e16\u754c");
+    QTest::newRow("the time of a time line") << QStringLiteral("00:00:05:000 --> 00:00:07:500") << 7
+                                             << QStringLiteral("05");
+}
+
 void DocumentViewTest::doubleClickSelectsAWord()
 {
-    Editor editor(QStringLiteral("one two three"));
+    QFETCH(QString, line);
+    QFETCH(int, clicked);
+    QFETCH(QString, word);
+    Editor editor(line);
     QVERIFY(editor.ready());
-    const QPoint at = editor.view.caretRect(5).center();
+    const QPoint at = editor.view.caretRect(clicked).center() + QPoint(2, 0);
     SendMouse(editor.view.viewport(), QEvent::MouseButtonDblClick, at, Qt::LeftButton);
-    QCOMPARE(editor.view.selectedText(), QStringLiteral("two"));
+    QCOMPARE(editor.view.selectedText(), word);
     SendMouse(editor.view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
-    QCOMPARE(editor.view.selectedText(), QStringLiteral("two"));
+    QCOMPARE(editor.view.selectedText(), word);
+}
+
+void DocumentViewTest::tripleClickSelectsTheLine()
+{
+    Editor editor(QStringLiteral("first\none two three\nlast"));
+    QVERIFY(editor.ready());
+    const QPoint at = editor.view.caretRect(10).center();
+    QWidget* viewport = editor.view.viewport();
+    SendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    SendMouse(viewport, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    SendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("one two three"));
 }
 
 void DocumentViewTest::contextMenuOffersWhatIsPossible()
@@ -797,6 +856,155 @@ void DocumentViewTest::tabCanMoveTheFocus()
     QTest::keyClick(view, Qt::Key_Tab);
     QVERIFY(text.isEmpty());
     QTRY_VERIFY(next->hasFocus());
+}
+
+// Runs `react` on each event of `type` that `watched` gets, before it does.
+class Watcher : public QObject {
+public:
+    Watcher(QObject* watched, QEvent::Type type, std::function<void(QEvent*)> react)
+        : type_(type)
+        , react_(std::move(react))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            react_(event);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(QEvent*)> react_;
+};
+
+void WheelDown(DocumentView& view, int notches)
+{
+    const QPoint at = view.viewport()->rect().center();
+    for (int i = 0; i < notches; ++i) {
+        QWheelEvent down(at, view.viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &down);
+    }
+}
+
+// The top of the screen on a later row of a wrapped line, and the line
+// then laid out with fewer rows: the view made wider (with someone asking
+// what it shows as the viewport hears of it), or its composed text gone.
+void DocumentViewTest::aScrolledWrappedLineSurvivesRelayout()
+{
+    Editor editor(Words(60) + QStringLiteral("\nend"), {200, 60});
+    QVERIFY(editor.ready());
+    WheelDown(editor.view, 2);
+    QVERIFY(editor.view.firstShownPosition() > 0);
+    qsizetype seen = -1;
+    Watcher asking(editor.view.viewport(), QEvent::Resize, [&](QEvent*) { seen = editor.view.firstShownPosition(); });
+    editor.view.resize(900, 60);
+    QVERIFY(seen >= 0 && seen <= editor.text.size());
+
+    Editor composing(QStringLiteral("ab\nend"), {200, 60});
+    QVERIFY(composing.ready());
+    composing.view.setCaret(1);
+    const QString words = Words(40);
+    QInputMethodEvent preedit(words, {{QInputMethodEvent::Cursor, int(words.size()), 1, {}}});
+    QApplication::sendEvent(&composing.view, &preedit);
+    WheelDown(composing.view, 3);
+    QInputMethodEvent cancel;
+    QApplication::sendEvent(&composing.view, &cancel);
+    QCOMPARE(composing.text.text(), Lines(QStringLiteral("ab\nend")));
+    QVERIFY(composing.view.viewport()->rect().intersects(composing.view.caretRect(1)));
+}
+
+using TextEdit = std::function<void(DocumentText&)>;
+Q_DECLARE_METATYPE(TextEdit)
+
+void DocumentViewTest::theScreenShowsEveryEdit_data()
+{
+    QTest::addColumn<TextEdit>("edit");
+    QTest::newRow("lines replaced by as many") << TextEdit([](DocumentText& t) { t.replace(2, 5, Lines("X\nY")); });
+    QTest::newRow("every line retimed at once") << TextEdit([](DocumentText& t) {
+        t.replace(0, t.size(), QString(t.text()).replace(u'1', u'7'));
+    });
+    QTest::newRow("undone") << TextEdit([](DocumentText& t) {
+        t.replace(0, t.size(), QString(t.text()).replace(u'1', u'7'));
+        t.undo();
+    });
+    QTest::newRow("a line joined") << TextEdit([](DocumentText& t) { t.replace(t.lineEnd(1), 1, {}); });
+}
+
+// After any edit the view repaints at least the lines that changed, and
+// then shows what a fresh view of the same text shows.
+void DocumentViewTest::theScreenShowsEveryEdit()
+{
+    QFETCH(TextEdit, edit);
+    Editor editor(QStringLiteral("aa\nbb\n00:00:01:000 --> 00:00:01:500\ncc\n11"));
+    QVERIFY(editor.ready());
+    editor.view.setReadOnly(true);
+    QApplication::processEvents();
+    const QString before = editor.text.text();
+    QRegion painted;
+    Watcher paints(editor.view.viewport(), QEvent::Paint,
+                   [&](QEvent* event) { painted += static_cast<QPaintEvent*>(event)->region(); });
+    edit(editor.text);
+    QApplication::processEvents();
+    for (qsizetype line = 0; line < editor.text.lineCount(); ++line) {
+        const qsizetype start = editor.text.lineStart(line);
+        if (start >= before.size() || editor.text.line(line) != before.mid(start).section(Sep, 0, 0))
+            QVERIFY2(painted.contains(editor.view.caretRect(start)), qPrintable(QString::number(line)));
+    }
+    Editor fresh(editor.shown());
+    QVERIFY(fresh.ready());
+    fresh.view.setReadOnly(true);
+    QCOMPARE(editor.view.viewport()->grab().toImage(), fresh.view.viewport()->grab().toImage());
+}
+
+void DocumentViewTest::anEditOverTheTopKeepsThePlace()
+{
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines << QStringLiteral("00:00:%1:000").arg(i % 60, 2, 10, QLatin1Char('0'));
+    Editor editor(lines.join(u'\n'));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(editor.text.lineStart(150));
+    editor.view.centerCaret();
+    const qsizetype top = editor.text.lineAt(editor.view.firstShownPosition());
+    QVERIFY(top > 100);
+    editor.text.replace(0, editor.text.size(), QString(editor.text.text()).replace(u'0', u'1'));
+    QCOMPARE(editor.text.lineAt(editor.view.firstShownPosition()), top);
+}
+
+void DocumentViewTest::typesCharactersBeyondTheBasicPlane_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("an emoji") << QStringLiteral("\U0001F600");
+    QTest::newRow("a rare Chinese character") << QStringLiteral("\U00020BB7");
+    QTest::newRow("a zero-width joiner") << QStringLiteral("\u200D");
+}
+
+void DocumentViewTest::typesCharactersBeyondTheBasicPlane()
+{
+    QFETCH(QString, typed);
+    Editor editor(QStringLiteral("ab"));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(1);
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(&editor.view, &key);
+    QCOMPARE(editor.text.text(), QStringLiteral("a") + typed + QStringLiteral("b"));
+}
+
+void DocumentViewTest::aCommitStartsLinesAtItsBreaks()
+{
+    Editor editor(QStringLiteral("ab"));
+    QVERIFY(editor.ready());
+    editor.view.setCaret(1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("x\ny\r\nz"));
+    QApplication::sendEvent(&editor.view, &commit);
+    QCOMPARE(editor.text.lineCount(), 3);
+    QCOMPARE(editor.shown(), QStringLiteral("ax\ny\nzb"));
 }
 
 QTEST_MAIN(DocumentViewTest)

@@ -114,6 +114,12 @@ void DocumentTextTest::linesAndMarksFollowEveryEditUndoAndRedo()
             history.push_back(next);
         }
         CompareWith(text, history[now]);
+        // A line found from a hint at or before it is the line found from the start.
+        const qsizetype position = random.bounded(int(text.size() + 1));
+        const qsizetype line = text.lineAt(position);
+        QCOMPARE(text.lineAt(position, random.bounded(int(line + 1))), line);
+        const std::vector<qsizetype> starts = StartsIn(text);
+        QCOMPARE(line, qsizetype(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin() - 1));
     }
 }
 
