@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <utility>
@@ -206,6 +207,7 @@ int main(int argc, char* argv[])
         // The file's bytes made here are no memory of Cuemint's.
         const qint64 bigSize = std::exchange(big, {}).size();
         DocumentView* view = app.documentView();
+        QSignalSpy cuesRead(&app.session().cueReader(), &CueReader::cuesRead);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(view, Qt::Key_A);
@@ -218,6 +220,9 @@ int main(int argc, char* argv[])
         const double resident = ResidentMegabytes();
         std::printf("resident memory after opening it: %.0f MB (limit 300 MB: %s)\n", resident,
                     resident < 300 ? "met" : "NOT met");
+        // The cue list read again after the key, nothing is left in flight.
+        WaitFor([&] { return cuesRead.count() > 0; });
+        std::printf("resident memory once the cues are read again: %.0f MB\n", ResidentMegabytes());
 
         timer.restart();
         view->setCaret(view->text()->lineStart(1));
