@@ -1,6 +1,7 @@
 #include "document/DiskStamp.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <sys/stat.h>
 
@@ -31,13 +32,24 @@ std::optional<QByteArray> ContentOf(const QString& path)
     return bytes;
 }
 
+constexpr qsizetype HashedFrom = 1024 * 1024;
+
+std::size_t HashOf(const QByteArray& bytes)
+{
+    return qHash(QByteArrayView(bytes), 0);
+}
+
 }  // namespace
 
 DiskStamp DiskStamp::Of(const QString& path, const QByteArray& bytes)
 {
     DiskStamp stamp;
     const std::optional<Status> status = StatusOf(path);
-    stamp.seen_ = Seen{status ? status->size : -1, status ? status->modifiedNs : -1, bytes};
+    stamp.seen_ = Seen{status ? status->size : -1, status ? status->modifiedNs : -1, {}, {}, bytes.size()};
+    if (bytes.size() >= HashedFrom)
+        stamp.seen_->hash = HashOf(bytes);
+    else
+        stamp.seen_->bytes = bytes;
     return stamp;
 }
 
@@ -51,5 +63,10 @@ bool DiskStamp::matches(const QString& path) const
         return false;
     if (status->size == seen_->size && status->modifiedNs == seen_->modifiedNs)
         return true;
-    return ContentOf(path) == seen_->bytes;
+    const std::optional<QByteArray> content = ContentOf(path);
+    if (!content)
+        return false;
+    if (!seen_->hash)
+        return *content == seen_->bytes;
+    return content->size() == seen_->hashedSize && HashOf(*content) == *seen_->hash;
 }

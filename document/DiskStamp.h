@@ -22,12 +22,17 @@ public:
     bool matches(const QString& path) const;
 
 private:
-    // The bytes are kept, not hashed: a save comes with every keystroke and
-    // must not read them again; they are compared only when size or time differ.
+    // The bytes of a file of a usual size are kept, not hashed: a save comes
+    // with every keystroke and must not read them again; they are compared
+    // only when size or time differ. A large file's are kept as their hash,
+    // made where they were (the background save's thread), or the document
+    // would be held twice over.
     struct Seen {
         qint64 size = 0;
         qint64 modifiedNs = 0;
         QByteArray bytes;
+        std::optional<std::size_t> hash;
+        qsizetype hashedSize = 0;
     };
     std::optional<Seen> seen_;
 };
