@@ -240,7 +240,7 @@ private:
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
-    CueReader cueReader_{[this] { return document_.rawTextLater(); }};
+    CueReader cueReader_{[this] { return document_.linesLater(); }};
     CueProblems cueProblems_{cueReader_, [this] { return ChosenRuleSet(preferences_); },
                              [this] { return 1.0 / frameSeconds(); }};
     LivePreview preview_;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-CueReader::CueReader(std::function<std::shared_future<QString>()> rawText, QObject* parent)
+CueReader::CueReader(std::function<std::shared_future<QString>()> lines, QObject* parent)
     : QObject(parent)
-    , rawText_(std::move(rawText))
+    , lines_(std::move(lines))
 {
     connect(&watcher_, &QFutureWatcher<Result>::finished, this, &CueReader::finished);
     pool_.setMaxThreadCount(1);
@@ -37,8 +37,10 @@ void CueReader::textChanged(int position, int removed, int added)
     }, Qt::QueuedConnection);
 }
 
-// The reading reads lines: each U+2029 of the raw text becomes a line break
-// of one character, so that a change's place is the same in both.
+// The reading reads the replica's lines, where each U+2029 of the raw text is
+// a line break of one character, so that a change's place is the same in
+// both. It shares them rather than copying them: the replica copies them
+// only if a change comes while the reading runs.
 void CueReader::start()
 {
     changed_ = false;
@@ -46,10 +48,8 @@ void CueReader::start()
     const std::optional<Change> change = readAfresh_ ? std::nullopt : pending_;
     readAfresh_ = false;
     pending_.reset();
-    watcher_.setFuture(QtConcurrent::run(&pool_, [raw = rawText_(), reading = std::move(lastReading_), change]() mutable {
-        // Let go of the shared text at once: the replica would copy it on its next change.
-        QString lines = std::exchange(raw, {}).get();
-        lines.replace(QChar::ParagraphSeparator, u'\n');
+    watcher_.setFuture(QtConcurrent::run(&pool_, [shared = lines_(), reading = std::move(lastReading_), change]() mutable {
+        const QString lines = std::exchange(shared, {}).get();
         if (change)
             RereadAround(reading, lines, change->position, change->removed, change->added);
         else

@@ -31,9 +31,9 @@ struct CueSnapshot {
 class CueReader : public QObject {
     Q_OBJECT
 public:
-    // `rawText` gives the document's raw text (a U+2029 between lines) as it
-    // is when a reading starts, for the reading's thread to wait for.
-    CueReader(std::function<std::shared_future<QString>()> rawText, QObject* parent = nullptr);
+    // `lines` gives the document's raw text with a '\n' for each U+2029, as
+    // it is when a reading starts, for the reading's thread to wait for.
+    CueReader(std::function<std::shared_future<QString>()> lines, QObject* parent = nullptr);
 
     // Where the raw text changed, as SubtitleDocument tells it; `removed` is
     // -1 when the whole text is new.
@@ -61,7 +61,7 @@ private:
     void start();
     void finished();
 
-    std::function<std::shared_future<QString>()> rawText_;
+    std::function<std::shared_future<QString>()> lines_;
     QFutureWatcher<Result> watcher_;
     bool reading_ = false;        // until its end is handled here, not just on the thread
     bool startPosted_ = false;

@@ -182,9 +182,9 @@ std::function<QByteArray()> SubtitleDocument::bytesLater()
 {
     if (!encodesStraightFromRawText())
         return [bytes = bytes()] { return bytes; };
-    return [raw = rawTextLater(), bom = byteOrderMark(), lineBreak = form_.lineBreak(), oddBreaks = oddLineBreaks()] {
+    return [lines = linesLater(), bom = byteOrderMark(), lineBreak = form_.lineBreak(), oddBreaks = oddLineBreaks()] {
         QByteArray bytes;
-        EncodeRawTextAsUtf8(bytes, bom, raw.get(), lineBreak, oddBreaks);
+        EncodeRawTextAsUtf8(bytes, bom, lines.get(), lineBreak, oddBreaks, u'\n');
         return bytes;
     };
 }

@@ -35,9 +35,9 @@ public:
     // The text as the document holds it: a U+2029 between lines, and
     // stand-ins for the file's separator characters.
     const QString& rawText() const { return text_.text(); }
-    // rawText() as it is now, for another thread to wait for: taking it
-    // shares nothing with the text edited here.
-    std::shared_future<QString> rawTextLater() { return replica_.text(); }
+    // rawText() as it is now with a '\n' for each U+2029, for another thread
+    // to wait for: taking it shares nothing with the text edited here.
+    std::shared_future<QString> linesLater() { return replica_.text(); }
     // FindLastCueTimes of text(), read from the end of the raw text only.
     CueTimes lastCueTimes() const;
     bool isEmpty() const;
@@ -73,7 +73,7 @@ public:
     // The text encoded for the file (the encoding may fall back to UTF-8).
     QByteArray bytes();
     // bytes() of the text as it is now, made when called, on another
-    // thread: a UTF-8 file's from rawTextLater(), any other file's here and now.
+    // thread: a UTF-8 file's from linesLater(), any other file's here and now.
     std::function<QByteArray()> bytesLater();
 
 private:

@@ -23,12 +23,15 @@ void TextReplica::replaceAll(const QString& text)
     post([this, shared = text]() mutable {
         text_ = QString(shared.constData(), shared.size());
         shared = QString();
+        text_.replace(QChar::ParagraphSeparator, u'\n');
     });
 }
 
 void TextReplica::replace(qsizetype position, qsizetype removed, const QString& added)
 {
-    post([this, position, removed, added] { text_.replace(position, removed, added); });
+    post([this, position, removed, piece = added]() mutable {
+        text_.replace(position, removed, piece.replace(QChar::ParagraphSeparator, u'\n'));
+    });
 }
 
 std::shared_future<QString> TextReplica::text()

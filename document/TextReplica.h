@@ -5,9 +5,12 @@
 #include <future>
 
 // A copy of the document's raw text kept on a thread of its own, following
-// each change in the order it came. Readings and background saves take their
-// text from here: were they to share the text the GUI thread edits, the next
-// keystroke would copy all of it, tens of megabytes in a large document.
+// each change in the order it came, with a line break ('\n') for each U+2029:
+// the raw text holds no other line break, so every place in it is the same.
+// Readings and background saves take their text from here: were they to
+// share the text the GUI thread edits, the next keystroke would copy all of
+// it, tens of megabytes in a large document; and as lines, the cue reader
+// reads it without a copy of its own.
 class TextReplica {
 public:
     TextReplica();

@@ -18,7 +18,7 @@ char* AppendLatin1(char* out, QStringView text)
 // A line break never splits a surrogate pair, so encoding line by line
 // gives the bytes encoding the whole text at once gives.
 void EncodeRawTextAsUtf8(QByteArray& bytes, QByteArrayView bom, QStringView rawText, LineBreak usualBreak,
-                         const std::vector<OddLineBreak>& oddBreaks)
+                         const std::vector<OddLineBreak>& oddBreaks, QChar lineSeparator)
 {
     // Three bytes at most for each UTF-16 unit; a line break takes two for the separator's one.
     bytes.resize(bom.size() + rawText.size() * 3);
@@ -28,7 +28,7 @@ void EncodeRawTextAsUtf8(QByteArray& bytes, QByteArrayView bom, QStringView rawT
     qsizetype separator = 0;
     qsizetype lineStart = 0;
     for (;;) {
-        const qsizetype lineEnd = rawText.indexOf(QChar::ParagraphSeparator, lineStart);
+        const qsizetype lineEnd = rawText.indexOf(lineSeparator, lineStart);
         const QStringView line = rawText.sliced(lineStart, (lineEnd < 0 ? rawText.size() : lineEnd) - lineStart);
         out = encoder.appendToBuffer(out, line);
         if (lineEnd < 0)

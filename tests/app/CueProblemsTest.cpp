@@ -19,10 +19,11 @@ QString Cue(int number, qint64 startMs, qint64 endMs, const QString& text)
 }
 
 // The text as a reading takes it, ready at once.
-std::shared_future<QString> Ready(const QString& text)
+// The raw text as the cue reader takes it: a '\n' for each U+2029.
+std::shared_future<QString> Ready(QString raw)
 {
     std::promise<QString> promise;
-    promise.set_value(text);
+    promise.set_value(raw.replace(QChar::ParagraphSeparator, u'\n'));
     return promise.get_future().share();
 }
 

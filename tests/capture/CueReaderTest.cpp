@@ -69,7 +69,7 @@ void TestCueReader::cuesFollowEdits()
 {
     QFETCH(Edit, edit);
     SubtitleDocument document;
-    CueReader reader([&document] { return document.rawTextLater(); });
+    CueReader reader([&document] { return document.linesLater(); });
     document.setRawChangeListener([&reader](int position, int removed, int added) {
         reader.textChanged(position, removed, added);
     });

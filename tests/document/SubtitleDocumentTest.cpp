@@ -519,7 +519,7 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit()
     load((FirstCue + "2\r\n00:00:03:000 --> 00:00:04:000\r\nx\u00A0y\r\n").toUtf8());
     QString followed = document_->rawText();
     const QString before = followed;
-    const std::shared_future<QString> takenBefore = document_->rawTextLater();
+    const std::shared_future<QString> takenBefore = document_->linesLater();
     document_->setRawChangeListener([&](int position, int removed, int added) {
         const QString now = document_->rawText();
         if (removed < 0)
@@ -530,8 +530,9 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit()
     edit(*document_);
     QCOMPARE(followed, document_->rawText());
     // What another thread takes is the text as it was when asked for.
-    QCOMPARE(takenBefore.get(), before);
-    QCOMPARE(document_->rawTextLater().get(), document_->rawText());
+    const auto asLines = [](QString raw) { return raw.replace(QChar::ParagraphSeparator, u'\n'); };
+    QCOMPARE(takenBefore.get(), asLines(before));
+    QCOMPARE(document_->linesLater().get(), asLines(document_->rawText()));
 }
 
 // Saves reuse memory: bytes a caller still holds (the disk stamp keeps the
