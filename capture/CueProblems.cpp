@@ -3,19 +3,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-TimedCue TimedCueOfPlayerCue(const SrtCue& cue)
-{
-    TimedCue timed;
-    timed.startMs = std::llround(cue.start * 1000.0);
-    timed.endMs = std::llround(cue.end * 1000.0);
-    if (!cue.text.isEmpty())
-        timed.lines = cue.text.split(QStringLiteral("\r\n"));
-    return timed;
-}
 
 bool ByCue(const CueProblem& problem, qsizetype cue)
 {
@@ -98,17 +87,11 @@ CueProblems::Checked CueProblems::checkFrom(Checked last, std::shared_ptr<const 
     Checked checked;
     checked.rules = rules;
     checked.fps = fps;
-    checked.timed.reserve(cues.size());
-    std::move(last.timed.begin(), last.timed.begin() + front, std::back_inserter(checked.timed));
-    for (qsizetype index = front; index < newCount - back; ++index)
-        checked.timed.push_back(TimedCueOfPlayerCue(cues[index]));
-    std::move(last.timed.begin() + (oldCount - back), last.timed.begin() + oldCount, std::back_inserter(checked.timed));
-
     const auto oldProblems = sameRules ? std::span<const CueProblem>(last.problems) : std::span<const CueProblem>();
     const auto keptFront = std::lower_bound(oldProblems.begin(), oldProblems.end(), front, ByCue);
     checked.problems.assign(oldProblems.begin(), keptFront);
     const qsizetype lastChecked = newCount - back;
-    for (const CueProblem& problem : CheckCues(checked.timed, rules, fps, front, lastChecked))
+    for (const CueProblem& problem : CheckCues(cues, rules, fps, front, lastChecked))
         checked.problems.push_back(problem);
     const qsizetype shift = newCount - oldCount;
     for (auto kept = std::lower_bound(keptFront, oldProblems.end(), lastChecked - shift + 1, ByCue);

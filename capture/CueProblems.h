@@ -39,7 +39,6 @@ private:
     // What a check goes on from; it travels to the thread and back.
     struct Checked {
         std::shared_ptr<const CueSnapshot> read;
-        std::vector<TimedCue> timed;
         std::vector<CueProblem> problems;
         RuleSet rules;
         double fps = 0;

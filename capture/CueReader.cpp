@@ -48,14 +48,18 @@ void CueReader::start()
     const std::optional<Change> change = readAfresh_ ? std::nullopt : pending_;
     readAfresh_ = false;
     pending_.reset();
-    watcher_.setFuture(QtConcurrent::run(&pool_, [shared = lines_(), reading = std::move(lastReading_), change]() mutable {
+    watcher_.setFuture(QtConcurrent::run(&pool_, [shared = lines_(), reading = std::move(lastReading_),
+                                                  before = std::move(lastCues_), change]() mutable {
         const QString lines = std::exchange(shared, {}).get();
-        if (change)
-            RereadAround(reading, lines, change->position, change->removed, change->added);
-        else
-            reading = ReadSrt(lines);
         auto cues = std::make_shared<CueSnapshot>();
-        cues->cues = PlayerCues(lines, reading);
+        if (change) {
+            const RereadCues reread = RereadAround(reading, lines, change->position, change->removed, change->added);
+            cues->cues = PlayerCues(lines, reading, reread, before->cues);
+        } else {
+            reading = ReadSrt(lines);
+            cues->cues = PlayerCues(lines, reading);
+        }
+        before.reset();
         cues->timeLineBegins.reserve(reading.cues.size());
         for (const TextCue& cue : reading.cues)
             cues->timeLineBegins.push_back(cue.timeLine.begin);
@@ -68,6 +72,7 @@ void CueReader::finished()
     reading_ = false;
     Result result = watcher_.future().takeResult();
     lastReading_ = std::move(result.reading);
+    lastCues_ = result.cues;
     if (changed_) {
         start();
         return;

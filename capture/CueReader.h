@@ -70,6 +70,8 @@ private:
     std::optional<Change> pending_;
     bool readAfresh_ = true;      // the whole text is new since then
     SrtReading lastReading_;
+    // The cues of lastReading_: a reading takes those it does not read again from them.
+    std::shared_ptr<const CueSnapshot> lastCues_ = std::make_shared<const CueSnapshot>();
     std::shared_ptr<const CueSnapshot> latest_ = std::make_shared<const CueSnapshot>();
     // A thread of its own, so that no reading waits behind other work.
     // Last, so that it waits for a reading before the rest goes.

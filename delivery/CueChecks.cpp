@@ -2,6 +2,8 @@
 
 #include "delivery/ReadingLength.h"
 
+#include <QStringTokenizer>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -104,6 +106,37 @@ CueTimes TimesOf(const TextCue& cue)
     return {cue.startMs, cue.endMs};
 }
 
+CueTimes TimesOf(const SrtCue& cue)
+{
+    return {std::llround(cue.start * 1000.0), std::llround(cue.end * 1000.0)};
+}
+
+// A player cue's lines, split at the CR LF that joins them, into `lines`.
+void PlayerCueLines(const QString& text, std::vector<QStringView>& lines)
+{
+    lines.clear();
+    if (text.isEmpty())
+        return;
+    for (const QStringView line : QStringTokenizer(text, u"\r\n"))
+        lines.push_back(line);
+}
+
+// `linesOf(cue)`: the cue's lines, as check() takes them.
+template <typename Cue, typename LinesOf>
+std::vector<CueProblem> CheckRange(const std::vector<Cue>& cues, const RuleSet& rules, double fps, qsizetype first,
+                                   qsizetype last, LinesOf linesOf)
+{
+    std::vector<CueProblem> problems;
+    CueChecker checker(rules, fps, problems);
+    const qsizetype end = std::min(last + 1, qsizetype(cues.size()));
+    for (qsizetype index = std::max<qsizetype>(first, 0); index < end; ++index) {
+        const Cue& cue = cues[index];
+        checker.check(index, TimesOf(cue), linesOf(cue),
+                      index > 0 ? std::optional(TimesOf(cues[index - 1])) : std::nullopt);
+    }
+    return problems;
+}
+
 }  // namespace
 
 QString RuleName(Rule rule)
@@ -125,15 +158,17 @@ QString RuleName(Rule rule)
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps,
                                   qsizetype first, qsizetype last)
 {
-    std::vector<CueProblem> problems;
-    CueChecker checker(rules, fps, problems);
-    const qsizetype end = std::min(last + 1, qsizetype(cues.size()));
-    for (qsizetype index = std::max<qsizetype>(first, 0); index < end; ++index) {
-        const TimedCue& cue = cues[index];
-        checker.check(index, TimesOf(cue), cue.lines,
-                      index > 0 ? std::optional(TimesOf(cues[index - 1])) : std::nullopt);
-    }
-    return problems;
+    return CheckRange(cues, rules, fps, first, last, [](const TimedCue& cue) -> const QStringList& { return cue.lines; });
+}
+
+std::vector<CueProblem> CheckCues(const std::vector<SrtCue>& cues, const RuleSet& rules, double fps,
+                                  qsizetype first, qsizetype last)
+{
+    std::vector<QStringView> lines;
+    return CheckRange(cues, rules, fps, first, last, [&lines](const SrtCue& cue) -> const std::vector<QStringView>& {
+        PlayerCueLines(cue.text, lines);
+        return lines;
+    });
 }
 
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps)

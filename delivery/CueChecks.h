@@ -2,6 +2,7 @@
 
 #include "delivery/RuleSet.h"
 #include "delivery/TimedCue.h"
+#include "document/CueBlocks.h"
 
 #include <QString>
 #include <functional>
@@ -36,6 +37,10 @@ struct CueProblem {
 // cue with its own figures and with the cue before it. After a change to
 // one cue, checking it and the one after it finds all that changed.
 std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps,
+                                  qsizetype first, qsizetype last);
+// The same for cues as players take them, so a list already read need not be
+// held once more as lines.
+std::vector<CueProblem> CheckCues(const std::vector<SrtCue>& cues, const RuleSet& rules, double fps,
                                   qsizetype first, qsizetype last);
 
 // Every problem of the list, in cue order.

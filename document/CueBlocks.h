@@ -27,5 +27,11 @@ struct SrtCue {
 // cue's text are not part of it.
 std::vector<SrtCue> PlayerCues(QStringView documentText, const SrtReading& reading);
 
+// PlayerCues of `reading` after RereadAround gave it `reread` from the
+// reading whose player cues were `before`: the cues it did not read again are
+// taken from `before`, their texts shared.
+std::vector<SrtCue> PlayerCues(QStringView documentText, const SrtReading& reading, RereadCues reread,
+                               const std::vector<SrtCue>& before);
+
 // PlayerCues of a fresh reading.
 std::vector<SrtCue> ReadCues(const QString& documentText);

@@ -228,8 +228,8 @@ void ForEachCue(QStringView text, const std::function<void(const TextCue&)>& vis
     ReadFrom(text, 0, visit, [](TextSpan) {}, [](qsizetype) { return false; });
 }
 
-void RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
-                  qsizetype added)
+RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
+                        qsizetype added)
 {
     auto& cues = reading.cues;
     const qsizetype shift = added - removed;
@@ -270,6 +270,7 @@ void RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsi
     std::for_each(unreadTo, unread.end(), [shift](TextSpan& span) { span = Shifted(span, shift); });
     const auto unreadReplaced = unread.erase(unreadFrom, unreadTo);
     unread.insert(unreadReplaced, fresh.unread.begin(), fresh.unread.end());
+    return {kept, qsizetype(fresh.cues.size())};
 }
 
 std::optional<TextCue> ReadLastCue(QStringView text)

@@ -77,8 +77,15 @@ void ForEachCue(QStringView text, const std::function<void(const TextCue&)>& vis
 // characters by `added` ones, made from the reading of the text before it:
 // only the cues around the change are read again, the later ones shifted.
 // Gives what ReadSrt of the changed text gives.
-void RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
-                  qsizetype added);
+struct RereadCues {
+    // The cues of the new reading read again: [first, first + count). Those
+    // before are as they were, and lie wholly before the change; those after
+    // are the old ones shifted, and lie wholly after it.
+    qsizetype first = 0;
+    qsizetype count = 0;
+};
+RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
+                        qsizetype added);
 
 // The last cue of the text, read from its end: only the blocks after that cue
 // are looked at.
