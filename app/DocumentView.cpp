@@ -1,6 +1,6 @@
 #include "app/DocumentView.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyleHints>
 #include <QtMath>

@@ -1,6 +1,7 @@
 #include "document/DocumentText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -98,31 +99,39 @@ void DocumentText::updateLineStarts(qsizetype position, QStringView removed, QSt
     starts_.insert(starts_.erase(first, gone), added.begin(), added.end());
 }
 
-void DocumentText::updateMarks(const Edit& edit)
+void DocumentText::updateMarks(qsizetype position, qsizetype removed, qsizetype added,
+                               const std::vector<Mark>& insertedMarks)
 {
-    const auto before = [](const Mark& mark, qsizetype position) { return mark.position < position; };
-    const auto from = std::lower_bound(marks_.begin(), marks_.end(), edit.position, before);
-    const auto to = std::lower_bound(from, marks_.end(), edit.position + edit.removed.size(), before);
+    const auto before = [](const Mark& mark, qsizetype at) { return mark.position < at; };
+    const auto from = std::lower_bound(marks_.begin(), marks_.end(), position, before);
+    const auto to = std::lower_bound(from, marks_.end(), position + removed, before);
     for (auto mark = to; mark != marks_.end(); ++mark)
-        mark->position += edit.inserted.size() - edit.removed.size();
+        mark->position += added - removed;
     const auto at = marks_.erase(from, to);
-    const auto inserted = Shifted(edit.insertedMarks, edit.position);
+    const auto inserted = Shifted(insertedMarks, position);
     marks_.insert(at, inserted.begin(), inserted.end());
 }
 
-DocumentText::Edit DocumentText::apply(qsizetype position, qsizetype removed, const QString& inserted,
-                                       const std::vector<Mark>& insertedMarks)
+// What undoing the change needs; only made while there is a history to keep,
+// so loading a file copies nothing it replaces.
+DocumentText::Edit DocumentText::editOf(qsizetype position, qsizetype removed, const QString& inserted,
+                                        const std::vector<Mark>& insertedMarks) const
 {
     Edit edit{position, text_.sliced(position, removed), inserted, {}, insertedMarks};
     const auto before = [](const Mark& mark, qsizetype at) { return mark.position < at; };
     const auto from = std::lower_bound(marks_.begin(), marks_.end(), position, before);
     for (auto mark = from; mark != marks_.end() && mark->position < position + removed; ++mark)
         edit.removedMarks.push_back({mark->position - position, mark->kind});
-    updateLineStarts(position, edit.removed, inserted);
-    updateMarks(edit);
+    return edit;
+}
+
+void DocumentText::apply(qsizetype position, qsizetype removed, const QString& inserted,
+                         const std::vector<Mark>& insertedMarks)
+{
+    updateLineStarts(position, QStringView(text_).sliced(position, removed), inserted);
+    updateMarks(position, removed, inserted.size(), insertedMarks);
     text_.replace(position, removed, inserted);
     emit edited(position, removed, inserted.size());
-    return edit;
 }
 
 void DocumentText::replace(qsizetype position, qsizetype removed, const QString& inserted, EditKind kind,
@@ -134,15 +143,18 @@ void DocumentText::replace(qsizetype position, qsizetype removed, const QString&
         return;
     const bool couldUndo = canUndo();
     const bool couldRedo = canRedo();
-    Edit edit = apply(position, removed, inserted, insertedMarks);
+    std::optional<Edit> edit;
+    if (undoEnabled_)
+        edit = editOf(position, removed, inserted, insertedMarks);
+    apply(position, removed, inserted, insertedMarks);
     if (groupDepth_ > 0) {
         groupChanged_ = true;
-        if (undoEnabled_)
-            group_.edits.push_back(std::move(edit));
+        if (edit)
+            group_.edits.push_back(std::move(*edit));
         return;
     }
-    if (undoEnabled_)
-        record(std::move(edit), kind);
+    if (edit)
+        record(std::move(*edit), kind);
     announceHistory(couldUndo, couldRedo);
     emit changed();
 }

@@ -91,10 +91,12 @@ private:
         EditKind kind = EditKind::Other;
     };
 
-    Edit apply(qsizetype position, qsizetype removed, const QString& inserted, const std::vector<Mark>& insertedMarks);
+    Edit editOf(qsizetype position, qsizetype removed, const QString& inserted,
+                const std::vector<Mark>& insertedMarks) const;
+    void apply(qsizetype position, qsizetype removed, const QString& inserted, const std::vector<Mark>& insertedMarks);
     void updateLineStarts(qsizetype position, QStringView removed, QStringView inserted);
     void flushPendingShift() const;
-    void updateMarks(const Edit& edit);
+    void updateMarks(qsizetype position, qsizetype removed, qsizetype added, const std::vector<Mark>& insertedMarks);
     void record(Edit edit, EditKind kind);
     bool joinsLastStep(const Edit& edit, EditKind kind) const;
     void replay(std::vector<Step>& from, std::vector<Step>& to, bool backwards);
