@@ -11,10 +11,11 @@ QString AnswerQuestion(WId window, const QString& saveAsPath)
 {
     QString commands = Desktop::AnswerWindow(QStringLiteral("Cuemint"), window);
     if (!saveAsPath.isEmpty())
-        commands += QStringLiteral("; w=$(xdotool search --sync --onlyvisible --name '^%1$' | head -1); "
-                                   "xdotool windowfocus --sync \"$w\"; sleep 0.3; xdotool key ctrl+a; "
-                                   "xdotool type --delay 20 '%2'; xdotool key Return")
-                        .arg(QStringLiteral("另存字幕文件"), saveAsPath);
+        commands += QStringLiteral("; ")
+                  + Desktop::KeysInWindow(QStringLiteral("另存字幕文件"), window,
+                                          QStringLiteral("xdotool key ctrl+a; xdotool type --delay 20 '%1'; "
+                                                         "xdotool key Return")
+                                              .arg(saveAsPath));
     return commands;
 }
 

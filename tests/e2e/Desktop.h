@@ -72,20 +72,27 @@ inline QString TypeIntoWindow(const QString& title, const QString& text)
         .arg(title, text);
 }
 
-// Presses Enter in the newest window titled `title` other than `except`
-// (a message box shares the main window's title).
-inline QString AnswerWindow(const QString& title, WId except)
+// Runs the shell `keys` in the newest window titled `title` other than
+// `except` once it shows, again while that window stays: under load the first
+// keys can come before the window takes the focus, and the test would wait on
+// it forever.
+inline QString KeysInWindow(const QString& title, WId except, const QString& keys)
 {
-    // Under load the first key can come before the window takes the focus:
-    // Return again while the window stays, or the test would wait on it forever.
     return QStringLiteral("find() { xdotool search --onlyvisible --name '^%1$' | grep -vx %2 | tail -1; }; "
                           "for i in $(seq 1 200); do w=$(find); [ -n \"$w\" ] && break; sleep 0.05; done; "
                           "for attempt in 1 2 3 4 5; do "
                           "[ -n \"$w\" ] || break; "
-                          "xdotool windowfocus --sync \"$w\"; sleep 0.3; xdotool key Return; "
+                          "xdotool windowfocus --sync \"$w\"; sleep 0.3; %3; "
                           "for i in $(seq 1 60); do [ \"$(find)\" = \"$w\" ] || break 2; sleep 0.05; done; "
                           "done")
-        .arg(title).arg(except);
+        .arg(title).arg(except).arg(keys);
+}
+
+// Presses Enter in the newest window titled `title` other than `except`
+// (a message box shares the main window's title).
+inline QString AnswerWindow(const QString& title, WId except)
+{
+    return KeysInWindow(title, except, QStringLiteral("xdotool key Return"));
 }
 
 // Runs `steps` inside the event loop of the next modal window, once it shows.
