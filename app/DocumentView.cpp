@@ -31,6 +31,7 @@ DocumentView::DocumentView(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
 }
 
 void DocumentView::setText(DocumentText* text)
@@ -67,6 +68,9 @@ void DocumentView::detach()
     columnX_.reset();
     top_ = maxTop_ = {};
     dragging_ = false;
+    pressedInSelection_.reset();
+    draggedFrom_.reset();
+    dropPosition_.reset();
     dragScrollTimer_.stop();
     syncScrollBar();
     viewport()->update();
@@ -122,6 +126,11 @@ void DocumentView::onEdited(qsizetype position, qsizetype removed, qsizetype add
         preedit_->position = FollowEdit(preedit_->position, position, removed, added);
     for (qsizetype& marked : markedPositions_)
         marked = FollowEdit(marked, position, removed, added);
+    if (draggedFrom_)
+        draggedFrom_ = std::pair(FollowEdit(draggedFrom_->first, position, removed, added),
+                                 FollowEdit(draggedFrom_->second, position, removed, added));
+    if (dropPosition_)
+        dropPosition_ = FollowEdit(*dropPosition_, position, removed, added);
     columnX_.reset();
 
     shiftLayouts(firstLine, lastOldLine, lineShift);
@@ -269,6 +278,8 @@ void DocumentView::paintLine(QPainter& painter, qsizetype line, const QRectF& bo
     layout.draw(&painter, origin, selections, area);
     if (caretShown() && text_->lineAt(caret_) == line)
         layout.drawCursor(&painter, origin, toLayout(line, caret_ - start), 1);
+    if (dropPosition_ && text_->lineAt(*dropPosition_) == line)
+        layout.drawCursor(&painter, origin, toLayout(line, *dropPosition_ - start), 1);
 }
 
 bool DocumentView::caretShown() const

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -95,6 +96,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -217,6 +222,9 @@ private:
     void run(const KeyCommand& command);
     void setPreedit(std::optional<Preedit> preedit);
     void dragTo(const QPoint& viewportPoint);
+    bool holdsDrag(qsizetype position) const;
+    void startTextDrag();
+    bool acceptsDrop(const QDropEvent& event) const;
 
     void paintLine(QPainter& painter, qsizetype line, const QRectF& bounds, const QRect& area) const;
     bool caretShown() const;
@@ -251,6 +259,12 @@ private:
     QElapsedTimer lastDoubleClick_;
     QPoint doubleClickPoint_;
     QPoint dragPoint_;
+    // A press on the selection: a drag of it once the mouse moves far enough.
+    std::optional<QPoint> pressedInSelection_;
+    // While the selection is being dragged; it follows edits.
+    std::optional<std::pair<qsizetype, qsizetype>> draggedFrom_;
+    bool movedWithin_ = false;
+    std::optional<qsizetype> dropPosition_;
     QBasicTimer dragScrollTimer_;
     QBasicTimer blinkTimer_;
     bool blinkOn_ = true;

@@ -514,11 +514,21 @@ void DocumentView::mousePressEvent(QMouseEvent* event)
         moveCaret(text_->lineStart(line), text_->lineEnd(line));
         return;
     }
+    if (!(event->modifiers() & Qt::ShiftModifier) && holdsDrag(position)) {
+        dragging_ = false;
+        pressedInSelection_ = at;
+        return;
+    }
     moveCaret(event->modifiers() & Qt::ShiftModifier ? anchor_ : position, position);
 }
 
 void DocumentView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (pressedInSelection_ && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - *pressedInSelection_).manhattanLength() >= QApplication::startDragDistance())
+            startTextDrag();
+        return;
+    }
     if (!dragging_ || !(event->buttons() & Qt::LeftButton))
         return;
     dragPoint_ = event->position().toPoint();
@@ -539,7 +549,11 @@ void DocumentView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!text_)
         return;
-    if (event->button() == Qt::LeftButton && dragging_) {
+    if (event->button() == Qt::LeftButton && pressedInSelection_) {
+        // A click on the selection without a drag puts the caret there.
+        const qsizetype position = positionAt(*std::exchange(pressedInSelection_, std::nullopt));
+        moveCaret(position, position);
+    } else if (event->button() == Qt::LeftButton && dragging_) {
         dragging_ = false;
         dragScrollTimer_.stop();
         offerSelection();

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QVBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
@@ -130,6 +131,8 @@ private slots:
     void doubleClickSelectsAWord_data();
     void doubleClickSelectsAWord();
     void tripleClickSelectsTheLine();
+    void aDropPutsTextWhereItFalls();
+    void aClickOnTheSelectionPutsTheCaretThere();
     void contextMenuOffersWhatIsPossible();
     void lineMarksFillTheirRows();
     void fontChangeLaysOutAgain();
@@ -723,6 +726,59 @@ void DocumentViewTest::tripleClickSelectsTheLine()
     SendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseButtonRelease, at, Qt::NoButton);
     QCOMPARE(editor.view.selectedText(), QStringLiteral("one two three"));
+}
+
+// Text dropped from another program goes in where it falls, selected, as one
+// undo step; a file and a read-only view are refused.
+void DocumentViewTest::aDropPutsTextWhereItFalls()
+{
+    Editor editor(QStringLiteral("one\ntwo"));
+    QVERIFY(editor.ready());
+    QWidget* viewport = editor.view.viewport();
+    QMimeData mime;
+    mime.setText(QStringLiteral("new\nline "));
+    const QPoint at = editor.view.caretRect(editor.text.lineStart(1)).center();
+    const auto drop = [&] {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &dropped);
+        return dropped.isAccepted();
+    };
+    QVERIFY(drop());
+    QCOMPARE(editor.shown(), QStringLiteral("one\nnew\nline two"));
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("new\nline "));
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.shown(), QStringLiteral("one\ntwo"));
+
+    // A video dropped from a file manager is for the window to open.
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/talk.mp4"))});
+    mime.setText(QStringLiteral("/tmp/talk.mp4"));
+    QVERIFY(!drop());
+    mime.setUrls({});
+
+    editor.view.setReadOnly(true);
+    QVERIFY(!drop());
+    QCOMPARE(editor.shown(), QStringLiteral("one\ntwo"));
+}
+
+// A press on the selection may start a drag; let go without moving, it is a
+// plain click.
+void DocumentViewTest::aClickOnTheSelectionPutsTheCaretThere()
+{
+    Editor editor(QStringLiteral("alpha beta gamma"));
+    QVERIFY(editor.ready());
+    editor.view.setSelection(6, 10);
+    const QPoint at = editor.view.caretRect(8).center();
+    SendMouse(editor.view.viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("beta"));
+    SendMouse(editor.view.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QVERIFY(!editor.view.hasSelection());
+    QCOMPARE(editor.view.caretPosition(), 8);
 }
 
 void DocumentViewTest::contextMenuOffersWhatIsPossible()
