@@ -27,7 +27,11 @@ void DocumentView::startTextDrag()
     draggedFrom_ = {selectionStart(), selectionEnd()};
     movedWithin_ = false;
     const Qt::DropActions allowed = readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    // The drag runs an event loop of its own, which may close the window.
+    const QPointer<DocumentView> alive(this);
     const Qt::DropAction done = drag->exec(allowed, readOnly_ ? Qt::CopyAction : Qt::MoveAction);
+    if (!alive || !draggedFrom_)
+        return;
     const auto [from, to] = *std::exchange(draggedFrom_, std::nullopt);
     // Moved to another program: it has the text now.
     if (done == Qt::MoveAction && !movedWithin_ && text_ && !readOnly_ && from < to) {
