@@ -44,6 +44,24 @@ inline void Click(QWidget* widget, QPoint at)
 
 inline void Click(QWidget* widget) { Click(widget, widget->rect().center()); }
 
+// xdotool commands that drag with the left button from `from` to `to` (global
+// points) step by step, as a hand moves, holding `modifier` (e.g. "ctrl")
+// while it moves when one is given.
+inline QString DragCommands(QPoint from, QPoint to, const QString& modifier = {})
+{
+    QString commands = QStringLiteral("xdotool mousemove --sync %1 %2 mousedown 1; ").arg(from.x()).arg(from.y());
+    if (!modifier.isEmpty())
+        commands += QStringLiteral("xdotool keydown %1; ").arg(modifier);
+    for (int step = 1; step <= 8; ++step) {
+        const QPoint at = from + (to - from) * step / 8;
+        commands += QStringLiteral("xdotool mousemove --sync %1 %2; sleep 0.05; ").arg(at.x()).arg(at.y());
+    }
+    commands += QStringLiteral("xdotool mouseup 1");
+    if (!modifier.isEmpty())
+        commands += QStringLiteral("; xdotool keyup %1").arg(modifier);
+    return commands;
+}
+
 // Shell commands (xdotool) run beside the test, for input to a modal window:
 // the test itself waits inside that window's event loop meanwhile.
 class Script {

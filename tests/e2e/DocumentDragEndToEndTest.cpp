@@ -52,19 +52,8 @@ void DocumentDragEndToEndTest::dragMovesOrCopiesTheSelection()
     const auto global = [&](qsizetype position) { return view.viewport()->mapToGlobal(view.caretRect(position).center()); };
     const QPoint from = global(8);
     const QPoint to = global(text.size()) + QPoint(20, 0);
-    QString commands = QStringLiteral("xdotool mousemove --sync %1 %2 mousedown 1; ").arg(from.x()).arg(from.y());
-    if (!modifier.isEmpty())
-        commands += QStringLiteral("xdotool keydown %1; ").arg(modifier);
-    // Step by step, as a hand moves it: the drag starts once it has gone far enough.
-    for (int step = 1; step <= 8; ++step) {
-        const QPoint at = from + (to - from) * step / 8;
-        commands += QStringLiteral("xdotool mousemove --sync %1 %2; sleep 0.05; ").arg(at.x()).arg(at.y());
-    }
-    commands += QStringLiteral("xdotool mouseup 1");
-    if (!modifier.isEmpty())
-        commands += QStringLiteral("; xdotool keyup %1").arg(modifier);
     {
-        Desktop::Script drag(commands);
+        Desktop::Script drag(Desktop::DragCommands(from, to, modifier));
         QTRY_COMPARE_WITH_TIMEOUT(text.text(), dropped, Deadline);
         QTRY_VERIFY_WITH_TIMEOUT(drag.finished(), Deadline);
     }

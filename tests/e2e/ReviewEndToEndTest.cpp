@@ -32,6 +32,7 @@ class ReviewEndToEndTest : public QObject {
 private slots:
     void reopenReviewAndContinue();
     void reopenThenF8F10EnterF10EnterWritesWholeTimeLines();
+    void aDraggedSelectionIsOneSavedChange();
 };
 
 void ReviewEndToEndTest::reopenReviewAndContinue()
@@ -74,6 +75,32 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     Desktop::Key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
     QCOMPARE(ReadBytes(srt), TwoCues + cue);
+}
+
+// In edit mode, text dragged with the mouse is in the file at once, and one
+// Ctrl+Z takes the whole move back.
+void ReviewEndToEndTest::aDraggedSelectionIsOneSavedChange()
+{
+    E2eApp app;
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    ReopenWithYes(app, srt);
+    if (QTest::currentTestFailed())
+        return;
+    DocumentView* view = app.documentView();
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), Deadline);
+    const qsizetype a = view->text()->lineStart(2);
+    const qsizetype afterB = view->text()->lineEnd(6);
+    view->setSelection(a, a + 1);
+    const auto global = [view](qsizetype position) { return view->viewport()->mapToGlobal(view->caretRect(position).center()); };
+    {
+        Desktop::Script drag(Desktop::DragCommands(global(a), global(afterB) + QPoint(20, 0)));
+        QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(srt), QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\n\r\n\r\n"
+                                                             "2\r\n00:00:03:000 --> 00:00:04:500\r\nBA\r\n\r\n"),
+                                  Deadline);
+    }
+    Desktop::Focus(app.form->winId());
+    Desktop::Key(QStringLiteral("ctrl+z"));
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(srt), TwoCues, Deadline);
 }
 
 // F8 leaves the player paused and F10 does not start it; the first line is
