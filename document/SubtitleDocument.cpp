@@ -21,6 +21,15 @@ SubtitleDocument::SubtitleDocument()
 
 void SubtitleDocument::followEdit(qsizetype position, qsizetype removed, qsizetype added)
 {
+    if (unchecked_) {
+        const auto moved = [&](qsizetype at) {
+            return at <= position ? at : at < position + removed ? position : at + added - removed;
+        };
+        unchecked_ = std::pair(std::min(moved(unchecked_->first), position),
+                               std::max(moved(unchecked_->second), position + added));
+    } else if (added > 0) {
+        unchecked_ = std::pair(position, position + added);
+    }
     const QString& raw = text_.text();
     if (position == 0 && added == raw.size()) {
         replica_.replaceAll(raw);
@@ -139,6 +148,8 @@ void SubtitleDocument::load(const QByteArray& bytes)
     replaceHeldText(held);
     if (opening)
         text_.setUndoEnabled(true);
+    // Read in that encoding, the text fits it.
+    unchecked_.reset();
 }
 
 void SubtitleDocument::clearWithoutChange()
@@ -147,6 +158,7 @@ void SubtitleDocument::clearWithoutChange()
     // The next video's file is a new one, and new files are UTF-8 with CR LF.
     encoding_ = TextEncoding::Utf8;
     form_ = FileTextForm();
+    unchecked_.reset();
 }
 
 // Most files are UTF-8 without separator characters: their bytes come
@@ -169,8 +181,24 @@ std::vector<OddLineBreak> SubtitleDocument::oddLineBreaks() const
     return text_.marks().empty() ? std::vector<OddLineBreak>() : OddLineBreaksOf(text_);
 }
 
+// Line breaks fit every encoding; a character that does not fit makes the
+// file UTF-8 from now on.
+bool SubtitleDocument::encodingHoldsNewText()
+{
+    const auto span = std::exchange(unchecked_, std::nullopt);
+    if (!span)
+        return true;
+    QString added = text_.text().sliced(span->first, span->second - span->first);
+    added.remove(DocumentText::Separator);
+    if (EncodingHolds(encoding_, added))
+        return true;
+    encoding_ = TextEncoding::Utf8;
+    return false;
+}
+
 QByteArray SubtitleDocument::bytes()
 {
+    unchecked_.reset();
     if (!encodesStraightFromRawText())
         return EncodeSubtitleText(text(), encoding_);
     QByteArray& buffer = saveBuffers_[std::exchange(nextSaveBuffer_, 1 - nextSaveBuffer_)];
@@ -180,8 +208,17 @@ QByteArray SubtitleDocument::bytes()
 
 std::function<QByteArray()> SubtitleDocument::bytesLater()
 {
-    if (!encodesStraightFromRawText())
-        return [bytes = bytes()] { return bytes; };
+    encodingHoldsNewText();
+    if (!encodesStraightFromRawText()) {
+        auto real = form_.hasStandIns() ? RealStandInsOf(text_, form_) : std::vector<qsizetype>();
+        return [lines = linesLater(), form = form_, oddBreaks = oddLineBreaks(), real = std::move(real),
+                encoding = encoding_]() mutable {
+            QString text = lines.get();
+            text.replace(u'\n', DocumentText::Separator);
+            form.toFile(text, oddBreaks, real);
+            return EncodeSubtitleText(text, encoding);
+        };
+    }
     return [lines = linesLater(), bom = byteOrderMark(), lineBreak = form_.lineBreak(), oddBreaks = oddLineBreaks()] {
         QByteArray bytes;
         EncodeRawTextAsUtf8(bytes, bom, lines.get(), lineBreak, oddBreaks, u'\n');

@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <utility>
 
 // The subtitle document: the only copy of the subtitles in memory. A view
 // shows and edits documentText(); each change made here or in the view (one
@@ -72,8 +74,9 @@ public:
 
     // The text encoded for the file (the encoding may fall back to UTF-8).
     QByteArray bytes();
-    // bytes() of the text as it is now, made when called, on another
-    // thread: a UTF-8 file's from linesLater(), any other file's here and now.
+    // bytes() of the text as it is now, made when called, on another thread,
+    // from linesLater(). Only what was put in since the last bytes is checked
+    // here against the file's encoding.
     std::function<QByteArray()> bytesLater();
 
 private:
@@ -81,10 +84,13 @@ private:
     QByteArrayView byteOrderMark() const;
     std::vector<OddLineBreak> oddLineBreaks() const;
     void followEdit(qsizetype position, qsizetype removed, qsizetype added);
+    bool encodingHoldsNewText();
     void replaceHeldText(const FileTextForm::Held& held);
 
     DocumentText text_;
     TextEncoding encoding_ = TextEncoding::Utf8;
+    // The span of the raw text put in since its encoding was last checked.
+    std::optional<std::pair<qsizetype, qsizetype>> unchecked_;
     FileTextForm form_;
     std::function<void()> changeListener_;
     std::function<void(int, int, int)> rawChangeListener_;

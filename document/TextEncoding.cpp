@@ -257,6 +257,11 @@ DecodedText DecodeSubtitleBytes(const QByteArray& bytes)
     return {QString::fromLatin1(bytes), TextEncoding::Latin1};
 }
 
+bool EncodingHolds(const TextEncoding& encoding, const QString& text)
+{
+    return Encode(encoding, text).has_value();
+}
+
 QByteArray EncodeSubtitleText(const QString& text, TextEncoding& encoding)
 {
     if (auto bytes = Encode(encoding, text))

@@ -61,3 +61,7 @@ DecodedText DecodeSubtitleBytes(const QByteArray& bytes);
 // character, UTF-8 instead, and `encoding` is changed to say so (compare it
 // with the one passed in to tell the user which encoding was left).
 QByteArray EncodeSubtitleText(const QString& text, TextEncoding& encoding);
+
+// Whether `encoding` holds every character of `text`, as EncodeSubtitleText
+// would keep it.
+bool EncodingHolds(const TextEncoding& encoding, const QString& text);

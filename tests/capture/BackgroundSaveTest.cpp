@@ -3,6 +3,7 @@
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,14 +24,16 @@ private slots:
     void finishingWaitsUntilTheFileHoldsTheDocument();
     void aFailedWriteIsToldAndTheNextChangeSavesAll();
     void anotherWritersFileIsNotWrittenOver();
+    void aLegacyFileStaysSoUntilATypedCharacterDoesNotFit();
 
 private:
-    void openLargeFile()
+    // Cues of `line` and their number, in the encoding `codec` names.
+    void openLargeFile(const QString& line = QStringLiteral("line"), const char* codec = "UTF-8")
     {
+        QStringEncoder encoder(codec);
         QByteArray text;
         for (int cue = 1; text.size() < CaptureSession::BackgroundSaveFrom * 5 / 4; ++cue)
-            text += QByteArray::number(cue) + "\r\n00:00:01:000 --> 00:00:02:000\r\nline " + QByteArray::number(cue)
-                    + "\r\n\r\n";
+            text += encoder.encode(QStringLiteral("%1\r\n00:00:01:000 --> 00:00:02:000\r\n%2 %1\r\n\r\n").arg(cue).arg(line));
         WriteBytes(srt(), text);
         session_->openVideo(videos_.filePath(QStringLiteral("talk.mp4")));
         QVERIFY(session_->document().rawText().size() >= CaptureSession::BackgroundSaveFrom);
@@ -127,6 +130,30 @@ void BackgroundSaveTest::anotherWritersFileIsNotWrittenOver()
     session_->finishSaving();
     QCOMPARE(ReadBytes(srt()), theirs);
     QVERIFY(session_->lastSaveFailed());
+}
+
+void BackgroundSaveTest::aLegacyFileStaysSoUntilATypedCharacterDoesNotFit()
+{
+    openLargeFile(QStringLiteral("Caf\u00e9 cr\u00e8me br\u00fbl\u00e9e, \u00e0 la fa\u00e7on de Gen\u00e8ve"), "windows-1252");
+    const TextEncoding legacy = session_->document().encoding();
+    QVERIFY(legacy != TextEncoding::Utf8);
+    reported_.clear();
+
+    type(QStringLiteral("\u00e9t\u00e9"));
+    session_->finishSaving();
+    QVERIFY(ReadBytes(srt()).endsWith("\xE9t\xE9"));
+    QCOMPARE(session_->document().encoding(), legacy);
+    QCOMPARE(ReadBytes(srt()), session_->document().bytes());
+
+    type(QStringLiteral("\u4e16"));
+    session_->finishSaving();
+    type(QStringLiteral("\u754c"));
+    session_->finishSaving();
+    QCOMPARE(session_->document().encoding(), TextEncoding::Utf8);
+    QVERIFY(ReadBytes(srt()).endsWith(QStringLiteral("\u00e9t\u00e9\u4e16\u754c").toUtf8()));
+    QCOMPARE(ReadBytes(srt()), session_->document().bytes());
+    QCOMPARE(reported_.size(), 1);
+    QVERIFY2(reported_.first().contains(QStringLiteral("UTF-8")), qPrintable(reported_.first()));
 }
 
 QTEST_MAIN(BackgroundSaveTest)
