@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <utility>
@@ -118,6 +120,48 @@ void MeasureRetiming(AppFixture& app, DocumentView* view, AudioStrip* strip, con
     Report("a nudge (Alt+arrow) until the file holds it", nudges, 5);
     Report("a drag's release until the file holds it", drags, 5);
     Report("the strip repainted while an edge moves", paints, 16);
+}
+
+// The longest the GUI thread went without turning its event loop while this
+// lived: what a keystroke typed meanwhile would have waited.
+class GuiStalls {
+public:
+    GuiStalls()
+    {
+        clock_.start();
+        QObject::connect(&tick_, &QTimer::timeout, [this] {
+            longestMs_ = std::max(longestMs_, clock_.nsecsElapsed() / 1e6 - lastMs_);
+            lastMs_ = clock_.nsecsElapsed() / 1e6;
+        });
+        tick_.start(1);
+    }
+    double longestMs() const { return longestMs_; }
+
+private:
+    QTimer tick_;
+    QElapsedTimer clock_;
+    double lastMs_ = 0;
+    double longestMs_ = 0;
+};
+
+// Keys typed into the middle of an open 200,000-cue document, each waited
+// for on disk; `gui` gets each keystroke's own time.
+double TypeIntoTheMiddle(DocumentView* view, const QString& srt, std::vector<double>& gui, std::vector<double>& onDisk)
+{
+    GuiStalls stalls;
+    for (int i = 0; i < 40; ++i) {
+        // Into the middle of the document, where a change moves the most after it.
+        view->setCaret(view->text()->lineStart(400'000 + i * 4 + 2));
+        const qint64 size = QFileInfo(srt).size();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(view, Qt::Key_B);
+        gui.push_back(timer.nsecsElapsed() / 1e6);
+        if (!WaitFor([&] { return QFileInfo(srt).size() == size + 1; }))
+            std::printf("keystroke %d not on disk\n", i);
+        onDisk.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return stalls.longestMs();
 }
 
 double ResidentMegabytes()
@@ -231,20 +275,11 @@ int main(int argc, char* argv[])
         std::printf("moving the caret twice %.1f ms\n", timer.nsecsElapsed() / 1e6);
 
         std::vector<double> gui, onDisk;
-        for (int i = 0; i < 40; ++i) {
-            // Into the middle of the document, where a change moves the most after it.
-            view->setCaret(view->text()->lineStart(400'000 + i * 4 + 2));
-            const qint64 size = QFileInfo(srt).size();
-            timer.restart();
-            QTest::keyClick(view, Qt::Key_B);
-            gui.push_back(timer.nsecsElapsed() / 1e6);
-            if (!WaitFor([&] { return QFileInfo(srt).size() == size + 1; }))
-                std::printf("keystroke %d not on disk\n", i);
-            onDisk.push_back(timer.nsecsElapsed() / 1e6);
-        }
+        const double stalled = TypeIntoTheMiddle(view, srt, gui, onDisk);
         std::printf("200,000-cue document in edit mode\n");
         Report("a typed character: GUI-thread time", gui, 16);
         Report("a typed character until the file holds it", onDisk, 100);
+        std::printf("the longest the GUI thread was busy meanwhile: %.0f ms\n", stalled);
 
         // The window made wider: the document view keeps its width, so
         // nothing is laid out again.
@@ -256,6 +291,23 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         std::printf("the window made wider: %.0f ms, resident memory %+.0f MB\n", timer.nsecsElapsed() / 1e6,
                     ResidentMegabytes() - before);
+    }
+    {
+        // The same file in GB18030, whose saves encode it in that codec.
+        AppFixture app;
+        QByteArray big;
+        const QByteArray block = Cues(2000);
+        for (int i = 0; i < 100; ++i)
+            big += block;
+        big = QStringEncoder("GB18030").encode(QString::fromUtf8(big));
+        const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+        const double opening = OpenExisting(app, std::exchange(big, {}));
+        std::vector<double> gui, onDisk;
+        const double stalled = TypeIntoTheMiddle(app.documentView(), srt, gui, onDisk);
+        std::printf("200,000-cue GB18030 file: opening %.0f ms\n", opening);
+        Report("a typed character: GUI-thread time", gui, 16);
+        Report("a typed character until the file holds it", onDisk, 100);
+        std::printf("the longest the GUI thread was busy meanwhile: %.0f ms\n", stalled);
     }
     return 0;
 }
