@@ -20,6 +20,7 @@ class BackgroundSaveTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void everyChangeReachesTheFile_data();
     void everyChangeReachesTheFile();
     void finishingWaitsUntilTheFileHoldsTheDocument();
     void aFailedWriteIsToldAndTheNextChangeSavesAll();
@@ -30,11 +31,13 @@ private:
     // Cues of `line` and their number, in the encoding `codec` names.
     void openLargeFile(const QString& line = QStringLiteral("line"), const char* codec = "UTF-8")
     {
-        QStringEncoder encoder(codec);
-        QByteArray text;
+        QString text;
         for (int cue = 1; text.size() < CaptureSession::BackgroundSaveFrom * 5 / 4; ++cue)
-            text += encoder.encode(QStringLiteral("%1\r\n00:00:01:000 --> 00:00:02:000\r\n%2 %1\r\n\r\n").arg(cue).arg(line));
-        WriteBytes(srt(), text);
+            text += QStringLiteral("%1\r\n00:00:01:000 --> 00:00:02:000\r\n%2 %1\r\n\r\n").arg(cue).arg(line);
+        // UTF-16 is told by its byte order mark.
+        const bool utf16 = QByteArrayView(codec).startsWith("UTF-16");
+        WriteBytes(srt(), QStringEncoder(codec, utf16 ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default)
+                              .encode(text));
         session_->openVideo(videos_.filePath(QStringLiteral("talk.mp4")));
         QVERIFY(session_->document().rawText().size() >= CaptureSession::BackgroundSaveFrom);
     }
@@ -74,14 +77,26 @@ void BackgroundSaveTest::cleanup()
     session_.reset();
 }
 
+void BackgroundSaveTest::everyChangeReachesTheFile_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("UTF-8") << QStringLiteral("line") << QByteArray("UTF-8");
+    QTest::newRow("UTF-16 with a byte order mark") << QStringLiteral("line") << QByteArray("UTF-16LE");
+    QTest::newRow("Windows-1252") << QStringLiteral("Caf\u00e9 cr\u00e8me") << QByteArray("windows-1252");
+}
+
 void BackgroundSaveTest::everyChangeReachesTheFile()
 {
-    openLargeFile();
+    QFETCH(QString, line);
+    QFETCH(QByteArray, codec);
+    openLargeFile(line, codec.constData());
+    QCOMPARE(session_->document().encoding() == TextEncoding::Utf8, codec == "UTF-8");
     for (const char* keystroke : {"a", "b", "c", "d", "e"})
         type(keystroke);
     QTRY_VERIFY(!session_->lastSaveFailed());
     QCOMPARE(ReadBytes(srt()), session_->document().bytes());
-    QVERIFY(ReadBytes(srt()).endsWith("abcde"));
+    QVERIFY(session_->document().text().endsWith(QStringLiteral("abcde")));
     QVERIFY2(reported_.isEmpty(), qPrintable(reported_.join(u'\n')));
 }
 
