@@ -181,15 +181,19 @@ std::vector<OddLineBreak> SubtitleDocument::oddLineBreaks() const
     return text_.marks().empty() ? std::vector<OddLineBreak>() : OddLineBreaksOf(text_);
 }
 
-// Line breaks fit every encoding; a character that does not fit makes the
-// file UTF-8 from now on.
+// A character that does not fit makes the file UTF-8 from now on.
 bool SubtitleDocument::encodingHoldsNewText()
 {
+    using Form = TextEncoding::Form;
     const auto span = std::exchange(unchecked_, std::nullopt);
-    if (!span)
+    const Form form = encoding_.form();
+    if (!span || (form != Form::Gb18030 && form != Form::Latin1 && form != Form::Legacy))
         return true;
-    QString added = text_.text().sliced(span->first, span->second - span->first);
-    added.remove(DocumentText::Separator);
+    // Whole lines, so that a character is checked beside its neighbours in the file.
+    const qsizetype from = text_.lineStart(text_.lineAt(span->first));
+    const qsizetype to = text_.lineEnd(text_.lineAt(span->second));
+    QString added = text_.text().sliced(from, to - from);
+    added.replace(DocumentText::Separator, u'\n');
     if (EncodingHolds(encoding_, added))
         return true;
     encoding_ = TextEncoding::Utf8;
