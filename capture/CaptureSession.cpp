@@ -160,9 +160,7 @@ void CaptureSession::saveInBackground(bool overwrite)
     lastSaveFailed_ = true;
     const TextEncoding before = document_.encoding();
     auto bytes = document_.bytesLater();
-    if (document_.encoding() != before)
-        prompts_.warn(tr("输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。")
-                          .arg(EncodingDisplayName(before), QDir::toNativeSeparators(state_.subtitlePath)));
+    warnIfEncodingLeft(before);
     backgroundWrite_.start(state_.subtitlePath, std::move(bytes),
                            overwrite ? std::nullopt : std::optional<DiskStamp>(diskStamp_));
 }
@@ -201,9 +199,7 @@ void CaptureSession::writeDocument()
 {
     const TextEncoding before = document_.encoding();
     const QByteArray bytes = document_.bytes();
-    if (document_.encoding() != before)
-        prompts_.warn(tr("输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。")
-                          .arg(EncodingDisplayName(before), QDir::toNativeSeparators(state_.subtitlePath)));
+    warnIfEncodingLeft(before);
     WriteSubtitleFile(state_.subtitlePath, bytes);
     diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
     lastSaveFailed_ = false;
@@ -212,7 +208,18 @@ void CaptureSession::writeDocument()
 void CaptureSession::saveCopyAs(const QString& path)
 {
     finishSaving();
-    WriteSubtitleFile(path, document_.bytes());
+    const TextEncoding before = document_.encoding();
+    const QByteArray bytes = document_.bytes();
+    warnIfEncodingLeft(before);
+    WriteSubtitleFile(path, bytes);
+}
+
+// Said once: from then on the document's encoding is UTF-8.
+void CaptureSession::warnIfEncodingLeft(const TextEncoding& before)
+{
+    if (document_.encoding() != before)
+        prompts_.warn(tr("输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。")
+                          .arg(EncodingDisplayName(before), QDir::toNativeSeparators(state_.subtitlePath)));
 }
 
 // However the change ends, what it changed is saved once; then its own

@@ -212,6 +212,7 @@ private:
     void changeThenSave(const std::function<void()>& change);
     void save();
     void writeDocument();
+    void warnIfEncodingLeft(const TextEncoding& before);
     void saveInBackground(bool overwrite = false);
     void backgroundWriteDone(const BackgroundWrite::Outcome& outcome);
     // Locks the subtitle file of a video about to open; false when the user

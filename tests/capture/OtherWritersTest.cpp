@@ -4,6 +4,7 @@
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -23,6 +24,7 @@ private slots:
     void aSecondSessionIsToldTheFileIsHeld();
     void aReadOnlySessionNeverWrites();
     void theLockGoesWithTheSession();
+    void aCopySaysTheDocumentLeftItsEncoding();
 
 private:
     struct Session {
@@ -199,6 +201,29 @@ void OtherWritersTest::theLockGoesWithTheSession()
     // Opening the same video again keeps the lock this session holds.
     open(*second);
     QVERIFY(second->asked.isEmpty());
+}
+
+// Not saved while another writer's change waits for a choice, a character
+// that its encoding cannot hold is first written into a copy: that says it.
+void OtherWritersTest::aCopySaysTheDocumentLeftItsEncoding()
+{
+    QStringEncoder windows1252("windows-1252");
+    WriteBytes(srt(), windows1252.encode(QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\nCaf\u00e9 cr\u00e8me br\u00fbl\u00e9e\r\n\r\n")));
+    auto session = makeSession();
+    open(*session);
+    QVERIFY(session->session->document().encoding() != TextEncoding::Utf8);
+    WriteBytes(srt(), "theirs");
+    DocumentText& text = session->session->document().documentText();
+    text.replace(text.size(), 0, QStringLiteral("\u4e16"));
+    QCOMPARE(session->asked, QStringList{QStringLiteral("changed")});
+    QCOMPARE(reported_, QStringList());
+
+    const QString copy = videos_.filePath(QStringLiteral("copy.srt"));
+    session->session->saveCopyAs(copy);
+    QVERIFY(ReadBytes(copy).contains(QStringLiteral("\u4e16").toUtf8()));
+    QCOMPARE(reported_.size(), 1);
+    QVERIFY2(reported_.first().contains(QStringLiteral("UTF-8")), qPrintable(reported_.first()));
+    reported_.clear();
 }
 
 QTEST_MAIN(OtherWritersTest)
