@@ -126,9 +126,12 @@ void DocumentView::onEdited(qsizetype position, qsizetype removed, qsizetype add
         preedit_->position = FollowEdit(preedit_->position, position, removed, added);
     for (qsizetype& marked : markedPositions_)
         marked = FollowEdit(marked, position, removed, added);
+    // Text put in at the dragged text's end is not part of it.
     if (draggedFrom_)
         draggedFrom_ = std::pair(FollowEdit(draggedFrom_->first, position, removed, added),
-                                 FollowEdit(draggedFrom_->second, position, removed, added));
+                                 draggedFrom_->second <= position
+                                     ? draggedFrom_->second
+                                     : FollowEdit(draggedFrom_->second, position, removed, added));
     if (dropPosition_)
         dropPosition_ = FollowEdit(*dropPosition_, position, removed, added);
     columnX_.reset();
@@ -312,6 +315,7 @@ void DocumentView::focusInEvent(QFocusEvent* event)
 
 void DocumentView::focusOutEvent(QFocusEvent* event)
 {
+    pressedInSelection_.reset();
     blinkTimer_.stop();
     updateCaret();
     QAbstractScrollArea::focusOutEvent(event);

@@ -502,6 +502,8 @@ void DocumentView::mousePressEvent(QMouseEvent* event)
         return;
     if (preedit_)
         QGuiApplication::inputMethod()->commit();
+    // A release may have gone astray, to a box that took the mouse.
+    pressedInSelection_.reset();
     const QPoint at = event->position().toPoint();
     const qsizetype position = positionAt(at);
     columnX_.reset();
