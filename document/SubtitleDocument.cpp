@@ -184,10 +184,8 @@ std::vector<OddLineBreak> SubtitleDocument::oddLineBreaks() const
 // A character that does not fit makes the file UTF-8 from now on.
 bool SubtitleDocument::encodingHoldsNewText()
 {
-    using Form = TextEncoding::Form;
     const auto span = std::exchange(unchecked_, std::nullopt);
-    const Form form = encoding_.form();
-    if (!span || (form != Form::Gb18030 && form != Form::Latin1 && form != Form::Legacy))
+    if (!span || encoding_.isUnicode())
         return true;
     // Whole lines, so that a character is checked beside its neighbours in the file.
     const qsizetype from = text_.lineStart(text_.lineAt(span->first));

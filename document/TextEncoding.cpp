@@ -257,9 +257,14 @@ DecodedText DecodeSubtitleBytes(const QByteArray& bytes)
     return {QString::fromLatin1(bytes), TextEncoding::Latin1};
 }
 
+bool TextEncoding::isUnicode() const
+{
+    return UnicodeFormOf(form_).has_value();
+}
+
 bool EncodingHolds(const TextEncoding& encoding, const QString& text)
 {
-    return Encode(encoding, text).has_value();
+    return encoding.isUnicode() || Encode(encoding, text).has_value();
 }
 
 QByteArray EncodeSubtitleText(const QString& text, TextEncoding& encoding)

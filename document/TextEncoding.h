@@ -30,6 +30,8 @@ public:
     constexpr TextEncoding() = default;  // UTF-8, as for every new file
 
     Form form() const { return form_; }
+    // UTF-8, -16 or -32, which hold every character.
+    bool isUnicode() const;
     // Qt's own name for a legacy codec; empty for the other forms.
     const QByteArray& codecName() const { return codecName_; }
 
