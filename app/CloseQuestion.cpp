@@ -69,6 +69,7 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
             try {
                 committed = session.commit(typed);
             } catch (const std::exception&) {
+                session.finishSaving();
                 committed = session.lastSaveFailed();
                 if (!committed)
                     throw;
@@ -77,6 +78,8 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
         if (!committed)
             return false;
     }
+    // A save still under way counts as failed until it is through.
+    session.finishSaving();
     return !session.lastSaveFailed() || SaveCopyElsewhere(window, session);
 }
 

@@ -1,40 +1,8 @@
 #include "AppFixture.h"
+#include "support/FileDialogAnswerer.h"
 #include "support/MessageBoxCatcher.h"
 
-#include <QFileDialog>
 #include <QtTest>
-
-namespace {
-
-// Answers the next file dialog with `path`, or cancels it when `path` is empty.
-class FileDialogAnswerer : public QObject {
-public:
-    explicit FileDialogAnswerer(QString path)
-        : path_(std::move(path))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer_.stop();
-            asked = true;
-            if (path_.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->selectFile(path_);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        timer_.start(5);
-    }
-    bool asked = false;
-
-private:
-    QString path_;
-    QTimer timer_;
-};
-
-}  // namespace
 
 // Closing the window with work not in the subtitle file asks first.
 class CloseQuestionTest : public QObject {
@@ -55,18 +23,21 @@ void CloseQuestionTest::closing_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("asked");      // in the question; empty when none is asked
     QTest::addColumn<bool>("typedSaved");    // in the subtitle file, or the copy saved elsewhere
+    QTest::addColumn<bool>("large");         // saved on a thread of its own, so a save is still under way at closing
 
     const int save = QMessageBox::Save, discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
-    QTest::newRow("nothing pending") << "" << true << false << save << false << true << "" << false;
-    QTest::newRow("typed line saved") << "late" << true << false << save << false << true << "late" << true;
-    QTest::newRow("typed line discarded") << "late" << true << false << discard << false << true << "late" << false;
-    QTest::newRow("typed line, cancel") << "late" << true << false << cancel << false << false << "late" << false;
+    QTest::newRow("nothing pending") << "" << true << false << save << false << true << "" << false << false;
+    QTest::newRow("typed line saved") << "late" << true << false << save << false << true << "late" << true << false;
+    QTest::newRow("typed line discarded") << "late" << true << false << discard << false << true << "late" << false << false;
+    QTest::newRow("typed line, cancel") << "late" << true << false << cancel << false << false << "late" << false << false;
     QTest::newRow("typed line not marked: no save")
-        << "late" << false << false << save << false << false << "没有标记" << false;
-    QTest::newRow("save failed, saved elsewhere") << "" << true << true << save << true << true << "另存为" << false;
-    QTest::newRow("save failed, no place chosen") << "" << true << true << save << false << false << "另存为" << false;
+        << "late" << false << false << save << false << false << "没有标记" << false << false;
+    QTest::newRow("save failed, saved elsewhere") << "" << true << true << save << true << true << "另存为" << false << false;
+    QTest::newRow("save failed, no place chosen") << "" << true << true << save << false << false << "另存为" << false << false;
     QTest::newRow("typed line, save fails, saved elsewhere")
-        << "late" << true << true << save << true << true << "late" << true;
+        << "late" << true << true << save << true << true << "late" << true << false;
+    QTest::newRow("typed line saved while a large document's save is under way")
+        << "late" << true << false << save << false << true << "late" << true << true;
 }
 
 void CloseQuestionTest::closing()
@@ -79,6 +50,7 @@ void CloseQuestionTest::closing()
     QFETCH(bool, closes);
     QFETCH(QString, asked);
     QFETCH(bool, typedSaved);
+    QFETCH(bool, large);
 
     AppFixture app;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
@@ -93,6 +65,10 @@ void CloseQuestionTest::closing()
     };
     markLine(1.0, 2.0);
     app.session().commit(QStringLiteral("A"));
+    if (large) {
+        DocumentText& text = app.session().document().documentText();
+        text.replace(text.size(), 0, QString(CaptureSession::BackgroundSaveFrom, u'x'));
+    }
     MessageBoxCatcher catcher{QMessageBox::StandardButton(answer)};
     if (saveFails) {
         QFile::setPermissions(srt, QFileDevice::ReadOwner);
