@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -57,13 +58,25 @@ qint64 Milliseconds(double seconds)
     return std::llround(seconds * 1000.0);
 }
 
-// Never below 0, and the end never before the start.
-std::pair<qint64, qint64> Retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds)
+// Where a move of one edge lands: never below 0 nor past the video's end,
+// and the end at least a frame after the start, as players drop a cue that
+// ends where it starts. `held` when it stopped short of the asked time.
+struct Retiming {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    bool held = false;
+};
+
+Retiming Retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 askedMs, qint64 frameMs, qint64 videoEndMs)
 {
-    milliseconds = std::max<qint64>(milliseconds, 0);
-    if (edge == CueEdge::Start)
-        return {std::min(milliseconds, endMs), endMs};
-    return {startMs, std::max(milliseconds, startMs)};
+    const qint64 latest = videoEndMs > 0 ? videoEndMs : std::numeric_limits<qint64>::max();
+    const qint64 wanted = std::clamp<qint64>(askedMs, 0, latest);
+    if (edge == CueEdge::Start) {
+        const qint64 start = std::min(wanted, std::max<qint64>(endMs - frameMs, 0));
+        return {start, endMs, start != askedMs};
+    }
+    const qint64 end = std::max(wanted, startMs + frameMs);
+    return {startMs, end, end != askedMs};
 }
 
 } // namespace
@@ -107,13 +120,30 @@ qint64 CaptureSession::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStar
     return Milliseconds(followShots(milliseconds / 1000.0, edge, cueStartMs / 1000.0));
 }
 
+// The times after moving `edge` to `milliseconds` (shot changes followed);
+// where the limits stop it short, the status line says so.
+std::pair<qint64, qint64> CaptureSession::retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds)
+{
+    const qint64 asked = onShots(edge, milliseconds, startMs);
+    const qint64 videoEndMs = player_ ? Milliseconds(player_->duration()) : 0;
+    const Retiming retiming = Retimed(startMs, endMs, edge, asked, Milliseconds(frameSeconds()), videoEndMs);
+    if (retiming.held) {
+        const bool atVideoEnd = videoEndMs > 0 && asked > videoEndMs
+            && (edge == CueEdge::End ? retiming.endMs : retiming.startMs) == videoEndMs;
+        emit statusShown(asked < 0 ? tr("时间不能早于 0。")
+                         : atVideoEnd ? tr("时间停在视频的结尾。")
+                                      : tr("结束时间停在开始之后一帧：字幕不能短于一帧。"));
+    }
+    return {retiming.startMs, retiming.endMs};
+}
+
 void CaptureSession::retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds)
 {
     const RawLine line = LineAt(document_.rawText(), timeLineBegin);
     const auto times = ReadTimeLine(line.text);
     if (line.begin != timeLineBegin || !times)
         throw std::runtime_error(tr("这条字幕刚被修改过，未调整它的时间：请再试一次。").toStdString());
-    const auto [startMs, endMs] = Retimed(times->startMs, times->endMs, edge, onShots(edge, milliseconds, times->startMs));
+    const auto [startMs, endMs] = retimed(times->startMs, times->endMs, edge, milliseconds);
     if (startMs == times->startMs && endMs == times->endMs)
         return;
     const TextSpan changed = edge == CueEdge::Start ? times->start : times->end;
@@ -141,9 +171,8 @@ void CaptureSession::moveMark(CueEdge edge, double seconds)
         || !state_.endPos)
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    const qint64 startWas = Milliseconds(*state_.startPos);
-    const auto [startMs, endMs] = Retimed(startWas, Milliseconds(*state_.endPos), edge,
-                                          onShots(edge, Milliseconds(seconds), startWas));
+    const auto [startMs, endMs] = retimed(Milliseconds(*state_.startPos), Milliseconds(*state_.endPos), edge,
+                                                Milliseconds(seconds));
     if (edge == CueEdge::Start) {
         state_.startPos = startMs / 1000.0;
         state_.startText = TimecodeOfMilliseconds(startMs, TimeLineForm::Colon);

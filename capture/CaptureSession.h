@@ -226,6 +226,7 @@ private:
     void retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
     void loopRetimedCue(qint64 startMs, qint64 endMs);
     qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
+    std::pair<qint64, qint64> retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds);
 
     std::unique_ptr<MediaPlayer> player_;
     CapturePrompts prompts_;

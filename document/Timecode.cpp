@@ -203,7 +203,7 @@ QString TimecodeInForm(const QString& time, TimeLineForm form)
 QString TimecodeLike(QStringView old, qint64 milliseconds)
 {
     QString text = TimecodeOfMilliseconds(milliseconds, TimeLineForm::Colon);
-    if (const qsizetype at = MillisecondsSeparatorIndex(old); at >= 0)
-        text[MillisecondsSeparatorIndex(text)] = old.at(at);
+    if (IsWellFormedTimecode(old))
+        text[text.size() - 4] = old[8];
     return text;
 }

@@ -43,8 +43,9 @@ std::optional<qint64> TimecodeMilliseconds(QStringView text);
 // time is written as 0, and from 100 hours on the hours take more digits.
 QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form);
 
-// The Timecode of a time in milliseconds with the separator `old` has
-// before its milliseconds, so that a time rewritten keeps its file's form.
+// The one writer of a changed time: a Timecode of `milliseconds` with the
+// separator (':', ',' or '.') the well-formed `old` has before its
+// milliseconds, so that a time rewritten keeps its line's own form.
 QString TimecodeLike(QStringView old, qint64 milliseconds);
 
 // Both times read and the end earlier than the start.

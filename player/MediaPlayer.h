@@ -50,6 +50,8 @@ public:
 
     // Frames per second of the video; 0 when unknown.
     virtual double frameRate() const { return 0.0; }
+    // Seconds the media lasts; 0 when unknown.
+    virtual double duration() const { return 0.0; }
 
     virtual PlayState playState() const = 0;
     virtual QString status() const = 0;           // short, for the status line

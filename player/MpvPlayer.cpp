@@ -223,6 +223,11 @@ double MpvPlayer::frameRate() const
     return d->mpv->getDouble("container-fps").value_or(0.0);
 }
 
+double MpvPlayer::duration() const
+{
+    return d->duration;
+}
+
 // Asked of the player's own controls, a change is reported like any other.
 void MpvPlayer::connectControls()
 {

@@ -29,6 +29,7 @@ public:
     void setSpeed(double speed) override;
     double speed() const override;
     double frameRate() const override;
+    double duration() const override;
     PlayState playState() const override;
     QString status() const override;
     void setDisplayRect(const QRect& rect) override;

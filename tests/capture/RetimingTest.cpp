@@ -37,7 +37,8 @@ private:
     QString srt() const { return videos_.filePath(QStringLiteral("talk.srt")); }
 
     static inline const QByteArray TwoCues = "1\r\n00:00:01:000 --> 00:00:02:000\r\nfirst\r\nline two\r\n\r\n"
-                                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nsecond\r\n\r\n";
+                                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nsecond\r\n\r\n"
+                                             "3\r\n00:00:05.000 --> 00:00:06.000\r\nthird\r\n\r\n";
     QTemporaryDir config_;
     QTemporaryDir videos_;
     ScriptedPlayer* player_ = nullptr;
@@ -69,19 +70,23 @@ void RetimingTest::aNudgeMovesTheCueUnderTheCaret_data()
     QTest::addColumn<int>("edge");
     QTest::addColumn<int>("frames");
     QTest::addColumn<double>("fps");
+    QTest::addColumn<double>("videoSeconds");
     QTest::addColumn<QByteArray>("timeLine");
+    QTest::addColumn<bool>("heldShort");
 
     const int start = int(CueEdge::Start);
     const int end = int(CueEdge::End);
-    QTest::newRow("number line, start later") << 0 << start << 1 << 25.0 << QByteArray("00:00:01:040 --> 00:00:02:000");
-    QTest::newRow("time line, start earlier") << 1 << start << -1 << 25.0 << QByteArray("00:00:00:960 --> 00:00:02:000");
-    QTest::newRow("second text line, end later") << 3 << end << 1 << 25.0 << QByteArray("00:00:01:000 --> 00:00:02:040");
-    QTest::newRow("frame of 24 fps") << 2 << end << -1 << 24.0 << QByteArray("00:00:01:000 --> 00:00:01:958");
-    QTest::newRow("unknown rate: 25") << 2 << end << 2 << 0.0 << QByteArray("00:00:01:000 --> 00:00:02:080");
-    QTest::newRow("never below 0") << 1 << start << -30 << 25.0 << QByteArray("00:00:00:000 --> 00:00:02:000");
-    QTest::newRow("end never before start") << 1 << end << -40 << 25.0 << QByteArray("00:00:01:000 --> 00:00:01:000");
-    QTest::newRow("start never after end") << 1 << start << 40 << 25.0 << QByteArray("00:00:02:000 --> 00:00:02:000");
-    QTest::newRow("comma kept") << 6 << start << 1 << 25.0 << QByteArray("00:00:03,040 --> 00:00:04,000");
+    QTest::newRow("number line, start later") << 0 << start << 1 << 25.0 << 0.0 << QByteArray("00:00:01:040 --> 00:00:02:000") << false;
+    QTest::newRow("time line, start earlier") << 1 << start << -1 << 25.0 << 0.0 << QByteArray("00:00:00:960 --> 00:00:02:000") << false;
+    QTest::newRow("second text line, end later") << 3 << end << 1 << 25.0 << 0.0 << QByteArray("00:00:01:000 --> 00:00:02:040") << false;
+    QTest::newRow("frame of 24 fps") << 2 << end << -1 << 24.0 << 0.0 << QByteArray("00:00:01:000 --> 00:00:01:958") << false;
+    QTest::newRow("unknown rate: 25") << 2 << end << 2 << 0.0 << 0.0 << QByteArray("00:00:01:000 --> 00:00:02:080") << false;
+    QTest::newRow("never below 0") << 1 << start << -30 << 25.0 << 0.0 << QByteArray("00:00:00:000 --> 00:00:02:000") << true;
+    QTest::newRow("end a frame after the start") << 1 << end << -40 << 25.0 << 0.0 << QByteArray("00:00:01:000 --> 00:00:01:040") << true;
+    QTest::newRow("start a frame before the end") << 1 << start << 40 << 25.0 << 0.0 << QByteArray("00:00:01:960 --> 00:00:02:000") << true;
+    QTest::newRow("comma kept") << 6 << start << 1 << 25.0 << 0.0 << QByteArray("00:00:03,040 --> 00:00:04,000") << false;
+    QTest::newRow("full stop kept") << 10 << end << -1 << 25.0 << 0.0 << QByteArray("00:00:05.000 --> 00:00:05.960") << false;
+    QTest::newRow("never past the video's end") << 11 << end << 50 << 25.0 << 6.5 << QByteArray("00:00:05.000 --> 00:00:06.500") << true;
 }
 
 void RetimingTest::aNudgeMovesTheCueUnderTheCaret()
@@ -90,16 +95,22 @@ void RetimingTest::aNudgeMovesTheCueUnderTheCaret()
     QFETCH(int, edge);
     QFETCH(int, frames);
     QFETCH(double, fps);
+    QFETCH(double, videoSeconds);
     QFETCH(QByteArray, timeLine);
+    QFETCH(bool, heldShort);
     player_->fps = fps;
+    player_->length = videoSeconds;
     openWith(TwoCues);
     session_->enterEditMode();
+    QSignalSpy status(session_.get(), &CaptureSession::statusShown);
     session_->nudge(CueEdge(edge), frames, int(lineStart(caretLine)) + 1);
     const QByteArray file = ReadBytes(srt());
     QVERIFY2(file.contains(timeLine), file.constData());
     // The other cue and the texts stay as they were.
     QCOMPARE(file.size(), TwoCues.size());
     QVERIFY2(reported_.isEmpty(), qPrintable(reported_.join(u'\n')));
+    // Stopping short is said.
+    QCOMPARE(status.size(), heldShort ? 1 : 0);
 }
 
 void RetimingTest::aNudgeIsOneSaveAndOneUndo()
@@ -144,6 +155,11 @@ void RetimingTest::aDraggedEdgeMovesItsCue()
     session_->moveCueEdge(lineStart(6), CueEdge::End, 4.5);
     QCOMPARE(saves.count(), 1);
     QVERIFY(ReadBytes(srt()).contains("00:00:03,000 --> 00:00:04,500"));
+    // Dragged onto or past the other edge, it stops a frame short of it.
+    session_->moveCueEdge(lineStart(10), CueEdge::Start, 7.0);
+    QVERIFY(ReadBytes(srt()).contains("00:00:05.960 --> 00:00:06.000"));
+    session_->moveCueEdge(lineStart(1), CueEdge::End, 0.5);
+    QVERIFY(ReadBytes(srt()).contains("00:00:01:000 --> 00:00:01:040"));
 }
 
 void RetimingTest::aStaleCueIsRefusedAndNothingChanges()

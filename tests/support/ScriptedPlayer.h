@@ -18,6 +18,7 @@ public:
     QString statusText = QStringLiteral("就绪");
     double playbackSpeed = 1.0;
     double fps = 0.0;                   // 0: unknown
+    double length = 0.0;                // seconds the media lasts; 0: unknown
     QStringList calls;
     QRect displayRect;
     ReportListener listener;
@@ -38,6 +39,7 @@ public:
         seconds = 0.0;
     }
     double frameRate() const override { return fps; }
+    double duration() const override { return length; }
     void play() override { calls << QStringLiteral("play"); playing = true; }
     void pause() override { calls << QStringLiteral("pause"); playing = false; }
     void stop() override { calls << QStringLiteral("stop"); playing = false; seconds = 0.0; }
