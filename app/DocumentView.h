@@ -81,6 +81,8 @@ public:
 
 signals:
     void caretMoved();
+    // Text pasted, dropped or composed held NUL characters, which were left out.
+    void nulsDropped();
 
 protected:
     bool event(QEvent* event) override;
@@ -169,6 +171,7 @@ private:
     bool followEdit(qsizetype firstLine, qsizetype lastOldLine, qsizetype lineShift);
     void repaintEdit(qsizetype firstLine, qsizetype lastNewLine, qsizetype lineShift, std::optional<qreal> oldHeight);
     void replaceSelection(const QString& text, DocumentText::EditKind kind);
+    QString insertable(QString text);
     void removeTo(qsizetype position);
 
     qreal textWidth() const;

@@ -1,6 +1,8 @@
 // What DocumentView does with the caret, the selection, keys, input methods
 // and the mouse.
 #include "app/DocumentView.h"
+#include "document/SubtitleText.h"
+
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,7 +45,15 @@ bool IsTypeable(const QString& typed)
 
 void DocumentView::insertText(const QString& text)
 {
-    replaceSelection(WithSeparators(text), EditKind::Other);
+    replaceSelection(insertable(text), EditKind::Other);
+}
+
+// What outside text becomes in the document: its line breaks separators, its NULs gone.
+QString DocumentView::insertable(QString text)
+{
+    if (DropNuls(text))
+        emit nulsDropped();
+    return WithSeparators(std::move(text));
 }
 
 // Caret and selection
@@ -426,7 +436,7 @@ void DocumentView::inputMethodEvent(QInputMethodEvent* event)
             from = std::clamp(caret_ + event->replacementStart(), text_->lineStart(line), text_->lineEnd(line));
             to = std::clamp(from + event->replacementLength(), from, text_->lineEnd(line));
         }
-        const QString committed = WithSeparators(event->commitString());
+        const QString committed = insertable(event->commitString());
         text_->replace(from, to - from, committed, EditKind::Typing);
         const qsizetype caret = from + committed.size();
         moveCaret(caret, caret);

@@ -37,7 +37,8 @@ QTextLayout& DocumentView::layoutOf(qsizetype line) const
 std::unique_ptr<QTextLayout> DocumentView::makeLayout(qsizetype line) const
 {
     const QStringView content = text_->line(line);
-    auto layout = std::make_unique<QTextLayout>(content.toString(), font(), viewport());
+    // A NUL kept from the file shows as its sign, one character for one, so places stay.
+    auto layout = std::make_unique<QTextLayout>(content.toString().replace(QChar(0), QChar(0x2400)), font(), viewport());
     QTextOption option;
     // Looking for word boundaries in a very long line takes minutes.
     option.setWrapMode(content.size() > LongLineLength ? QTextOption::WrapAnywhere

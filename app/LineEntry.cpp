@@ -1,5 +1,7 @@
 #include "app/LineEntry.h"
 
+#include "document/SubtitleText.h"
+
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
@@ -41,8 +43,12 @@ void LineEntry::setText(const QString& text)
 
 void LineEntry::insertFromMimeData(const QMimeData* source)
 {
-    if (source->hasText())
-        insertPlainText(OneLine(source->text()));
+    if (!source->hasText())
+        return;
+    QString text = source->text();
+    if (DropNuls(text))
+        emit nulsDropped();
+    insertPlainText(OneLine(text));
 }
 
 void LineEntry::changeEvent(QEvent* event)

@@ -4,7 +4,7 @@
 
 // The line being typed: one line of text, wrapped and grown to show all of
 // it (up to a few rows, then it scrolls). Enter belongs to whoever commits the
-// line; a line break pasted in becomes a blank.
+// line; a line break pasted in becomes a blank, and a NUL is left out.
 class LineEntry : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ public:
 
 signals:
     void lineChanged(const QString& text);
+    // Text pasted or dropped held NUL characters, which were left out.
+    void nulsDropped();
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;

@@ -189,6 +189,9 @@ void MainWindow::connectSession()
     connect(session_.get(), &CaptureSession::positionShown, this,
             [this](const QString& text) { setLabelText(ui->positionLabel, text); });
     connect(session_.get(), &CaptureSession::statusShown, this, &MainWindow::showStatus);
+    const auto sayNulsDropped = [this] { showStatus(tr("放入的文字含有空字符（NUL），已去掉：Cuemint 不写入空字符。")); };
+    connect(ui->documentView, &DocumentView::nulsDropped, this, sayNulsDropped);
+    connect(ui->lineEntry, &LineEntry::nulsDropped, this, sayNulsDropped);
     connect(session_.get(), &CaptureSession::focusWanted, this, &MainWindow::moveFocus);
     connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &LineEntry::clear);
 }

@@ -16,6 +16,7 @@ inline constexpr qint64 SubtitleSniffSize = 64 * 1024;
 
 std::optional<QString> WhyTooLargeForSubtitles(qint64 size);
 
-// UTF-16 and UTF-32 with a byte-order mark hold NUL bytes in any text; no
-// other text encoding a subtitle file may have does.
+// UTF-16 and UTF-32 with a byte-order mark hold NUL bytes in any text; in
+// any other, a NUL is a stray byte, and text holds no more than a few
+// (one control byte in twenty once there is a NUL; one in ten without).
 std::optional<QString> WhyNotSubtitleText(QByteArrayView bytes);

@@ -40,6 +40,12 @@ CueTimes HalfTypedTimes(QStringView line)
 
 }  // namespace
 
+bool DropNuls(QString& text)
+{
+    const qsizetype size = text.size();
+    return text.remove(QChar(0)).size() != size;
+}
+
 QString TrimControl(const QString& text)
 {
     return TrimControlView(text).toString();

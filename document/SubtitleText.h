@@ -10,6 +10,11 @@
 // Leading and trailing characters of codes 0 to 32 removed.
 QString TrimControl(const QString& text);
 
+// Text the user puts in loses its NUL characters: a NUL is never written,
+// as most programs take it for the end of the text, or of the file. True
+// when there were any.
+bool DropNuls(QString& text);
+
 // "start --> end", each time trimmed and, where it is a time text, written
 // in the given form.
 QString TimeLine(const QString& start, const QString& end, TimeLineForm form = TimeLineForm::Colon);

@@ -108,6 +108,8 @@ private slots:
     void copyAndPasteRoundTrip_data();
     void copyAndPasteRoundTrip();
     void insertTextIsOneStep();
+    void nulsAreLeftOutOfTextPutIn_data();
+    void nulsAreLeftOutOfTextPutIn();
     void shiftExtendsTheSelection();
     void rowsOfAWrappedLine();
     void homeAndEndStayOnTheRow();
@@ -289,6 +291,37 @@ void DocumentViewTest::copyAndPasteRoundTrip()
     QTest::keyClick(&editor.view, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\n"));
     QCOMPARE(editor.text.text().left(4), Lines(QStringLiteral("two\n")));
+}
+
+void DocumentViewTest::nulsAreLeftOutOfTextPutIn_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("pasted") << "paste";
+    QTest::newRow("composed") << "input method";
+}
+
+// A NUL in the file would lock the user out of it: most programs stop
+// reading there, and ours takes the file for binary.
+void DocumentViewTest::nulsAreLeftOutOfTextPutIn()
+{
+    QFETCH(QString, way);
+    Editor editor(QStringLiteral("ab"));
+    QVERIFY(editor.ready());
+    QSignalSpy said(&editor.view, &DocumentView::nulsDropped);
+    editor.view.setCaret(1);
+    const QString putIn = QStringLiteral("x") + QChar(0) + QStringLiteral("y") + QChar(0);
+    if (way == "paste") {
+        QGuiApplication::clipboard()->setText(putIn);
+        QTest::keyClick(&editor.view, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(putIn);
+        QApplication::sendEvent(&editor.view, &commit);
+    }
+    QCOMPARE(editor.text.text(), QStringLiteral("axyb"));
+    QCOMPARE(said.count(), 1);
+    QTest::keyClicks(&editor.view, QStringLiteral("z"));
+    QCOMPARE(said.count(), 1);
 }
 
 void DocumentViewTest::insertTextIsOneStep()

@@ -65,6 +65,9 @@ void ExistingFileTest::yesLoadsWithoutRewriting_data()
     QTest::newRow("last cue at a minute") << TwoCues << "00:01:02:003" << "00:01:04:500" << 64.5;
     QTest::newRow("last cue past an hour")
         << QByteArray("1\r\n01:00:01:000 --> 01:00:05:000\r\nA\r\n\r\n") << "01:00:01:000" << "01:00:05:000" << 3605.0;
+    // Another editor's crash can leave one; the file stays the user's, NUL and all.
+    QTest::newRow("a stray NUL")
+        << QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\0B\r\n\r\n", 41) << "00:00:01:000" << "00:00:02:000" << 2.0;
 }
 
 void ExistingFileTest::yesLoadsWithoutRewriting()
@@ -245,7 +248,7 @@ void ExistingFileTest::aFileThatCannotBeMovedAsideIsNeverWrittenOver()
     AppFixture app;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
     // Binary data marks a file that is no subtitle file: it is never moved aside.
-    const QByteArray notSubtitles = TwoCues + QByteArray(1, '\0');
+    const QByteArray notSubtitles = TwoCues + QByteArray("\0\x01\x02\x03\x04\x05\x06\x07", 8).repeated(20);
     WriteFile(srt, notSubtitles);
     MessageBoxCatcher catcher(QMessageBox::No);
     app.open(QStringLiteral("talk.mp4"));

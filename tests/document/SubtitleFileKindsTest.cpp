@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,16 @@ private:
 namespace {
 
 const QByteArray Cue = "1\r\n00:00:01:000 --> 00:00:02:000\r\ntext\r\n\r\n";
+
+// As compressed video looks: every byte value as often as the others.
+QByteArray RandomBytes(qsizetype size)
+{
+    QRandomGenerator random(42);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
 
 bool MakeFifo(const QString& path)
 {
@@ -129,7 +140,11 @@ void TestSubtitleFileKinds::content_data()
     QTest::newRow("windows-1252") << Cue + QByteArray("caf\xE9 \x93quoted\x94 \x80 \x1A") << qint64(0) << "";
     QTest::newRow("Shift_JIS") << Cue + encoded("Shift_JIS", QStringLiteral("字幕テキスト")) << qint64(0) << "";
     QTest::newRow("GB18030") << Cue + encoded("GB18030", QStringLiteral("字幕文本")) << qint64(0) << "";
-    QTest::newRow("NUL bytes without a mark") << Cue + QByteArray("te\0xt", 5) << qint64(0) << "二进制";
+    QTest::newRow("a stray NUL") << Cue + QByteArray("te\0xt", 5) << qint64(0) << "";
+    QTest::newRow("a trailing NUL") << Cue + QByteArray("\0", 1) << qint64(0) << "";
+    QTest::newRow("NUL bytes among control bytes")
+        << Cue + QByteArray("\0\x01\x02\0\x03\x04\0\x05", 8) << qint64(0) << "二进制";
+    QTest::newRow("random bytes") << RandomBytes(64 * 1024) << qint64(0) << "二进制";
     QTest::newRow("UTF-16 without a mark") << encoded("UTF-16LE", text) << qint64(0) << "二进制";
     QTest::newRow("mostly control bytes") << QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F" "ab", 12)
                                           << qint64(0) << "二进制";
