@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
-#include "delivery/AssExport.h"
 #include "delivery/CueChecks.h"
+#include "delivery/CueExport.h"
 #include "delivery/CueFile.h"
 #include "delivery/ExportFile.h"
-#include "delivery/SrtExport.h"
-#include "delivery/VttExport.h"
+#include "document/FileKind.h"
+#include "document/FilePath.h"
 #include "style/Preferences.h"
 
 #include <QCoreApplication>
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,17 +37,20 @@ int Refuse(const QString& message)
 QString Usage()
 {
     return QCoreApplication::translate("CommandLine", "用法：cuemint --check 规则集 文件.srt [--fps 帧率]\n"
-              "      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件]");
+              "      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件] [--force]");
 }
 
-// The two words after the mode and the value of the mode's one option.
+// The two words after the mode, the value of the mode's one option and
+// whether its switch was given.
 struct Arguments {
     QString first;
     QString file;
     std::optional<QString> option;
+    bool switched = false;
 };
 
-std::optional<Arguments> ReadArguments(const QStringList& arguments, const QString& option)
+std::optional<Arguments> ReadArguments(const QStringList& arguments, const QString& option,
+                                       const QString& flag = {})
 {
     Arguments read;
     QStringList words;
@@ -54,6 +58,10 @@ std::optional<Arguments> ReadArguments(const QStringList& arguments, const QStri
         const QString& word = arguments[i];
         if (word == option && i + 1 < arguments.size() && !read.option) {
             read.option = arguments[++i];
+            continue;
+        }
+        if (!flag.isEmpty() && word == flag && !read.switched) {
+            read.switched = true;
             continue;
         }
         if (word.startsWith(u'-') && word.size() > 1)
@@ -120,24 +128,13 @@ int RunCheck(const QStringList& arguments)
         return Refuse(QCoreApplication::translate("CommandLine", "帧率“%1”不是正数").arg(*read->option));
     const CueFileText file = ReadCueFileText(read->file);
     if (!file.failure.isEmpty())
-        return Refuse(QStringLiteral("%1: %2").arg(read->file, file.failure));
-    ProblemLines lines(read->file);
+        return Refuse(QStringLiteral("%1: %2").arg(ShownPath(read->file), file.failure));
+    ProblemLines lines(ShownPath(read->file));
     const qsizetype cues = CheckCues(file.text, *rules, *fps, [&lines](const CueProblem& problem) { lines.add(problem); });
     if (const auto why = WhyNoCues(file.text, cues))
-        return Refuse(QStringLiteral("%1: %2").arg(read->file, *why));
+        return Refuse(QStringLiteral("%1: %2").arg(ShownPath(read->file), *why));
     lines.flush();
     return lines.any() ? ProblemsFound : Clean;
-}
-
-std::optional<QString> ExportText(const QString& format, const std::vector<TimedCue>& cues)
-{
-    if (format == u"vtt")
-        return VttText(cues);
-    if (format == u"ass")
-        return AssText(cues);
-    if (format == u"srt")
-        return SrtText(cues);
-    return std::nullopt;
 }
 
 QString BesideInput(const QString& input, const QString& format)
@@ -148,28 +145,43 @@ QString BesideInput(const QString& input, const QString& format)
 
 bool SameFile(const QString& a, const QString& b)
 {
-    const QFileInfo first(a), second(b);
-    return first.absoluteFilePath() == second.absoluteFilePath()
-           || (first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath());
+    struct stat first {}, second {};
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+           || (::stat(EncodedPath(a).constData(), &first) == 0 && ::stat(EncodedPath(b).constData(), &second) == 0
+               && first.st_dev == second.st_dev && first.st_ino == second.st_ino);
+}
+
+// Each thing the format could not hold, a line on standard error.
+int ReportNotHeld(const QString& output, const QStringList& notHeld)
+{
+    if (notHeld.isEmpty())
+        return Clean;
+    QTextStream error(stderr);
+    for (const QString& what : notHeld)
+        error << "cuemint: " << ShownPath(output) << ": " << what << '\n';
+    return ProblemsFound;
 }
 
 int RunExport(const QStringList& arguments)
 {
-    const auto read = ReadArguments(arguments, QStringLiteral("-o"));
+    const auto read = ReadArguments(arguments, QStringLiteral("-o"), QStringLiteral("--force"));
     if (!read)
         return Refuse(Usage());
-    const QString& format = read->first;
-    if (format != u"vtt" && format != u"ass" && format != u"srt")
-        return Refuse(QCoreApplication::translate("CommandLine", "未知的导出格式“%1”，可用：vtt, ass, srt").arg(format));
+    const auto format = ExportFormatNamed(read->first);
+    if (!format)
+        return Refuse(QCoreApplication::translate("CommandLine", "未知的导出格式“%1”，可用：vtt, ass, srt").arg(read->first));
     const CueFileReading reading = ReadCueFile(read->file);
     if (!reading.failure.isEmpty())
-        return Refuse(QStringLiteral("%1: %2").arg(read->file, reading.failure));
-    const QString output = read->option.value_or(BesideInput(read->file, format));
+        return Refuse(QStringLiteral("%1: %2").arg(ShownPath(read->file), reading.failure));
+    const QString output = read->option.value_or(BesideInput(read->file, read->first));
     if (SameFile(output, read->file))
-        return Refuse(QCoreApplication::translate("CommandLine", "%1: 导出会覆盖输入文件，请用 -o 指定另一个文件").arg(output));
-    if (const auto failure = WriteExportFile(output, *ExportText(format, reading.cues)))
-        return Refuse(QStringLiteral("%1: %2").arg(output, *failure));
-    return Clean;
+        return Refuse(QCoreApplication::translate("CommandLine", "%1: 导出会覆盖输入文件，请用 -o 指定另一个文件").arg(ShownPath(output)));
+    if (!read->switched && KindOfFile(output) != FileKind::Missing)
+        return Refuse(QCoreApplication::translate("CommandLine", "%1: 文件已经存在；要替换它，请加 --force").arg(ShownPath(output)));
+    const CueExport exported = ExportCues(*format, reading.cues);
+    if (const auto failure = WriteExportFile(output, exported.text))
+        return Refuse(QStringLiteral("%1: %2").arg(ShownPath(output), *failure));
+    return ReportNotHeld(output, exported.notHeld);
 }
 
 }  // namespace
@@ -186,4 +198,12 @@ int RunCommandLine(const QStringList& arguments)
     if (arguments.size() > 1 && arguments[1] == ExportMode)
         return RunExport(arguments);
     return Refuse(Usage());
+}
+
+QStringList CommandLineArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << DecodedPath(argv[i]);
+    return arguments;
 }

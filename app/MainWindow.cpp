@@ -5,6 +5,7 @@
 #include "app/SettingsDialog.h"
 #include "app/CloseQuestion.h"
 #include "app/LineEntry.h"
+#include "app/ExportQuestion.h"
 #include "app/OtherWriterQuestions.h"
 #include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
         [this](const QString& path) { return AskAboutOtherWriter(this, path); },
         [this](const QString& path) { return AskWhereToSaveOurs(this, path); },
         [] { return QApplication::activeModalWidget() != nullptr; },
+        [this](const QString& path) { return AskWhereToExport(this, path); },
     };
     session_ = std::make_unique<CaptureSession>(nullptr, std::move(prompts));
     if (start == PlayerStart::WithWindow)

@@ -1,16 +1,18 @@
 #include "capture/CaptureSession.h"
 
-#include "delivery/AssExport.h"
 #include "delivery/ExportFile.h"
 #include "delivery/TimingFix.h"
-#include "delivery/VttExport.h"
+#include "document/FileKind.h"
+#include "document/FilePath.h"
 #include "document/SrtReader.h"
+#include "document/SubtitleBackup.h"
 #include "document/Timecode.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -120,8 +122,7 @@ void CaptureSession::fixTiming()
 QString CaptureSession::exportPath(ExportFormat format) const
 {
     const QFileInfo subtitle(state_.subtitlePath);
-    const QString extension = format == ExportFormat::Vtt ? QStringLiteral("vtt") : QStringLiteral("ass");
-    return subtitle.dir().filePath(subtitle.completeBaseName() + u'.' + extension);
+    return subtitle.dir().filePath(subtitle.completeBaseName() + u'.' + ExportFormatName(format));
 }
 
 void CaptureSession::exportCues(ExportFormat format)
@@ -129,10 +130,33 @@ void CaptureSession::exportCues(ExportFormat format)
     if (!allowedNow(CaptureAction::Export))
         return;
     const QString lines = LinesOf(document_.rawText());
-    const std::vector<TimedCue> cues = TimedCues(lines, ReadSrt(lines));
-    const QString path = exportPath(format);
-    const QString shownPath = QDir::toNativeSeparators(path);
-    if (const auto failure = WriteExportFile(path, format == ExportFormat::Vtt ? VttText(cues) : AssText(cues)))
-        throw std::runtime_error(tr("未能导出到 %1：%2").arg(shownPath, *failure).toStdString());
-    emit statusShown(tr("已导出 %1 条字幕到 %2").arg(cues.size()).arg(shownPath));
+    const CueExport exported = ExportCues(format, TimedCues(lines, ReadSrt(lines)));
+    QString path = exportPath(format);
+    if (KindOfFile(path) != FileKind::Missing) {
+        const QString beside = std::exchange(path, prompts_.exportOver ? prompts_.exportOver(path) : QString());
+        if (path.isEmpty()) {
+            emit statusShown(tr("未导出：%1 已经存在。").arg(ShownPath(beside)));
+            return;
+        }
+    }
+    const QString backup = keepOldFile(path);
+    if (const auto failure = WriteExportFile(path, exported.text))
+        throw std::runtime_error(tr("未能导出到 %1：%2").arg(ShownPath(path), *failure).toStdString());
+    QString status = tr("已导出 %1 条字幕到 %2").arg(exported.cues).arg(ShownPath(path));
+    if (!backup.isEmpty())
+        status += tr("；原有的文件已改名为 %1").arg(ShownPath(backup));
+    if (!exported.notHeld.isEmpty())
+        status += tr("。有 %1 处无法导出：%2").arg(exported.notHeld.size()).arg(exported.notHeld.join(tr("；")));
+    emit statusShown(status);
+}
+
+// The file at `path` moved (or copied) to its backup name before it is
+// written over; empty when nothing was there. Throws when it cannot be kept.
+QString CaptureSession::keepOldFile(const QString& path)
+{
+    const BackupResult backup = BackUpSubtitleFile(path);
+    if (backup.outcome == BackupOutcome::Failed)
+        throw std::runtime_error(
+            tr("未导出：无法把原有的 %1 留作备份：%2").arg(ShownPath(path), backup.failure).toStdString());
+    return backup.backupPath;
 }

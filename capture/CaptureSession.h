@@ -6,8 +6,8 @@
 #include "capture/CaptureState.h"
 #include "capture/CueProblems.h"
 #include "capture/CueReader.h"
-#include "capture/ExportFormat.h"
 #include "capture/LivePreview.h"
+#include "delivery/CueExport.h"
 #include "document/BackgroundWrite.h"
 #include "shots/ShotLoader.h"
 #include "document/DiskStamp.h"
@@ -49,6 +49,10 @@ struct CapturePrompts {
     std::function<QString(const QString& path)> saveElsewhere;
     // Whether a question or dialog of the program's is open; without an answer: none is.
     std::function<bool()> questionOpen;
+    // An export's file is already at `path`: `path` to replace it (it is
+    // kept as a backup first), another path, or empty to export nothing.
+    // Without an answer: nothing is exported.
+    std::function<QString(const QString& path)> exportOver;
 };
 
 // The two times of a cue, or the two marks of the line that loops.
@@ -166,10 +170,13 @@ public:
     // in time order and numbered: one change and one save; what changed is
     // said in the status line.
     void fixTiming();
-    // The document's cues written to exportPath(); throws with the reason when that fails.
+    // The document's cues written to exportPath(), or where the user says
+    // when a file is there already, which is kept as a backup; throws with
+    // the reason when that fails. What the format could not hold is said.
     void exportCues(ExportFormat format);
     // Beside the subtitle file, with the format's extension.
     QString exportPath(ExportFormat format) const;
+    QString keepOldFile(const QString& path);
 
 signals:
     void viewChanged();                       // times, lock or edit mode changed

@@ -221,10 +221,17 @@ qsizetype LineEnd(QStringView text, qsizetype from)
 // One scan of the text, appending the event text to out as it goes.
 class EventTextWriter {
 public:
-    EventTextWriter(QStringView text, QString& out)
-        : text_(text.first(std::min(text.size(), MaxCueLength)))
+    EventTextWriter(QStringView text, QString& out, AssReader reader)
+        : text_(text)
         , out_(out)
+        , limited_(reader == AssReader::Preview)
     {
+        if (!limited_) {
+            if (text_.contains(QChar(0)))
+                text_ = shown_ = text.toString().remove(QChar(0));
+            return;
+        }
+        text_ = text.first(std::min(text.size(), MaxCueLength));
         // Cut after a whole character, never inside a surrogate pair.
         if (text_.size() < text.size() && text_.back().isHighSurrogate())
             text_.chop(1);
@@ -262,7 +269,7 @@ private:
 
     void lineBreak(QChar c)
     {
-        if (++lines_ > MaxCueLines) {
+        if (++lines_ > MaxCueLines && limited_) {
             i_ = text_.size();
             return;
         }
@@ -276,7 +283,7 @@ private:
         const auto close = text_.first(LineEnd(text_, i_)).indexOf(u'}', i_);
         if (close < 0)
             return false;
-        out_ += ClampOverrides(text_.sliced(i_, close - i_ + 1).toString());
+        out_ += clamped(text_.sliced(i_, close - i_ + 1).toString());
         i_ = close + 1;
         return true;
     }
@@ -290,16 +297,19 @@ private:
         if (!codes)
             return false;
         if (!codes->isEmpty())
-            out_ += u'{' + ClampOverrides(*codes) + u'}';
+            out_ += u'{' + clamped(*codes) + u'}';
         i_ = close + 1;
         return true;
     }
+
+    QString clamped(const QString& codes) const { return limited_ ? ClampOverrides(codes) : codes; }
 
     QStringView text_;
     QString shown_;  // the text without its control characters, when it had any
     qsizetype i_ = 0;
     int lines_ = 1;
     QString& out_;
+    const bool limited_;
     FontStack fonts_;
 };
 
@@ -310,10 +320,10 @@ QString& AppendTwoDigits(QString& text, long long value)
         .append(QChar(char16_t(u'0' + value % 10)));
 }
 
-void AppendAssTime(QString& out, double seconds)
+void AppendAssTime(QString& out, double seconds, AssReader reader)
 {
     const long long milliseconds = std::max(0LL, std::llround(seconds * 1000));
-    const long long centiseconds = (milliseconds + 9) / 10;
+    const long long centiseconds = (milliseconds + (reader == AssReader::Preview ? 9 : 5)) / 10;
     const long long wholeSeconds = centiseconds / 100;
     out += QString::number(wholeSeconds / 3600);
     AppendTwoDigits(out.append(u':'), wholeSeconds / 60 % 60);
@@ -323,38 +333,38 @@ void AppendAssTime(QString& out, double seconds)
 
 // Written straight into the script: a script of 2,000 cues is made on every
 // change of the document.
-void AppendDialogue(QString& out, const SrtCue& cue)
+void AppendDialogue(QString& out, const SrtCue& cue, AssReader reader)
 {
     out += QStringLiteral("Dialogue: 0,");
-    AppendAssTime(out, cue.start);
+    AppendAssTime(out, cue.start, reader);
     out += u',';
-    AppendAssTime(out, cue.end);
+    AppendAssTime(out, cue.end, reader);
     out += QStringLiteral(",Default,,0,0,0,,");
-    EventTextWriter(cue.text, out).write();
+    EventTextWriter(cue.text, out, reader).write();
     out += u'\n';
 }
 
 }  // namespace
 
-QString AssTime(double seconds)
+QString AssTime(double seconds, AssReader reader)
 {
     QString text;
-    AppendAssTime(text, seconds);
+    AppendAssTime(text, seconds, reader);
     return text;
 }
 
-QString AssEventText(QStringView cueText)
+QString AssEventText(QStringView cueText, AssReader reader)
 {
     QString text;
     text.reserve(cueText.size() + 16);
-    EventTextWriter(cueText, text).write();
+    EventTextWriter(cueText, text, reader).write();
     return text;
 }
 
-QString AssDialogue(const SrtCue& cue)
+QString AssDialogue(const SrtCue& cue, AssReader reader)
 {
     QString line;
-    AppendDialogue(line, cue);
+    AppendDialogue(line, cue, reader);
     return line;
 }
 
@@ -363,14 +373,14 @@ QString AssScript(const QString& documentText)
     QString script = ScriptHead;
     script.reserve(ScriptHead.size() + documentText.size() * 5 / 4);
     for (const SrtCue& cue : ReadCues(documentText))
-        AppendDialogue(script, cue);
+        AppendDialogue(script, cue, AssReader::Preview);
     return script;
 }
 
 QString AssScriptWithCue(const QString& script, const SrtCue& cue)
 {
     QString extended = script;
-    AppendDialogue(extended, cue);
+    AppendDialogue(extended, cue, AssReader::Preview);
     return extended;
 }
 

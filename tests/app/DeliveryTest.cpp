@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "support/FileDialogAnswerer.h"
+#include "support/MessageBoxCatcher.h"
 #include "app/LineFigures.h"
 #include "app/ProblemList.h"
 #include "app/ProblemTexts.h"
@@ -78,6 +80,8 @@ private slots:
     void fixTimingIsOneChangeUndoneAtOnce();
     void exportWrittenBesideAndReadByFfmpeg_data();
     void exportWrittenBesideAndReadByFfmpeg();
+    void anExistingExportIsReplacedOnlyWhenAsked_data();
+    void anExistingExportIsReplacedOnlyWhenAsked();
 };
 
 void DeliveryTest::figureBesideTheEntry_data()
@@ -243,6 +247,49 @@ void DeliveryTest::exportWrittenBesideAndReadByFfmpeg()
     const QString read = FfmpegSrt(path);
     QVERIFY2(read.contains(QStringLiteral("1\n00:00:01,000 --> 00:00:02,500\nHello\n")), qPrintable(read));
     QVERIFY2(read.contains(QStringLiteral("2\n01:00:05,120 --> 01:00:07,000\n你好\n")), qPrintable(read));
+}
+
+void DeliveryTest::anExistingExportIsReplacedOnlyWhenAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("otherName");  // chosen in the file dialog
+    QTest::addColumn<QString>("writtenTo");  // empty: nothing exported
+    QTest::addColumn<QString>("backup");     // where the old file went; empty: it stays
+
+    QTest::newRow("replace, the old one kept as a backup") << int(QMessageBox::Yes) << "" << "talk.vtt" << "talk.vtt.bak";
+    QTest::newRow("another name") << int(QMessageBox::Save) << "other.vtt" << "other.vtt" << "";
+    QTest::newRow("another name, then cancelled") << int(QMessageBox::Save) << "" << "" << "";
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << "" << "" << "";
+}
+
+void DeliveryTest::anExistingExportIsReplacedOnlyWhenAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, otherName);
+    QFETCH(QString, writtenTo);
+    QFETCH(QString, backup);
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    app.session().document().replaceText(QStringLiteral("1\n00:00:01:000 --> 00:00:02:500\nHello\n"));
+    const QByteArray mine = "WEBVTT\n\n00:00:00.000 --> 00:00:09.000\nmy own work\n\n";
+    WriteBytes(app.videoPath("talk.vtt"), mine);
+
+    MessageBoxCatcher catcher{QMessageBox::StandardButton(answer)};
+    FileDialogAnswerer fileDialog(otherName.isEmpty() ? QString() : app.videoPath(otherName));
+    WindowAction(app, QStringLiteral("导出为 WebVTT（.vtt）"))->trigger();
+
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts.first().contains(QDir::toNativeSeparators(app.videoPath("talk.vtt"))), qPrintable(catcher.texts.first()));
+    const QString status = app.control<QLabel>("statusLabel")->text();
+    if (writtenTo.isEmpty()) {
+        QVERIFY2(status.contains(QStringLiteral("未导出")), qPrintable(status));
+    } else {
+        QVERIFY2(status.contains(QDir::toNativeSeparators(app.videoPath(writtenTo))), qPrintable(status));
+        QVERIFY(ReadBytes(app.videoPath(writtenTo)).contains("Hello"));
+    }
+    QCOMPARE(ReadBytes(app.videoPath(backup.isEmpty() ? QStringLiteral("talk.vtt") : backup)), mine);
+    // The video, its subtitles, the user's file and whatever was exported.
+    QCOMPARE(QDir(app.videoPath({})).entryList(QDir::Files).size(), 3 + int(!writtenTo.isEmpty()));
 }
 
 QTEST_MAIN(DeliveryTest)

@@ -6,9 +6,15 @@
 
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -17,6 +23,11 @@ private slots:
     void initTestCase();
     void run_data();
     void run();
+    void anAssExportIsWhole();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
+    void messagesInEnglish_data();
+    void messagesInEnglish();
 };
 
 namespace {
@@ -36,16 +47,21 @@ struct Outcome {
     QString error;
 };
 
-Outcome RunCuemint(const QString& folder, const QStringList& arguments)
+Outcome RunCuemint(const QString& folder, const QStringList& arguments, const QString& locale = "C.UTF-8")
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"})
         environment.remove(QString::fromLatin1(name));
-    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("LC_ALL", locale);
+    environment.insert("CUEMINT", QStringLiteral(CUEMINT_BINARY));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(CUEMINT_BINARY), arguments);
+    // A shell command line, for file names that are not UTF-8 (printf makes their bytes).
+    if (arguments.value(0) == "-c")
+        process.start(QStringLiteral("bash"), arguments);
+    else
+        process.start(QStringLiteral(CUEMINT_BINARY), arguments);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {-1, {}, "did not finish: " + process.readAllStandardError()};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -134,6 +150,29 @@ void CommandLineTest::run_data()
                                               << true << none;
     QTest::newRow("export into a missing folder")
         << clean << none << QStringList{"--export", "ass", "a.srt", "-o", "no/such/b.ass"} << 2 << "" << true << none;
+
+    // The user's own files are not replaced unless asked.
+    const Files mine{{"a.srt", Clean}, {"a.vtt", "mine"}, {"b.ass", "mine too"}};
+    QTest::newRow("export over an existing file refused")
+        << mine << none << QStringList{"--export", "vtt", "a.srt"} << 2 << "" << true << none;
+    QTest::newRow("-o onto an existing file refused")
+        << mine << none << QStringList{"--export", "ass", "a.srt", "-o", "b.ass"} << 2 << "" << true << none;
+    QTest::newRow("--force replaces it") << mine << none << QStringList{"--export", "vtt", "a.srt", "--force"} << 0
+                                         << "" << false << Files{{"a.vtt", vtt}};
+
+    // A stray NUL, as another editor's crash may leave, does not lock the user out.
+    const Files strayNul{{"a.srt", Clean + QByteArray("\0", 1)}};
+    QTest::newRow("check a file with a stray NUL") << strayNul << none << QStringList{"--check", "en-adult", "a.srt"}
+                                                   << 0 << "" << false << none;
+    QTest::newRow("export leaves a NUL out and says so")
+        << Files{{"a.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA" + QByteArray("\0", 1) + "B\r\n\r\n"}} << none
+        << QStringList{"--export", "vtt", "a.srt"} << 1 << "" << true
+        << Files{{"a.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nAB\n\n"}};
+    QTest::newRow("vtt cannot hold a cue that ends before it starts")
+        << Files{{"a.srt", "1\r\n00:00:03,000 --> 00:00:02,000\r\nBackwards\r\n\r\n"
+                           "2\r\n00:00:04,000 --> 00:00:05,000\r\nFine\r\n\r\n"}}
+        << none << QStringList{"--export", "vtt", "a.srt"} << 1 << "" << true
+        << Files{{"a.vtt", "WEBVTT\n\n00:00:04.000 --> 00:00:05.000\nFine\n\n"}};
 }
 
 void CommandLineTest::run()
@@ -163,6 +202,101 @@ void CommandLineTest::run()
     QCOMPARE(names, QStringList(expected.keys()));
     for (auto file = expected.begin(); file != expected.end(); ++file)
         QCOMPARE(ReadBytes(folder.filePath(file.key())), file.value());
+}
+
+// The preview's limits are for the player: a file gets every line and tag.
+void CommandLineTest::anAssExportIsWhole()
+{
+    QTemporaryDir folder;
+    QStringList lines{"{\\fs100000}" + QString(2004, u'x')};
+    for (int line = 2; line <= 30; ++line)
+        lines << QStringLiteral("line %1").arg(line);
+    WriteBytes(folder.filePath("a.srt"), ("1\r\n00:00:01,001 --> 00:00:02,006\r\n" + lines.join("\r\n") + "\r\n\r\n").toUtf8());
+    const Outcome outcome = RunCuemint(folder.path(), {"--export", "ass", "a.srt"});
+    QCOMPARE(outcome.exitCode, 0);
+    const QString ass = QString::fromUtf8(ReadBytes(folder.filePath("a.ass")));
+    // Times to the nearest centisecond.
+    QVERIFY2(ass.contains("Dialogue: 0,0:00:01.00,0:00:02.01,Default,,0,0,0,," + lines.join("\\N") + "\n"), qPrintable(ass));
+}
+
+void CommandLineTest::namesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QString>("command");   // bash, with the files made by printf
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArrayList>("names");  // the folder's files afterwards, as bytes
+
+    const QByteArrayList input{"a\xff.srt"};
+    QTest::newRow("check") << R"sh("$CUEMINT" --check en-adult "$(printf 'a\377.srt')")sh" << 0 << input;
+    QTest::newRow("export beside") << R"sh("$CUEMINT" --export vtt "$(printf 'a\377.srt')")sh" << 0
+                                   << QByteArrayList{"a\xff.srt", "a\xff.vtt"};
+    QTest::newRow("export to -o") << R"sh("$CUEMINT" --export vtt "$(printf 'a\377.srt')" -o "$(printf 'b\376.vtt')")sh"
+                                  << 0 << QByteArrayList{"a\xff.srt", "b\xfe.vtt"};
+    QTest::newRow("-o onto the input refused")
+        << R"sh("$CUEMINT" --export srt "$(printf 'a\377.srt')" -o "$(printf 'a\377.srt')")sh" << 2 << input;
+}
+
+// Names are bytes: each reaches its own file, never another whose name
+// reads the same once its odd bytes are replaced.
+void CommandLineTest::namesThatAreNotUtf8()
+{
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArrayList, names);
+    QTemporaryDir folder;
+    const QByteArray input = QFile::encodeName(folder.path()) + "/a\xff.srt";
+    const int fd = ::open(input.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, Clean.constData(), size_t(Clean.size())), ssize_t(Clean.size()));
+    ::close(fd);
+
+    const Outcome outcome = RunCuemint(folder.path(), {"-c", command});
+    QVERIFY2(outcome.exitCode == exitCode, qPrintable(outcome.error));
+    QByteArrayList found;
+    DIR* dir = ::opendir(QFile::encodeName(folder.path()).constData());
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.')
+            found << QByteArray(entry->d_name);
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, names);
+    QVERIFY2(!outcome.error.contains(QChar(0xDCFF)), qPrintable(outcome.error));
+}
+
+void CommandLineTest::messagesInEnglish_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Files>("files");
+
+    const Files clean{{"a.srt", Clean}};
+    QTest::newRow("usage") << QStringList{"--check"} << clean;
+    QTest::newRow("missing file") << QStringList{"--check", "en-adult", "b.srt"} << clean;
+    QTest::newRow("a folder") << QStringList{"--check", "en-adult", "."} << clean;
+    QTest::newRow("binary file") << QStringList{"--check", "en-adult", "a.srt"}
+                                 << Files{{"a.srt", QByteArray("\x00\x00\x00\x18" "ftypmp42\x00\x01", 14)}};
+    QTest::newRow("no cues") << QStringList{"--check", "en-adult", "a.srt"} << Files{{"a.srt", "notes\n"}};
+    QTest::newRow("unknown rule set") << QStringList{"--check", "fr", "a.srt"} << clean;
+    QTest::newRow("bad frame rate") << QStringList{"--check", "none", "a.srt", "--fps", "x"} << clean;
+    QTest::newRow("unknown format") << QStringList{"--export", "sub", "a.srt"} << clean;
+    QTest::newRow("over the input") << QStringList{"--export", "srt", "a.srt"} << clean;
+    QTest::newRow("existing output") << QStringList{"--export", "vtt", "a.srt"} << Files{{"a.srt", Clean}, {"a.vtt", ""}};
+    QTest::newRow("missing folder") << QStringList{"--export", "vtt", "a.srt", "-o", "no/b.vtt"} << clean;
+    QTest::newRow("not held") << QStringList{"--export", "vtt", "a.srt"}
+                              << Files{{"a.srt", "1\r\n00:00:03,000 --> 00:00:02,000\r\nBackwards\r\n\r\n"}};
+}
+
+// Under an English locale every message is English.
+void CommandLineTest::messagesInEnglish()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Files, files);
+    QTemporaryDir folder;
+    for (auto file = files.begin(); file != files.end(); ++file)
+        WriteBytes(folder.filePath(file.key()), file.value());
+    const Outcome outcome = RunCuemint(folder.path(), arguments, "en_US.UTF-8");
+    QVERIFY(!outcome.error.isEmpty());
+    const bool chinese = std::any_of(outcome.error.begin(), outcome.error.end(),
+                                     [](QChar c) { return c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF; });
+    QVERIFY2(!chinese, qPrintable(outcome.error));
 }
 
 QTEST_GUILESS_MAIN(CommandLineTest)

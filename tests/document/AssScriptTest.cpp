@@ -16,6 +16,8 @@ private slots:
     void typedCueShowsAsTheCueItBecomes();
     void keptToWhatAScreenShows_data();
     void keptToWhatAScreenShows();
+    void aFileGetsTheWholeText_data();
+    void aFileGetsTheWholeText();
 };
 
 namespace {
@@ -47,24 +49,28 @@ QString EventsOf(const QString& script)
 void TestAssScript::assTime_data()
 {
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("preview");
+    QTest::addColumn<QString>("file");
 
-    QTest::newRow("zero") << 0.0 << "0:00:00.00";
-    QTest::newRow("whole centiseconds") << 2.08 << "0:00:02.08";
-    QTest::newRow("rounded up, never earlier") << 1.001 << "0:00:01.01";
-    QTest::newRow("half rounded up") << 3.005 << "0:00:03.01";
-    QTest::newRow("carry into the minute") << 59.999 << "0:01:00.00";
-    QTest::newRow("hours") << 3723.004 << "1:02:03.01";
-    QTest::newRow("ten hours") << 36000.0 << "10:00:00.00";
-    QTest::newRow("below a millisecond counts as it") << 5.0000001 << "0:00:05.00";
-    QTest::newRow("negative is zero") << -1.5 << "0:00:00.00";
+    QTest::newRow("zero") << 0.0 << "0:00:00.00" << "0:00:00.00";
+    QTest::newRow("whole centiseconds") << 2.08 << "0:00:02.08" << "0:00:02.08";
+    QTest::newRow("preview: up, never earlier; file: nearest") << 1.001 << "0:00:01.01" << "0:00:01.00";
+    QTest::newRow("nine milliseconds over") << 1.009 << "0:00:01.01" << "0:00:01.01";
+    QTest::newRow("half rounded up") << 3.005 << "0:00:03.01" << "0:00:03.01";
+    QTest::newRow("carry into the minute") << 59.999 << "0:01:00.00" << "0:01:00.00";
+    QTest::newRow("hours") << 3723.004 << "1:02:03.01" << "1:02:03.00";
+    QTest::newRow("ten hours") << 36000.0 << "10:00:00.00" << "10:00:00.00";
+    QTest::newRow("below a millisecond counts as it") << 5.0000001 << "0:00:05.00" << "0:00:05.00";
+    QTest::newRow("negative is zero") << -1.5 << "0:00:00.00" << "0:00:00.00";
 }
 
 void TestAssScript::assTime()
 {
     QFETCH(double, seconds);
-    QFETCH(QString, text);
-    QCOMPARE(AssTime(seconds), text);
+    QFETCH(QString, preview);
+    QFETCH(QString, file);
+    QCOMPARE(AssTime(seconds), preview);
+    QCOMPARE(AssTime(seconds, AssReader::File), file);
 }
 
 void TestAssScript::eventText_data()
@@ -206,6 +212,32 @@ void TestAssScript::keptToWhatAScreenShows()
     QFETCH(QString, assText);
     QCOMPARE(AssEventText(cueText), assText);
     QVERIFY(!AssDialogue(SrtCue{1, 2, cueText}).contains(QChar(0)));
+}
+
+// A file keeps what the user typed, however large: the preview's limits are
+// for the renderer only.
+void TestAssScript::aFileGetsTheWholeText_data()
+{
+    QTest::addColumn<QString>("cueText");
+    QTest::addColumn<QString>("assText");
+
+    QTest::newRow("huge font size") << "{\\fs100000}Big" << "{\\fs100000}Big";
+    QTest::newRow("relative size") << "{\\fs+50}a" << "{\\fs+50}a";
+    QTest::newRow("font tag size") << "<font size=100000>a</font>" << "{\\fs100000}a{\\fs}";
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QString::number(i);
+    QTest::newRow("thirty lines") << lines.join("\r\n") << lines.join("\\N");
+    QTest::newRow("two thousand characters") << QString(2004, u'x') << QString(2004, u'x');
+    QTest::newRow("control characters but NUL") << QStringLiteral("a") + QChar(0) + "b\tc\u0007d"
+                                                << "ab\tc\u0007d";
+}
+
+void TestAssScript::aFileGetsTheWholeText()
+{
+    QFETCH(QString, cueText);
+    QFETCH(QString, assText);
+    QCOMPARE(AssEventText(cueText, AssReader::File), assText);
 }
 
 QTEST_APPLESS_MAIN(TestAssScript)

@@ -9,6 +9,7 @@
 #include "capture/CaptureSession.h"
 #include "support/TestFiles.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,30 @@ public:
             return false;
         form->openVideoFile(path);
         return QTest::qWaitFor([this] { return !player().position().text.isEmpty(); }, 15000);
+    }
+
+    // A generated clip opened beside talk.srt holding `srt`, the question
+    // about it answered Yes with a real key: edit mode. False when it did not come to that.
+    [[nodiscard]] bool reopenWithYes(const QByteArray& srt)
+    {
+        const QString path = clip(QStringLiteral("talk.mp4"));
+        if (!exposed() || path.isEmpty())
+            return false;
+        WriteBytes(videos.filePath(QStringLiteral("talk.srt")), srt);
+        {
+            Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), form->winId()));
+            form->openVideoFile(path);
+        }
+        return QTest::qWaitFor([this] { return documentView()->isVisible(); }, 15000);
+    }
+
+    // The window's context-menu action of that text.
+    QAction* windowAction(const QString& text) const
+    {
+        for (QAction* action : form->findChild<QWidget*>(QStringLiteral("contentFrame"))->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
     }
 
     // One turn of capture with real keys: F10 after a second more of playback,

@@ -13,17 +13,6 @@ const QByteArray TwoCues =
     "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"
     "2\r\n00:00:03:000 --> 00:00:04:500\r\nB\r\n\r\n";
 
-// Opens a generated clip beside `srt` holding two cues, answering Yes to editing it.
-void ReopenWithYes(E2eApp& app, const QString& srt)
-{
-    QVERIFY(app.exposed());
-    const QString clip = app.clip(QStringLiteral("talk.mp4"));
-    QVERIFY(!clip.isEmpty());
-    WriteBytes(srt, TwoCues);
-    Desktop::Script answer(Desktop::AnswerWindow(QStringLiteral("Cuemint"), app.form->winId()));
-    app.form->openVideoFile(clip);
-}
-
 } // namespace
 
 class ReviewEndToEndTest : public QObject {
@@ -39,9 +28,7 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
 {
     E2eApp app;
     const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
-    ReopenWithYes(app, srt);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(app.reopenWithYes(TwoCues));
     QVERIFY(app.documentView()->isVisible());
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:04:500"));
     // Playback resumes at the end of the last cue.
@@ -83,9 +70,7 @@ void ReviewEndToEndTest::aDraggedSelectionIsOneSavedChange()
 {
     E2eApp app;
     const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
-    ReopenWithYes(app, srt);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(app.reopenWithYes(TwoCues));
     DocumentView* view = app.documentView();
     QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), Deadline);
     const qsizetype a = view->text()->lineStart(2);
@@ -111,9 +96,7 @@ void ReviewEndToEndTest::reopenThenF8F10EnterF10EnterWritesWholeTimeLines()
 {
     E2eApp app;
     const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
-    ReopenWithYes(app, srt);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(app.reopenWithYes(TwoCues));
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
 
     Desktop::Key(QStringLiteral("F8"));
