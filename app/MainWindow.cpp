@@ -9,6 +9,9 @@
 #include "app/OtherWriterQuestions.h"
 #include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
+#include "document/FileKind.h"
+#include "document/FilePath.h"
+#include "document/SubtitleBackup.h"
 #include "document/SubtitleFile.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
@@ -54,10 +57,16 @@ bool AskToEditExistingFile(QWidget* parent, const QString& subtitlePath)
                     QCoreApplication::translate("MainWindow", "SRT字幕文件已存在，是否打开编辑？"),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setInformativeText(QCoreApplication::translate("MainWindow", "选“否”则原文件改名为 %1 保留，并开始一个新的字幕文件。")
-                               .arg(QDir::toNativeSeparators(NextBackupPath(subtitlePath))));
+                               .arg(ShownPath(NextBackupPath(subtitlePath))));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+// A dropped file's name as its own bytes: QUrl would read them as UTF-8.
+QString LocalPathOf(const QUrl& url)
+{
+    return DecodedPath(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 } // namespace
@@ -401,17 +410,13 @@ void MainWindow::openVideoFile(const QString& path)
 
 void MainWindow::openVideoFromOutside(const QString& path)
 {
-    const QFileInfo file(path);
-    if (!file.exists() || file.isDir()) {
-        // File names are read as UTF-8: other bytes arrive replaced, so the name no longer leads to the file.
-        const bool undecodable = !file.exists() && path.contains(QChar::ReplacementCharacter);
-        const QString reason = file.isDir() ? tr("%1 是一个文件夹，不是视频文件。")
-            : undecodable ? tr("无法打开 %1：文件名含有不是 UTF-8 编码的字节。请把文件改名后再打开。")
-                          : tr("找不到视频文件 %1。");
-        QMessageBox::warning(this, QStringLiteral("Cuemint"), reason.arg(QDir::toNativeSeparators(path)));
+    const FileKind kind = KindOfFile(path);
+    if (kind == FileKind::Missing || kind == FileKind::Folder) {
+        const QString reason = kind == FileKind::Folder ? tr("%1 是一个文件夹，不是视频文件。") : tr("找不到视频文件 %1。");
+        QMessageBox::warning(this, QStringLiteral("Cuemint"), reason.arg(ShownPath(path)));
         return;
     }
-    openVideoFile(file.absoluteFilePath());
+    openVideoFile(QFileInfo(path).absoluteFilePath());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -428,7 +433,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     // The drag's source waits for the drop to end; the video opens after it.
-    QMetaObject::invokeMethod(this, [this, path = urls.first().toLocalFile()] { openVideoFromOutside(path); },
+    QMetaObject::invokeMethod(this, [this, path = LocalPathOf(urls.first())] { openVideoFromOutside(path); },
                               Qt::QueuedConnection);
 }
 

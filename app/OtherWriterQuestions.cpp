@@ -1,5 +1,7 @@
 #include "app/OtherWriterQuestions.h"
 
+#include "document/FileKind.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +18,7 @@ QString FreeNameBeside(const QString& path)
     for (int n = 1;; ++n) {
         const QString candidate = file.dir().filePath(file.completeBaseName() + u'.' + QString::number(n) + u'.'
                                                       + file.suffix());
-        if (!QFileInfo::exists(candidate))
+        if (KindOfFile(candidate) == FileKind::Missing)
             return candidate;
     }
 }

@@ -18,7 +18,7 @@ int RunWithoutWindow(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Cuemint"));
     UseLanguageOf(QLocale::system());
-    return RunCommandLine(QCoreApplication::arguments());
+    return RunCommandLine(CommandLineArguments(argc, argv));
 }
 
 }  // namespace
@@ -48,7 +48,8 @@ int main(int argc, char* argv[])
     window->show();
     // The video given on the command line (an "Open with" of the desktop)
     // opens once the window is up, as the open button would open it.
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1) {
+    // QApplication has taken its own options out of argv by now.
+    if (const QStringList arguments = CommandLineArguments(argc, argv); arguments.size() > 1) {
         QMetaObject::invokeMethod(window.get(), [&window, path = arguments.at(1)] { window->openVideoFromOutside(path); },
                                   Qt::QueuedConnection);
     }

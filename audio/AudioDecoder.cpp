@@ -1,5 +1,6 @@
 #include "audio/AudioDecoder.h"
 
+#include "document/FilePath.h"
 #include "media/FfmpegHandles.h"
 #include "media/LandingSeek.h"
 
@@ -87,7 +88,7 @@ int AudioDecoder::Codec::openFormat(const QString& path)
         return AVERROR(ENOMEM);
     opening->interrupt_callback = {AskReadingInterrupted, &interrupted};
     // Frees the context itself when it fails.
-    const int error = avformat_open_input(&opening, path.toUtf8().constData(), nullptr, nullptr);
+    const int error = avformat_open_input(&opening, EncodedPath(path).constData(), nullptr, nullptr);
     if (error < 0)
         return error;
     format.reset(opening);

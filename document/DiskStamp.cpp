@@ -1,8 +1,11 @@
 #include "document/DiskStamp.h"
 
-#include <QFile>
+#include "document/PosixFile.h"
+#include "document/SubtitleContent.h"
+
 #include <QHash>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -16,20 +19,18 @@ struct Status {
 std::optional<Status> StatusOf(const QString& path)
 {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(EncodedPath(path).constData(), &status) != 0)
         return std::nullopt;
     return Status{status.st_size, qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec, S_ISREG(status.st_mode)};
 }
 
 std::optional<QByteArray> ContentOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const UniqueFd fd(::open(EncodedPath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    // One byte past the largest subtitle file tells a larger one apart.
+    return ReadUpTo(fd.get(), MaxSubtitleFileSize + 1);
 }
 
 constexpr qsizetype HashedFrom = 1024 * 1024;

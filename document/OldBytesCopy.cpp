@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +39,7 @@ OldBytesCopy::OldBytesCopy(const QString& fileName, QByteArrayView bytes)
 OldBytesCopy::~OldBytesCopy()
 {
     if (!path_.isEmpty())
-        QFile::remove(path_);
+        ::unlink(EncodedPath(path_).constData());
 }
 
 QString OldBytesCopy::keep()

@@ -1,6 +1,5 @@
 #include "document/PosixFile.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,9 +25,10 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
     return *this;
 }
 
-QByteArray EncodedPath(const QString& path)
+int UniqueFd::close()
 {
-    return QFile::encodeName(path);
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0 ? 0 : errno;
 }
 
 QString ErrorText(int error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/FilePath.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -23,12 +25,13 @@ public:
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
+    // Closes it now: 0, or the errno of a close that failed (some file
+    // systems report a failed write only there).
+    int close();
 
 private:
     int fd_ = -1;
 };
-
-QByteArray EncodedPath(const QString& path);
 
 // The system's own words for an errno, e.g. "No space left on device".
 QString ErrorText(int error);

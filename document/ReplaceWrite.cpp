@@ -1,30 +1,33 @@
 #include "document/ReplaceWrite.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "document/FileKind.h"
+#include "document/PosixFile.h"
 
+#include <QRandomGenerator>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 using Outcome = ReplaceResult::Outcome;
 
-bool WriteAll(QFileDevice& file, QByteArrayView bytes)
+// A new file beside `target`, named after it with six random letters; its
+// name goes to `name`. The mode is the one a new file gets (0666 less the umask).
+UniqueFd CreateBeside(const QByteArray& target, QByteArray& name)
 {
-    while (!bytes.isEmpty()) {
-        const qint64 written = file.write(bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.';
+        for (int i = 0; i < 6; ++i)
+            name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+        UniqueFd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (fd || errno != EEXIST)
+            return fd;
     }
-    return file.flush();
-}
-
-QString WriteFailure(const QFileDevice& file)
-{
-    return file.error() != QFileDevice::NoError ? file.errorString()
-                                                 : QCoreApplication::translate("SubtitleFile", "未能全部写入");
+    return UniqueFd();
 }
 
 // Only root may give a file away; anyone may change its group to one of
@@ -41,28 +44,31 @@ bool TakeOwnerAndMode(int fd, const struct stat& old)
 
 }  // namespace
 
+// POSIX calls on the name's own bytes, as a name need not be UTF-8.
 ReplaceResult WriteAndReplace(const QString& path, const QByteArray& bytes, const struct stat* old)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {old ? Outcome::InPlaceNeeded : Outcome::Failed, file.errorString()};
-    // Checked before the new file may replace the old one, as commit()
-    // overlooks a failing flush; the reason is taken before cancelWriting()
-    // puts its own ("canceled by application") in its place.
-    if (!WriteAll(file, bytes)) {
-        const QString reason = WriteFailure(file);
-        file.cancelWriting();
-        return {Outcome::Failed, reason};
-    }
-    if (old && !TakeOwnerAndMode(file.handle(), *old)) {
-        file.cancelWriting();
+    const QByteArray target = EncodedPath(path);
+    QByteArray temporary;
+    UniqueFd fd = CreateBeside(target, temporary);
+    if (!fd)
+        return {old ? Outcome::InPlaceNeeded : Outcome::Failed, ErrorText(errno)};
+    auto removeTemporary = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });
+    if (const int error = WriteAllAt(fd.get(), bytes, 0))
+        return {Outcome::Failed, ErrorText(error)};
+    if (old && !TakeOwnerAndMode(fd.get(), *old))
         return {Outcome::InPlaceNeeded, {}};
-    }
-    if (file.commit())
+    if (::fdatasync(fd.get()) != 0)
+        return {Outcome::Failed, ErrorText(errno)};
+    if (const int error = fd.close())
+        return {Outcome::Failed, ErrorText(error)};
+    if (::rename(temporary.constData(), target.constData()) == 0) {
+        removeTemporary.dismiss();
         return {Outcome::Replaced, {}};
+    }
+    const int error = errno;
     // A sticky folder (mode 1777) lets only a file's owner replace it, though
     // anyone may write into it.
-    if (old && file.error() == QFileDevice::RenameError && QFileInfo(path).isFile())
-        return {Outcome::InPlaceNeeded, file.errorString()};
-    return {Outcome::Failed, file.errorString()};
+    if (old && KindOfFile(path) == FileKind::Regular)
+        return {Outcome::InPlaceNeeded, ErrorText(error)};
+    return {Outcome::Failed, ErrorText(error)};
 }

@@ -1,6 +1,7 @@
 #include "document/SubtitleFile.h"
 
 #include "document/FileKind.h"
+#include "document/PosixFile.h"
 #include "document/InPlaceWrite.h"
 #include "document/ReplaceWrite.h"
 #include "document/SubtitleContent.h"
@@ -8,9 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -34,7 +35,7 @@ QString Tr(const char* text)
 
 QString Message(const char* action, const QString& path, const QString& reason)
 {
-    return Tr(action).arg(QDir::toNativeSeparators(path), reason);
+    return Tr(action).arg(ShownPath(path), reason);
 }
 
 [[noreturn]] void Fail(const char* action, const QString& path, const QString& reason)
@@ -44,10 +45,25 @@ QString Message(const char* action, const QString& path, const QString& reason)
 
 // Decided from the permission bits, not from access(): root may write
 // anywhere, yet a file or folder the user marked read-only must stay so
-// (as the read-only attribute does on Windows).
-bool HasWriteBit(const QFileInfo& info)
+// (as the read-only attribute does on Windows). Nothing for a name that is
+// not there.
+std::optional<bool> HasWriteBit(const QString& path)
 {
-    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    struct stat facts {};
+    if (::stat(EncodedPath(path).constData(), &facts) != 0)
+        return std::nullopt;
+    return (facts.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool IsReadOnlyFolder(const QString& folder)
+{
+    return KindOfFile(folder) == FileKind::Folder && HasWriteBit(folder) == false;
+}
+
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.first(slash);
 }
 
 // The file a save writes: a symbolic link's final target, so that the link
@@ -59,15 +75,22 @@ std::optional<QString> ExistingSaveTarget(const QString& path)
         return std::nullopt;
     if (const auto why = WhyNotRegularFile(kind))
         Fail(Saving, path, *why);
-    const QFileInfo file(path);
-    return file.isSymLink() ? file.canonicalFilePath() : path;
+    const QByteArray name = EncodedPath(path);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char* resolved = ::realpath(name.constData(), nullptr);
+    if (!resolved)
+        Fail(Saving, path, ErrorText(errno));
+    const QString target = DecodedPath(resolved);
+    std::free(resolved);
+    return target;
 }
 
 void WriteNewFile(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (folder.isDir() && !HasWriteBit(folder))
-        Fail(Saving, path, Tr("文件夹是只读的"));
+    if (IsReadOnlyFolder(FolderOf(path)))
+        Fail(Saving, path, Tr(QT_TRANSLATE_NOOP("SubtitleFile", "文件夹是只读的")));
     const ReplaceResult result = WriteAndReplace(path, bytes, nullptr);
     if (result.outcome != ReplaceResult::Outcome::Replaced)
         Fail(Saving, path, result.failure);
@@ -77,14 +100,13 @@ void WriteNewFile(const QString& path, const QByteArray& bytes)
 // rename, and a folder without the write bit takes no new file.
 bool MustWriteInPlace(const QString& target, const struct stat& old)
 {
-    const QFileInfo folder(QFileInfo(target).absolutePath());
-    return old.st_nlink > 1 || (folder.isDir() && !HasWriteBit(folder));
+    return old.st_nlink > 1 || IsReadOnlyFolder(FolderOf(target));
 }
 
 void WriteExistingFile(const QString& path, const QString& target, const QByteArray& bytes)
 {
-    if (!HasWriteBit(QFileInfo(target)))
-        Fail(Saving, path, Tr("文件是只读的"));
+    if (HasWriteBit(target) == false)
+        Fail(Saving, path, Tr(QT_TRANSLATE_NOOP("SubtitleFile", "文件是只读的")));
     if (const auto why = ReasonNotSubtitleFile(target))
         Fail(Saving, path, *why);
     struct stat old {};
@@ -149,7 +171,7 @@ QByteArray ReadSubtitleFile(const QString& path)
 void WriteSubtitleFile(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
-        throw std::runtime_error(Tr("还没有字幕文件：请先打开视频。").toStdString());
+        throw std::runtime_error(Tr(QT_TRANSLATE_NOOP("SubtitleFile", "还没有字幕文件：请先打开视频。")).toStdString());
     if (const auto target = ExistingSaveTarget(path))
         WriteExistingFile(path, *target, bytes);
     else

@@ -1,11 +1,11 @@
 #include "player/MpvPlayer.h"
 
+#include "document/FilePath.h"
 #include "player/MpvHandle.h"
 #include "player/PlayerControls.h"
 #include "player/PositionText.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
@@ -390,7 +390,7 @@ void MpvPlayer::Private::open(const QString& path)
     seekTarget.reset();
     stopped = false;
     setPaused(false);
-    const auto loaded = mpv->loadFile(QFile::encodeName(path));
+    const auto loaded = mpv->loadFile(EncodedPath(path));
     entryId = loaded.entryId.value_or(-1);
     if (!loaded.entryId) {
         failure = loaded.error;

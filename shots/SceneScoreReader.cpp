@@ -1,5 +1,6 @@
 #include "shots/SceneScoreReader.h"
 
+#include "document/FilePath.h"
 #include "media/FfmpegHandles.h"
 #include "media/LandingSeek.h"
 #include "shots/LumaThumbnail.h"
@@ -75,7 +76,7 @@ int SceneScoreReader::Pipeline::openFormat(const QString& path)
     if (!opening)
         return AVERROR(ENOMEM);
     opening->interrupt_callback = {AskReadingInterrupted, &interrupted};
-    const int error = avformat_open_input(&opening, path.toUtf8().constData(), nullptr, nullptr);
+    const int error = avformat_open_input(&opening, EncodedPath(path).constData(), nullptr, nullptr);
     if (error < 0)
         return error;
     format.reset(opening);

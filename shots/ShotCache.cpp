@@ -1,5 +1,7 @@
 #include "shots/ShotCache.h"
 
+#include "document/FilePath.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -10,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,10 +31,30 @@ struct VideoKey {
 
 std::optional<VideoKey> keyOf(const QString& videoPath)
 {
-    const QFileInfo video(videoPath);
-    if (!video.isFile())
+    struct stat video {};
+    if (::stat(EncodedPath(videoPath).constData(), &video) != 0 || !S_ISREG(video.st_mode))
         return std::nullopt;
-    return VideoKey{video.absoluteFilePath(), video.size(), video.lastModified().toMSecsSinceEpoch()};
+    return VideoKey{QFileInfo(videoPath).absoluteFilePath(), qint64(video.st_size),
+                    qint64(video.st_mtim.tv_sec) * 1000 + video.st_mtim.tv_nsec / 1'000'000};
+}
+
+// An entry's bytes, only from a regular file of an entry's size: whatever
+// else sits at its name (a pipe would block, a device could be anything) is
+// no entry.
+std::optional<QByteArray> entryBytes(const QString& path)
+{
+    constexpr qint64 largest = 16 + qint64(MostCuts) * sizeof(double) + 4096;
+    const int fd = ::open(EncodedPath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QFile entry;
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size > largest
+        || !entry.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return entry.readAll();
 }
 
 QByteArray payload(const VideoKey& key, const ShotList& shots)
@@ -102,11 +127,11 @@ std::optional<ShotList> ShotCache::read(const QString& videoPath) const
     const auto key = keyOf(videoPath);
     if (!key)
         return std::nullopt;
-    QFile entry(entryPath(videoPath));
-    if (!entry.open(QIODevice::ReadOnly))
+    const auto read = entryBytes(entryPath(videoPath));
+    if (!read)
         return std::nullopt;
     // A checksum after the payload tells a torn or altered entry.
-    const QByteArray bytes = entry.readAll();
+    const QByteArray& bytes = *read;
     if (bytes.size() < 2)
         return std::nullopt;
     const QByteArray body = bytes.chopped(2);

@@ -1,11 +1,14 @@
 #include "AppFixture.h"
 #include "platform/GlobalHotkeys.h"
 #include "support/MessageBoxCatcher.h"
+#include "document/FilePath.h"
 #include "document/Timecode.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -16,10 +19,10 @@ namespace {
 enum class Way { Given, Dropped };
 
 // A drop as the desktop delivers it: the drag enters, then the files land.
-bool Drop(QWidget* window, const QString& path)
+bool Drop(QWidget* window, const QUrl& url)
 {
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
+    mime.setUrls({url});
     const QPoint inside = window->rect().center();
     QDragEnterEvent enter(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
@@ -49,7 +52,8 @@ private slots:
     void videoOpensAsTheOpenButtonOpensIt();
     void missingPathOrFolderIsSaidAndChangesNothing_data();
     void missingPathOrFolderIsSaidAndChangesNothing();
-    void aNameThatIsNotUtf8IsSaidAsSuch();
+    void aNameThatIsNotUtf8Opens_data();
+    void aNameThatIsNotUtf8Opens();
     void keysBeforeThePlayerIsReadyAreKept();
 };
 
@@ -81,7 +85,7 @@ void OpenFromOutsideTest::videoOpensAsTheOpenButtonOpensIt()
     if (way == Way::Given)
         app.form->openVideoFromOutside(video);
     else
-        QVERIFY(Drop(app.form.get(), video));
+        QVERIFY(Drop(app.form.get(), QUrl::fromLocalFile(video)));
 
     QTRY_VERIFY(app.player->calls.contains(QStringLiteral("open ") + video));
     QCOMPARE(app.session().state().subtitlePath, app.videoPath(QStringLiteral("talk.srt")));
@@ -114,7 +118,7 @@ void OpenFromOutsideTest::missingPathOrFolderIsSaidAndChangesNothing()
     if (way == Way::Given)
         app.form->openVideoFromOutside(path);
     else
-        QVERIFY(Drop(app.form.get(), path));
+        QVERIFY(Drop(app.form.get(), QUrl::fromLocalFile(path)));
     QTRY_COMPARE(catcher.texts.size(), 1);
     QVERIFY2(catcher.texts.first().contains(QDir::toNativeSeparators(path)), qPrintable(catcher.texts.first()));
     QCOMPARE(app.player->calls, callsBefore);
@@ -125,24 +129,52 @@ void OpenFromOutsideTest::missingPathOrFolderIsSaidAndChangesNothing()
     QCOMPARE(app.session().state().subtitlePath, app.videoPath(QStringLiteral("second.srt")));
 }
 
-// Such a name reaches Qt with its odd bytes replaced: it is no missing file,
-// and the message says what to do about it.
-void OpenFromOutsideTest::aNameThatIsNotUtf8IsSaidAsSuch()
+void OpenFromOutsideTest::aNameThatIsNotUtf8Opens_data()
 {
-    AppFixture app;
-    const QByteArray rawName = QFile::encodeName(app.videos.path()) + "/caf\xe9.mp4";
-    QFile video;
-    QVERIFY(video.open(::fopen(rawName.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-    video.close();
-    const QString path = QString::fromLocal8Bit(rawName);
+    QTest::addColumn<Way>("way");
+    QTest::newRow("given") << Way::Given;
+    QTest::newRow("dropped") << Way::Dropped;
+}
 
-    MessageBoxCatcher catcher;
-    app.form->openVideoFromOutside(path);
-    QTRY_COMPARE(catcher.texts.size(), 1);
-    QVERIFY2(catcher.texts.first().contains(QStringLiteral("UTF-8")), qPrintable(catcher.texts.first()));
-    QVERIFY(app.player->calls.isEmpty());
-    // QTemporaryDir cannot name it either.
-    QCOMPARE(std::remove(rawName.constData()), 0);
+// A name is bytes: the video, its subtitle file and what is saved to it
+// keep the name's own bytes, never another name read the same.
+void OpenFromOutsideTest::aNameThatIsNotUtf8Opens()
+{
+    QFETCH(Way, way);
+    AppFixture app;
+    const QByteArray folder = QFile::encodeName(app.videos.path());
+    const auto make = [&folder](const QByteArray& name, const QByteArray& bytes) {
+        QFile file;
+        QVERIFY(file.open(::fopen((folder + '/' + name).constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(bytes);
+    };
+    make("caf\xe9.mp4", {});
+    make("caf\xe9.srt", "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n");
+    const QString video = DecodedPath(folder + "/caf\xe9.mp4");
+
+    MessageBoxCatcher catcher(QMessageBox::Yes);
+    if (way == Way::Given)
+        app.form->openVideoFromOutside(video);
+    else
+        QVERIFY(Drop(app.form.get(), QUrl(QString::fromLatin1("file://" + (folder + "/caf\xe9.mp4").toPercentEncoding("/")))));
+    QTRY_VERIFY(app.player->calls.contains(QStringLiteral("open ") + video));
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(!app.session().document().isEmpty());
+    app.session().document().replaceText(QStringLiteral("1\n00:00:01:000 --> 00:00:02:000\nB\n"));
+
+    QByteArrayList names;
+    DIR* dir = ::opendir(folder.constData());
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.')
+            names << QByteArray(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    QCOMPARE(names, (QByteArrayList{"caf\xe9.mp4", "caf\xe9.srt"}));
+    QFile srt;
+    QVERIFY(srt.open(::fopen((folder + "/caf\xe9.srt").constData(), "r"), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(srt.readAll().replace("\r\n", "\n"), QByteArray("1\n00:00:01:000 --> 00:00:02:000\nB\n"));
+    for (const QByteArray& name : names)
+        QCOMPARE(std::remove((folder + '/' + name).constData()), 0);
 }
 
 // The window shows before the player is made; what the user does in that

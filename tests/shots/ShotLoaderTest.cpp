@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -177,6 +178,8 @@ private slots:
         QTest::newRow("the entry cut short") << "truncate";
         QTest::newRow("the entry overwritten with junk") << "junk";
         QTest::newRow("one byte of the entry changed") << "flip";
+        // Opening a pipe for reading would wait for a writer forever.
+        QTest::newRow("a pipe at the entry's name") << "pipe";
     }
 
     void aStaleOrDamagedEntryIsBuiltAgain()
@@ -189,7 +192,10 @@ private slots:
         const ShotCache cache(cache_.path());
         QFile entry(cache.entryPath(path));
         QVERIFY(entry.exists());
-        if (damage == "touch") {
+        if (damage == "pipe") {
+            QVERIFY(entry.remove());
+            QCOMPARE(::mkfifo(QFile::encodeName(entry.fileName()).constData(), 0600), 0);
+        } else if (damage == "touch") {
             QFile video(path);
             QVERIFY(video.open(QIODevice::ReadWrite));
             QVERIFY(video.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
