@@ -34,24 +34,23 @@ FileKind KindOfFile(const QString& path)
 
 std::optional<QString> WhyNotRegularFile(FileKind kind)
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("SubtitleFile", text); };
     switch (kind) {
     case FileKind::Regular:
         return std::nullopt;
     case FileKind::Missing:
-        return tr("文件不存在");
+        return QCoreApplication::translate("SubtitleFile", "文件不存在");
     case FileKind::Folder:
-        return tr("这是一个文件夹");
+        return QCoreApplication::translate("SubtitleFile", "这是一个文件夹");
     case FileKind::Fifo:
-        return tr("这是一个命名管道（FIFO），不是普通文件");
+        return QCoreApplication::translate("SubtitleFile", "这是一个命名管道（FIFO），不是普通文件");
     case FileKind::Device:
-        return tr("这是一个设备文件，不是普通文件");
+        return QCoreApplication::translate("SubtitleFile", "这是一个设备文件，不是普通文件");
     case FileKind::Socket:
-        return tr("这是一个套接字，不是普通文件");
+        return QCoreApplication::translate("SubtitleFile", "这是一个套接字，不是普通文件");
     case FileKind::DanglingLink:
-        return tr("这是一个符号链接，它指向的文件不存在");
+        return QCoreApplication::translate("SubtitleFile", "这是一个符号链接，它指向的文件不存在");
     case FileKind::Unreachable:
         break;
     }
-    return tr("无法查看该文件");
+    return QCoreApplication::translate("SubtitleFile", "无法查看该文件");
 }

@@ -223,11 +223,43 @@
     </message>
     <message>
         <source>微调时间：编辑状态下调整光标所在的字幕，采集时调整正在循环的这一句。</source>
-        <translation>Nudging moves the cue under the caret in edit mode, and the looping line's marks while capturing.</translation>
+        <translation>Nudging moves the cue under the caret in edit mode, and the looping line&apos;s marks while capturing.</translation>
     </message>
     <message>
         <source>这条字幕刚被修改过，未调整它的时间：请再试一次。</source>
         <translation>This cue has just changed, so its time was not moved: try again.</translation>
+    </message>
+    <message>
+        <source>未导出：%1 已经存在。</source>
+        <translation>Not exported: %1 already exists.</translation>
+    </message>
+    <message>
+        <source>；原有的文件已改名为 %1</source>
+        <translation>; the file that was there was renamed to %1</translation>
+    </message>
+    <message>
+        <source>。有 %1 处无法导出：%2</source>
+        <translation>. %1 things could not be exported: %2</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>未导出：无法把原有的 %1 留作备份：%2</source>
+        <translation>Not exported: the existing %1 could not be kept as a backup: %2</translation>
+    </message>
+    <message>
+        <source>时间不能早于 0。</source>
+        <translation>A time cannot be earlier than 0.</translation>
+    </message>
+    <message>
+        <source>时间停在视频的结尾。</source>
+        <translation>The time stopped at the end of the video.</translation>
+    </message>
+    <message>
+        <source>结束时间停在开始之后一帧：字幕不能短于一帧。</source>
+        <translation>The end stopped one frame after the start: a cue cannot be shorter than a frame.</translation>
     </message>
 </context>
 <context>
@@ -280,12 +312,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>用法：cuemint --check 规则集 文件.srt [--fps 帧率]
-      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件]</source>
-        <translation>Usage: cuemint --check RULESET FILE.srt [--fps RATE]
-       cuemint --export vtt|ass|srt FILE.srt [-o OUTPUT]</translation>
-    </message>
-    <message>
         <source>未知的规则集“%1”，可用：%2</source>
         <translation>Unknown rule set “%1”; available: %2</translation>
     </message>
@@ -301,12 +327,34 @@
         <source>%1: 导出会覆盖输入文件，请用 -o 指定另一个文件</source>
         <translation>%1: the export would replace the input file; name another file with -o</translation>
     </message>
+    <message>
+        <source>用法：cuemint --check 规则集 文件.srt [--fps 帧率]
+      cuemint --export vtt|ass|srt 文件.srt [-o 输出文件] [--force]</source>
+        <translation>Usage: cuemint --check RULESET FILE.srt [--fps RATE]
+       cuemint --export vtt|ass|srt FILE.srt [-o OUTPUT] [--force]</translation>
+    </message>
+    <message>
+        <source>%1: 文件已经存在；要替换它，请加 --force</source>
+        <translation>%1: the file already exists; add --force to replace it</translation>
+    </message>
 </context>
 <context>
     <name>Delivery</name>
     <message>
         <source>文件中没有字幕条目</source>
         <translation>The file holds no subtitle cues</translation>
+    </message>
+    <message>
+        <source>第 %1 条字幕：%2</source>
+        <translation>cue %1: %2</translation>
+    </message>
+    <message>
+        <source>空字符（NUL）不能写入文件，已去掉</source>
+        <translation>NUL characters cannot be written to a file and were left out</translation>
+    </message>
+    <message>
+        <source>结束不晚于开始，WebVTT 无法容纳，未导出</source>
+        <translation>it does not end after it starts, which WebVTT cannot hold; left out</translation>
     </message>
 </context>
 <context>
@@ -325,6 +373,39 @@
     <message>
         <source>（此错误共出现 %1 次）</source>
         <translation>(This error occurred %1 times)</translation>
+    </message>
+</context>
+<context>
+    <name>ExportQuestion</name>
+    <message>
+        <source>%1 已经存在。
+
+替换：导出到这个名字，原有的文件改名为 %2 保留。
+另存为：导出到另一个文件。</source>
+        <translation>%1 already exists.
+
+Replace: export to this name; the existing file is kept as %2.
+Save as: export to another file.</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>另存为…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出为</source>
+        <translation>Export as</translation>
+    </message>
+    <message>
+        <source>%1 文件 (*.%2);;所有文件 (*)</source>
+        <translation>%1 files (*.%2);;All files (*)</translation>
     </message>
 </context>
 <context>
@@ -490,10 +571,6 @@
         <translation>No keeps the existing file as %1 and starts a new subtitle file.</translation>
     </message>
     <message>
-        <source>无法打开 %1：文件名含有不是 UTF-8 编码的字节。请把文件改名后再打开。</source>
-        <translation>Cannot open %1: its name holds bytes that are not UTF-8. Rename the file, then open it.</translation>
-    </message>
-    <message>
         <source>播放或暂停</source>
         <translation>Play or pause</translation>
     </message>
@@ -552,6 +629,10 @@
     <message>
         <source>音频条缩小</source>
         <translation>Zoom the audio strip out</translation>
+    </message>
+    <message>
+        <source>放入的文字含有空字符（NUL），已去掉：Cuemint 不写入空字符。</source>
+        <translation>The text put in held NUL characters, which were left out: Cuemint never writes them.</translation>
     </message>
 </context>
 <context>
@@ -656,7 +737,7 @@ Open read-only: you can watch and read the subtitles, but no change is saved.</t
     </message>
     <message>
         <source>不打开</source>
-        <translation>Don't open</translation>
+        <translation>Don&apos;t open</translation>
     </message>
     <message>
         <source>字幕文件 %1 在 Cuemint 上次读写之后被另一个程序修改了。保存会覆盖对方的修改，所以还没有保存。
@@ -834,6 +915,37 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
     </message>
 </context>
 <context>
@@ -1083,10 +1195,6 @@ Overwrite: replace the file on disk with your version.</translation>
         <translation>Cannot save subtitle file &quot;%1&quot;: %2.</translation>
     </message>
     <message>
-        <source>未能全部写入</source>
-        <translation>not all of it could be written</translation>
-    </message>
-    <message>
         <source>%1（原文件未改变）</source>
         <translation>%1 (the original file is unchanged)</translation>
     </message>
@@ -1109,6 +1217,46 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>“%1”不能用作字幕文件：%2。它保持原样，不会被移动或覆盖。</source>
         <translation>“%1” cannot be used as a subtitle file: %2. It is left as it is and will not be moved or written over.</translation>
+    </message>
+    <message>
+        <source>文件不存在</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>这是一个文件夹</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>这是一个命名管道（FIFO），不是普通文件</source>
+        <translation>it is a named pipe (FIFO), not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个设备文件，不是普通文件</source>
+        <translation>it is a device, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个套接字，不是普通文件</source>
+        <translation>it is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>这是一个符号链接，它指向的文件不存在</source>
+        <translation>it is a symbolic link to a file that does not exist</translation>
+    </message>
+    <message>
+        <source>无法查看该文件</source>
+        <translation>the file cannot be looked at</translation>
+    </message>
+    <message>
+        <source>文件夹是只读的</source>
+        <translation>the folder is read-only</translation>
+    </message>
+    <message>
+        <source>文件是只读的</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>还没有字幕文件：请先打开视频。</source>
+        <translation>There is no subtitle file yet: open a video first.</translation>
     </message>
 </context>
 <context>
