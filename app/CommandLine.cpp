@@ -9,15 +9,12 @@
 #include "style/Preferences.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -137,20 +134,6 @@ int RunCheck(const QStringList& arguments)
     return lines.any() ? ProblemsFound : Clean;
 }
 
-QString BesideInput(const QString& input, const QString& format)
-{
-    const QFileInfo file(input);
-    return file.dir().filePath(file.completeBaseName() + u'.' + format);
-}
-
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat first {}, second {};
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
-           || (::stat(EncodedPath(a).constData(), &first) == 0 && ::stat(EncodedPath(b).constData(), &second) == 0
-               && first.st_dev == second.st_dev && first.st_ino == second.st_ino);
-}
-
 // Each thing the format could not hold, a line on standard error.
 int ReportNotHeld(const QString& output, const QStringList& notHeld)
 {
@@ -173,8 +156,8 @@ int RunExport(const QStringList& arguments)
     const CueFileReading reading = ReadCueFile(read->file);
     if (!reading.failure.isEmpty())
         return Refuse(QStringLiteral("%1: %2").arg(ShownPath(read->file), reading.failure));
-    const QString output = read->option.value_or(BesideInput(read->file, read->first));
-    if (SameFile(output, read->file))
+    const QString output = read->option.value_or(WithExtension(read->file, read->first));
+    if (IsSameFile(output, read->file))
         return Refuse(QCoreApplication::translate("CommandLine", "%1: 导出会覆盖输入文件，请用 -o 指定另一个文件").arg(ShownPath(output)));
     if (!read->switched && KindOfFile(output) != FileKind::Missing)
         return Refuse(QCoreApplication::translate("CommandLine", "%1: 文件已经存在；要替换它，请加 --force").arg(ShownPath(output)));

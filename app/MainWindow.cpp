@@ -416,7 +416,7 @@ void MainWindow::openVideoFromOutside(const QString& path)
         QMessageBox::warning(this, QStringLiteral("Cuemint"), reason.arg(ShownPath(path)));
         return;
     }
-    openVideoFile(QFileInfo(path).absoluteFilePath());
+    openVideoFile(AbsolutePath(path));
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -8,11 +8,9 @@
 #include "document/SubtitleBackup.h"
 #include "document/Timecode.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
-#include <utility>
 
 namespace {
 
@@ -121,8 +119,7 @@ void CaptureSession::fixTiming()
 
 QString CaptureSession::exportPath(ExportFormat format) const
 {
-    const QFileInfo subtitle(state_.subtitlePath);
-    return subtitle.dir().filePath(subtitle.completeBaseName() + u'.' + ExportFormatName(format));
+    return WithExtension(state_.subtitlePath, ExportFormatName(format));
 }
 
 void CaptureSession::exportCues(ExportFormat format)
@@ -131,32 +128,38 @@ void CaptureSession::exportCues(ExportFormat format)
         return;
     const QString lines = LinesOf(document_.rawText());
     const CueExport exported = ExportCues(format, TimedCues(lines, ReadSrt(lines)));
-    QString path = exportPath(format);
-    if (KindOfFile(path) != FileKind::Missing) {
-        const QString beside = std::exchange(path, prompts_.exportOver ? prompts_.exportOver(path) : QString());
-        if (path.isEmpty()) {
-            emit statusShown(tr("未导出：%1 已经存在。").arg(ShownPath(beside)));
-            return;
-        }
+    const QString beside = exportPath(format);
+    QString path = beside;
+    if (KindOfFile(path) != FileKind::Missing)
+        path = prompts_.exportOver ? prompts_.exportOver(path) : QString();
+    if (path.isEmpty()) {
+        emit statusShown(tr("未导出：%1 已经存在。").arg(ShownPath(beside)));
+        return;
     }
-    const QString backup = keepOldFile(path);
-    if (const auto failure = WriteExportFile(path, exported.text))
+    if (IsSameFile(path, state_.subtitlePath))
+        throw std::runtime_error(tr("未导出：%1 是正在编辑的字幕文件。").arg(ShownPath(path)).toStdString());
+    const BackupResult backup = keepOldFile(path);
+    if (const auto failure = WriteExportFile(path, exported.text)) {
+        // The old file goes back to its name, as if nothing had been tried.
+        if (backup.outcome == BackupOutcome::Moved)
+            ::rename(EncodedPath(backup.backupPath).constData(), EncodedPath(path).constData());
         throw std::runtime_error(tr("未能导出到 %1：%2").arg(ShownPath(path), *failure).toStdString());
+    }
     QString status = tr("已导出 %1 条字幕到 %2").arg(exported.cues).arg(ShownPath(path));
-    if (!backup.isEmpty())
-        status += tr("；原有的文件已改名为 %1").arg(ShownPath(backup));
+    if (!backup.backupPath.isEmpty())
+        status += tr("；原有的文件已改名为 %1").arg(ShownPath(backup.backupPath));
     if (!exported.notHeld.isEmpty())
         status += tr("。有 %1 处无法导出：%2").arg(exported.notHeld.size()).arg(exported.notHeld.join(tr("；")));
     emit statusShown(status);
 }
 
 // The file at `path` moved (or copied) to its backup name before it is
-// written over; empty when nothing was there. Throws when it cannot be kept.
-QString CaptureSession::keepOldFile(const QString& path)
+// written over; nothing when nothing was there. Throws when it cannot be kept.
+BackupResult CaptureSession::keepOldFile(const QString& path)
 {
     const BackupResult backup = BackUpSubtitleFile(path);
     if (backup.outcome == BackupOutcome::Failed)
         throw std::runtime_error(
             tr("未导出：无法把原有的 %1 留作备份：%2").arg(ShownPath(path), backup.failure).toStdString());
-    return backup.backupPath;
+    return backup;
 }

@@ -60,7 +60,8 @@ qint64 Milliseconds(double seconds)
 
 // Where a move of one edge lands: never below 0 nor past the video's end,
 // and the end at least a frame after the start, as players drop a cue that
-// ends where it starts. `held` when it stopped short of the asked time.
+// ends where it starts. An edge already past a limit may move back towards
+// it but never further. `held` when it stopped short of the asked time.
 struct Retiming {
     qint64 startMs = 0;
     qint64 endMs = 0;
@@ -69,14 +70,15 @@ struct Retiming {
 
 Retiming Retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 askedMs, qint64 frameMs, qint64 videoEndMs)
 {
-    const qint64 latest = videoEndMs > 0 ? videoEndMs : std::numeric_limits<qint64>::max();
-    const qint64 wanted = std::clamp<qint64>(askedMs, 0, latest);
-    if (edge == CueEdge::Start) {
-        const qint64 start = std::min(wanted, std::max<qint64>(endMs - frameMs, 0));
-        return {start, endMs, start != askedMs};
-    }
-    const qint64 end = std::max(wanted, startMs + frameMs);
-    return {startMs, end, end != askedMs};
+    const bool start = edge == CueEdge::Start;
+    const qint64 current = start ? startMs : endMs;
+    const qint64 lowest = start ? 0 : startMs + frameMs;
+    qint64 highest = videoEndMs > 0 ? videoEndMs : std::numeric_limits<qint64>::max();
+    if (start)
+        highest = std::min(highest, endMs - frameMs);
+    const qint64 moved = askedMs >= current ? std::max(current, std::min(askedMs, highest))
+                                            : std::min(current, std::max(askedMs, lowest));
+    return {start ? moved : startMs, start ? endMs : moved, moved != askedMs};
 }
 
 } // namespace
@@ -128,11 +130,10 @@ std::pair<qint64, qint64> CaptureSession::retimed(qint64 startMs, qint64 endMs, 
     const qint64 videoEndMs = player_ ? Milliseconds(player_->duration()) : 0;
     const Retiming retiming = Retimed(startMs, endMs, edge, asked, Milliseconds(frameSeconds()), videoEndMs);
     if (retiming.held) {
-        const bool atVideoEnd = videoEndMs > 0 && asked > videoEndMs
-            && (edge == CueEdge::End ? retiming.endMs : retiming.startMs) == videoEndMs;
+        const bool pastVideoEnd = videoEndMs > 0 && asked > videoEndMs;
         emit statusShown(asked < 0 ? tr("时间不能早于 0。")
-                         : atVideoEnd ? tr("时间停在视频的结尾。")
-                                      : tr("结束时间停在开始之后一帧：字幕不能短于一帧。"));
+                         : pastVideoEnd ? tr("时间停在视频的结尾。")
+                                        : tr("结束时间停在开始之后一帧：字幕不能短于一帧。"));
     }
     return {retiming.startMs, retiming.endMs};
 }

@@ -12,6 +12,7 @@
 #include "shots/ShotLoader.h"
 #include "document/DiskStamp.h"
 #include "document/SubtitleDocument.h"
+#include "document/SubtitleBackup.h"
 #include "document/SubtitleLock.h"
 #include "style/Preferences.h"
 #include "style/StylePrefixes.h"
@@ -176,7 +177,6 @@ public:
     void exportCues(ExportFormat format);
     // Beside the subtitle file, with the format's extension.
     QString exportPath(ExportFormat format) const;
-    QString keepOldFile(const QString& path);
 
 signals:
     void viewChanged();                       // times, lock or edit mode changed
@@ -233,6 +233,7 @@ private:
     void retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
     void loopRetimedCue(qint64 startMs, qint64 endMs);
     qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
+    BackupResult keepOldFile(const QString& path);
     std::pair<qint64, qint64> retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds);
 
     std::unique_ptr<MediaPlayer> player_;

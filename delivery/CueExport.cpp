@@ -37,13 +37,13 @@ std::vector<TimedCue> WithoutNuls(const std::vector<TimedCue>& cues, QStringList
 }
 
 // WebVTT has no cue that ends before or when it starts.
-std::vector<TimedCue> VttCues(std::vector<TimedCue> cues, QStringList& notHeld)
+std::vector<TimedCue> VttCues(const std::vector<TimedCue>& cues, QStringList& notHeld)
 {
     std::vector<TimedCue> kept;
     kept.reserve(cues.size());
     for (size_t i = 0; i < cues.size(); ++i) {
         if (cues[i].endMs > cues[i].startMs)
-            kept.push_back(std::move(cues[i]));
+            kept.push_back(cues[i]);
         else
             notHeld << NotHeld(qsizetype(i), QCoreApplication::translate("Delivery", "结束不晚于开始，WebVTT 无法容纳，未导出"));
     }
@@ -76,8 +76,11 @@ std::optional<ExportFormat> ExportFormatNamed(const QString& name)
 CueExport ExportCues(ExportFormat format, const std::vector<TimedCue>& cues)
 {
     CueExport exported;
+    std::vector<TimedCue> withoutNuls;
     const bool anyNul = std::any_of(cues.begin(), cues.end(), HasNul);
-    const std::vector<TimedCue> kept = anyNul ? WithoutNuls(cues, exported.notHeld) : cues;
+    if (anyNul)
+        withoutNuls = WithoutNuls(cues, exported.notHeld);
+    const std::vector<TimedCue>& kept = anyNul ? withoutNuls : cues;
     exported.cues = qsizetype(kept.size());
     switch (format) {
     case ExportFormat::Vtt: {

@@ -1,14 +1,17 @@
 #include "delivery/ExportFile.h"
 
-#include "document/ReplaceWrite.h"
-#include "document/SubtitleFileCheck.h"
+#include "document/SubtitleFile.h"
 
+#include <exception>
+
+// Written as a subtitle file is: a link's target, the old file's owner and
+// mode kept, a read-only file or anything that is no text left alone.
 std::optional<QString> WriteExportFile(const QString& path, const QString& text)
 {
-    if (const auto why = ReasonNotSubtitleFile(path))
-        return why;
-    const ReplaceResult result = WriteAndReplace(path, text.toUtf8(), nullptr);
-    if (result.outcome == ReplaceResult::Outcome::Replaced)
+    try {
+        WriteSubtitleFile(path, text.toUtf8());
         return std::nullopt;
-    return result.failure;
+    } catch (const std::exception& failure) {
+        return QString::fromUtf8(failure.what());
+    }
 }

@@ -3,6 +3,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,4 +110,29 @@ QString ShownPath(const QString& path)
             shown[i] = QChar::ReplacementCharacter;
     }
     return shown;
+}
+
+QString AbsolutePath(const QString& path)
+{
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    char* folder = ::getcwd(nullptr, 0);
+    const QString absolute = DecodedPath(folder ? folder : "/") + u'/' + path;
+    std::free(folder);
+    return QDir::cleanPath(absolute);
+}
+
+QString WithExtension(const QString& path, const QString& extension)
+{
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > nameStart ? path.first(dot) : path) + u'.' + extension;
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return AbsolutePath(a) == AbsolutePath(b)
+           || (::stat(EncodedPath(a).constData(), &first) == 0 && ::stat(EncodedPath(b).constData(), &second) == 0
+               && first.st_dev == second.st_dev && first.st_ino == second.st_ino);
 }

@@ -17,3 +17,13 @@ QByteArray EncodedPath(const QString& path);
 // The path for a person to read: the system's separators, and a
 // replacement character for each byte that is not UTF-8.
 QString ShownPath(const QString& path);
+
+// The path made absolute from the working folder and cleaned of "." and
+// "..", by string alone: Qt's own way round would lose the odd bytes.
+QString AbsolutePath(const QString& path);
+
+// The path with its file name's last extension (if any) replaced by `extension`.
+QString WithExtension(const QString& path, const QString& extension);
+
+// Both name one file: the same absolute path, or the same file on disk.
+bool IsSameFile(const QString& a, const QString& b);

@@ -15,15 +15,17 @@ namespace {
 using Outcome = ReplaceResult::Outcome;
 
 // A new file beside `target`, named after it with six random letters; its
-// name goes to `name`. The mode is the one a new file gets (0666 less the umask).
-UniqueFd CreateBeside(const QByteArray& target, QByteArray& name)
+// name goes to `name`. In place of an old file it is readable by its owner
+// alone until it takes the old one's mode; else its mode is the one a new
+// file gets (0666 less the umask).
+UniqueFd CreateBeside(const QByteArray& target, QByteArray& name, mode_t mode)
 {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = target + '.';
         for (int i = 0; i < 6; ++i)
             name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
-        UniqueFd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        UniqueFd fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
         if (fd || errno != EEXIST)
             return fd;
     }
@@ -49,7 +51,7 @@ ReplaceResult WriteAndReplace(const QString& path, const QByteArray& bytes, cons
 {
     const QByteArray target = EncodedPath(path);
     QByteArray temporary;
-    UniqueFd fd = CreateBeside(target, temporary);
+    UniqueFd fd = CreateBeside(target, temporary, old ? 0600 : 0666);
     if (!fd)
         return {old ? Outcome::InPlaceNeeded : Outcome::Failed, ErrorText(errno)};
     auto removeTemporary = qScopeGuard([&temporary] { ::unlink(temporary.constData()); });

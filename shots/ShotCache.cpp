@@ -43,7 +43,8 @@ std::optional<VideoKey> keyOf(const QString& videoPath)
 // no entry.
 std::optional<QByteArray> entryBytes(const QString& path)
 {
-    constexpr qint64 largest = 16 + qint64(MostCuts) * sizeof(double) + 4096;
+    // The cuts and room to spare for the header and the video's path.
+    constexpr qint64 largest = qint64(MostCuts) * sizeof(double) + 1024 * 1024;
     const int fd = ::open(EncodedPath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;

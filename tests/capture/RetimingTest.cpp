@@ -38,7 +38,8 @@ private:
 
     static inline const QByteArray TwoCues = "1\r\n00:00:01:000 --> 00:00:02:000\r\nfirst\r\nline two\r\n\r\n"
                                              "2\r\n00:00:03,000 --> 00:00:04,000\r\nsecond\r\n\r\n"
-                                             "3\r\n00:00:05.000 --> 00:00:06.000\r\nthird\r\n\r\n";
+                                             "3\r\n00:00:05.000 --> 00:00:06.000\r\nthird\r\n\r\n"
+                                             "4\r\n00:00:07:000 --> 00:00:07:010\r\nfourth\r\n\r\n";
     QTemporaryDir config_;
     QTemporaryDir videos_;
     ScriptedPlayer* player_ = nullptr;
@@ -87,6 +88,9 @@ void RetimingTest::aNudgeMovesTheCueUnderTheCaret_data()
     QTest::newRow("comma kept") << 6 << start << 1 << 25.0 << 0.0 << QByteArray("00:00:03,040 --> 00:00:04,000") << false;
     QTest::newRow("full stop kept") << 10 << end << -1 << 25.0 << 0.0 << QByteArray("00:00:05.000 --> 00:00:05.960") << false;
     QTest::newRow("never past the video's end") << 11 << end << 50 << 25.0 << 6.5 << QByteArray("00:00:05.000 --> 00:00:06.500") << true;
+    // An edge already past a limit is not pulled back against the move asked.
+    QTest::newRow("a cue under a frame is not shortened") << 15 << start << 1 << 25.0 << 0.0 << QByteArray("00:00:07:000 --> 00:00:07:010") << true;
+    QTest::newRow("an end past the video's end moves no later") << 15 << end << 1 << 25.0 << 7.005 << QByteArray("00:00:07:000 --> 00:00:07:010") << true;
 }
 
 void RetimingTest::aNudgeMovesTheCueUnderTheCaret()

@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class CommandLineTest : public QObject {
@@ -24,6 +26,7 @@ private slots:
     void run_data();
     void run();
     void anAssExportIsWhole();
+    void forceWritesAsASaveDoes();
     void namesThatAreNotUtf8_data();
     void namesThatAreNotUtf8();
     void messagesInEnglish_data();
@@ -219,6 +222,30 @@ void CommandLineTest::anAssExportIsWhole()
     QVERIFY2(ass.contains("Dialogue: 0,0:00:01.00,0:00:02.01,Default,,0,0,0,," + lines.join("\\N") + "\n"), qPrintable(ass));
 }
 
+// --force replaces the output as a save replaces a subtitle file: a link
+// stays a link, the mode stays, and a read-only file is left alone.
+void CommandLineTest::forceWritesAsASaveDoes()
+{
+    QTemporaryDir folder;
+    WriteBytes(folder.filePath("a.srt"), Clean);
+    WriteBytes(folder.filePath("target.vtt"), "old");
+    QVERIFY(QFile::setPermissions(folder.filePath("target.vtt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(QFile::link("target.vtt", folder.filePath("a.vtt")));
+    QCOMPARE(RunCuemint(folder.path(), {"--export", "vtt", "a.srt", "--force"}).exitCode, 0);
+    QVERIFY(QFileInfo(folder.filePath("a.vtt")).isSymLink());
+    QVERIFY(ReadBytes(folder.filePath("target.vtt")).startsWith("WEBVTT"));
+    struct stat target {};
+    QCOMPARE(::stat(QFile::encodeName(folder.filePath("target.vtt")).constData(), &target), 0);
+    QCOMPARE(target.st_mode & 0777, mode_t(0640));
+
+    WriteBytes(folder.filePath("b.ass"), "mine");
+    QVERIFY(QFile::setPermissions(folder.filePath("b.ass"), QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    const Outcome refused = RunCuemint(folder.path(), {"--export", "ass", "a.srt", "-o", "b.ass", "--force"});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY(!refused.error.isEmpty());
+    QCOMPARE(ReadBytes(folder.filePath("b.ass")), QByteArray("mine"));
+}
+
 void CommandLineTest::namesThatAreNotUtf8_data()
 {
     QTest::addColumn<QString>("command");   // bash, with the files made by printf
@@ -231,6 +258,9 @@ void CommandLineTest::namesThatAreNotUtf8_data()
                                    << QByteArrayList{"a\xff.srt", "a\xff.vtt"};
     QTest::newRow("export to -o") << R"sh("$CUEMINT" --export vtt "$(printf 'a\377.srt')" -o "$(printf 'b\376.vtt')")sh"
                                   << 0 << QByteArrayList{"a\xff.srt", "b\xfe.vtt"};
+    QTest::newRow("-o onto a name that differs in an odd byte")
+        << R"sh("$CUEMINT" --export srt "$(printf 'a\377.srt')" -o "$(printf 'a\376.srt')")sh" << 0
+        << QByteArrayList{"a\xfe.srt", "a\xff.srt"};
     QTest::newRow("-o onto the input refused")
         << R"sh("$CUEMINT" --export srt "$(printf 'a\377.srt')" -o "$(printf 'a\377.srt')")sh" << 2 << input;
 }
