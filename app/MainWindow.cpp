@@ -36,6 +36,8 @@
 #include <QShortcut>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 bool isEnter(int key)
@@ -82,13 +84,17 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     ui->videoPanel->installEventFilter(this);
     for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton})
         button->setProperty(KeyTip, button->toolTip());
-    hotkeys_ = std::make_unique<GlobalHotkeys>(this);
+    hotkeys_ = std::make_unique<GlobalHotkeys>(this, KeyWay(std::max<qsizetype>(0, GlobalKeysChoices().indexOf(ReadPreferences().globalKeys))));
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
     connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key) {
         if (key == Hotkey::F9 && session_->awaitsStartKeyRelease())
             runAction(CaptureAction::MarkEnd, [this] { session_->startKeyReleased(); });
     });
     hotkeyNotice_ = hotkeys_->fallbackNotice();
+    connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {
+        hotkeyNotice_ = hotkeys_->fallbackNotice();
+        showStatus(status);
+    });
 
     CapturePrompts prompts{
         [this](const QString& subtitlePath) { return AskToEditExistingFile(this, subtitlePath); },

@@ -1,5 +1,6 @@
 #include "platform/GlobalHotkeys.h"
 
+#include "platform/PortalShortcuts.h"
 #include "platform/X11HotkeyGrabber.h"
 
 #include <QKeySequence>
@@ -31,26 +32,44 @@ Qt::Key qtKey(Hotkey key)
     return Qt::Key_unknown;
 }
 
+QString keyName(Hotkey key)
+{
+    return QKeySequence(qtKey(key)).toString(QKeySequence::NativeText);
 }
 
-GlobalHotkeys::GlobalHotkeys(QWidget* window)
-    : grabber_(X11HotkeyGrabber::forApplication([this](Hotkey key) { emitFromEventLoop(key); },
-                                                [this](Hotkey key) { emit released(key); })),
-      global_(grabber_ != nullptr)
+}
+
+bool IsWaylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+GlobalHotkeys::GlobalHotkeys(QWidget* window, KeyWay way)
+    : window_(window)
 {
     for (Hotkey key : kHotkeys)
-        registered_[indexOf(key)] = registerKey(window, key);
+        triggers_[indexOf(key)] = keyName(key);
+    if (way == KeyWay::Portal || (way == KeyWay::Auto && IsWaylandSession())) {
+        useWindow();
+        notice_ = tr("正在向桌面申请全局快捷键；在此之前 F7–F10 仅在本窗口内有效");
+        startPortal();
+    } else if (way == KeyWay::Window) {
+        useWindow();
+        notice_ = tr("按设置（globalKeys=window），F7–F10 仅在本窗口内有效");
+    } else if (!useX11()) {
+        useWindow();
+        notice_ = tr("全局热键不可用：F7–F10 仅在本窗口内有效");
+    }
 }
 
 GlobalHotkeys::~GlobalHotkeys()
 {
-    for (const QPointer<QShortcut>& shortcut : shortcuts_)
-        delete shortcut.data();
+    dropWindowKeys();
 }
 
 bool GlobalHotkeys::isGlobal() const
 {
-    return global_;
+    return way_ != Way::Window;
 }
 
 bool GlobalHotkeys::isRegistered(Hotkey key) const
@@ -60,18 +79,97 @@ bool GlobalHotkeys::isRegistered(Hotkey key) const
 
 QString GlobalHotkeys::fallbackNotice() const
 {
-    return global_ ? QString() : tr("全局热键不可用：F7–F10 仅在本窗口内有效");
+    return notice_;
 }
 
-bool GlobalHotkeys::registerKey(QWidget* window, Hotkey key)
+QString GlobalHotkeys::triggerOf(Hotkey key) const
 {
-    if (global_)
-        return grabber_->grab(key);
-    auto* shortcut = new QShortcut(QKeySequence(qtKey(key)), window);
-    shortcut->setContext(Qt::ApplicationShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, key] { emit pressed(key); });
-    shortcuts_.emplace_back(shortcut);
+    return triggers_[indexOf(key)];
+}
+
+void GlobalHotkeys::startPortal()
+{
+    portal_ = new PortalShortcuts(this);
+    connect(portal_, &PortalShortcuts::bound, this, &GlobalHotkeys::portalBound);
+    connect(portal_, &PortalShortcuts::failed, this, &GlobalHotkeys::portalFailed);
+    connect(portal_, &PortalShortcuts::triggersChanged, this, [this](const QMap<QString, QString>& triggers) {
+        portalBound(triggers);
+    });
+    connect(portal_, &PortalShortcuts::pressed, this, [this](Hotkey key) {
+        if (way_ == Way::Portal)
+            emit pressed(key);
+    });
+    connect(portal_, &PortalShortcuts::released, this, [this](Hotkey key) {
+        if (way_ == Way::Portal)
+            emit released(key);
+    });
+    portal_->start();
+}
+
+// The desktop has the keys now: the window's own would report them twice.
+void GlobalHotkeys::portalBound(const QMap<QString, QString>& triggers)
+{
+    dropWindowKeys();
+    way_ = Way::Portal;
+    QStringList named;
+    QStringList moved;  // keys the desktop gave other than asked: said as long as they stay
+    for (Hotkey key : kHotkeys) {
+        const QString trigger = triggers.value(PortalShortcuts::idOf(key));
+        registered_[indexOf(key)] = !trigger.isEmpty();
+        triggers_[indexOf(key)] = trigger.isEmpty() ? tr("（未分配）") : trigger;
+        const QString pair = tr("%1 → %2").arg(keyName(key), triggers_[indexOf(key)]);
+        named << pair;
+        if (triggers_[indexOf(key)] != keyName(key))
+            moved << pair;
+    }
+    notice_ = moved.isEmpty() ? QString() : tr("桌面分配的全局快捷键：%1").arg(moved.join(tr("，")));
+    emit wayChanged(tr("全局快捷键由桌面提供：%1").arg(named.join(tr("，"))));
+}
+
+void GlobalHotkeys::portalFailed(const QString& why)
+{
+    portal_->deleteLater();
+    portal_ = nullptr;
+    if (useX11()) {
+        dropWindowKeys();
+        notice_ = IsWaylandSession() ? tr("桌面的全局快捷键不可用（%1）：F7–F10 只在 X11 窗口有焦点时全局有效").arg(why)
+                                     : tr("桌面的全局快捷键不可用（%1），改用 X11 按键抓取").arg(why);
+        emit wayChanged(notice_);
+        return;
+    }
+    notice_ = tr("桌面的全局快捷键不可用（%1）：F7–F10 仅在本窗口内有效").arg(why);
+    emit wayChanged(notice_);
+}
+
+bool GlobalHotkeys::useX11()
+{
+    grabber_ = X11HotkeyGrabber::forApplication([this](Hotkey key) { emitFromEventLoop(key); },
+                                                [this](Hotkey key) { emit released(key); });
+    if (!grabber_)
+        return false;
+    way_ = Way::X11;
+    for (Hotkey key : kHotkeys)
+        registered_[indexOf(key)] = grabber_->grab(key);
     return true;
+}
+
+void GlobalHotkeys::useWindow()
+{
+    way_ = Way::Window;
+    for (Hotkey key : kHotkeys) {
+        auto* shortcut = new QShortcut(QKeySequence(qtKey(key)), window_);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { emit pressed(key); });
+        shortcuts_.emplace_back(shortcut);
+        registered_[indexOf(key)] = true;
+    }
+}
+
+void GlobalHotkeys::dropWindowKeys()
+{
+    for (const QPointer<QShortcut>& shortcut : shortcuts_)
+        delete shortcut.data();
+    shortcuts_.clear();
 }
 
 // The grab's press arrives inside Qt's X event processing; a handler that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,37 +8,68 @@
 #include <memory>
 #include <vector>
 
+class PortalShortcuts;
 class QShortcut;
 class QWidget;
 class X11HotkeyGrabber;
 
 enum class Hotkey { F9, F10, F7, F8 };
 
-// F9, F10, F7 and F8 without modifiers, system-wide while this object lives.
-// On X11 they are grabbed on the root window (also with NumLock or CapsLock
-// on); a key another program holds is missing here. Where no global grab is
-// possible, they become application-wide shortcuts of `window`.
+// How the keys reach Cuemint, in the order of the `globalKeys` setting's
+// names: the portal on Wayland and X11 grabs elsewhere; the desktop's
+// GlobalShortcuts portal; grabs on the X11 root window; only while Cuemint
+// has the focus.
+enum class KeyWay { Auto, Portal, X11, Window };
+
+// F9, F10, F7 and F8 system-wide while this object lives, by the way the
+// setting asks for. X11 grabs take the root window's keys (also with NumLock
+// or CapsLock on); a key another program holds is missing. The portal asks
+// the desktop, which may ask the user and may assign other keys; its answer
+// comes later, and the keys work in the window meanwhile. Where a way is
+// missing or refused, the next one is taken (portal, X11, the window) and
+// wayChanged() says which and why.
 class GlobalHotkeys : public QObject {
     Q_OBJECT
 public:
-    explicit GlobalHotkeys(QWidget* window);
+    explicit GlobalHotkeys(QWidget* window, KeyWay way = KeyWay::Auto);
     ~GlobalHotkeys() override;   // releases the keys: they reach other programs again
 
-    bool isGlobal() const;                  // false after the fallback
+    bool isGlobal() const;                  // the keys come whatever has the focus
     bool isRegistered(Hotkey key) const;
-    QString fallbackNotice() const;         // empty unless fallen back
+    // What the user should keep seeing about the keys: that they work in the
+    // window only, or not the way asked for, or that the desktop gave other
+    // keys; empty while they work as asked.
+    QString fallbackNotice() const;
+    // What presses the key now, in the desktop's words where it assigned it.
+    QString triggerOf(Hotkey key) const;
 
 signals:
     void pressed(Hotkey key);
     // Only where the keys are global: a held key's release, once.
     void released(Hotkey key);
+    // The keys came to work another way; `status` says which way and why.
+    void wayChanged(const QString& status);
 
 private:
-    bool registerKey(QWidget* window, Hotkey key);
+    enum class Way { Portal, X11, Window };
+
+    void startPortal();
+    void portalBound(const QMap<QString, QString>& triggers);
+    void portalFailed(const QString& why);
+    bool useX11();
+    void useWindow();
+    void dropWindowKeys();
     void emitFromEventLoop(Hotkey key);
 
+    QWidget* window_;
+    Way way_ = Way::Window;
     std::unique_ptr<X11HotkeyGrabber> grabber_;
+    PortalShortcuts* portal_ = nullptr;   // a child, while it is the way asked for
     std::array<bool, 4> registered_{};
-    bool global_ = false;
+    std::array<QString, 4> triggers_;
+    QString notice_;
     std::vector<QPointer<QShortcut>> shortcuts_;   // owned by the window
 };
+
+// A Wayland session, where X11 grabs see only X11 windows' keys.
+bool IsWaylandSession();

@@ -13,6 +13,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   espeak-ng
+  dbus-daemon python3-dbus python3-gi
 )
 
 missing=()

@@ -75,15 +75,16 @@ Number ReadNumber(const QString& name, Number defaultValue, Number lowest, Numbe
     return defaultValue;
 }
 
-QString ReadRuleSetName(const QString& name, const QString& defaultValue, QStringList& problems)
+// One of the names in `choices`.
+QString ReadChoice(const QString& name, const QString& defaultValue, const QStringList& choices, QStringList& problems)
 {
     const std::optional<QString> text = StoredText(name, problems);
     if (!text)
         return defaultValue;
-    if (IsRuleSetName(*text))
+    if (choices.contains(*text))
         return *text;
     problems << QCoreApplication::translate("Preferences", "%1=%2：应为 %3 之一，改用默认值（%4）")
-                    .arg(name, *text, AllRuleSetNames().join(QStringLiteral(", ")), defaultValue);
+                    .arg(name, *text, choices.join(QStringLiteral(", ")), defaultValue);
     return defaultValue;
 }
 
@@ -117,9 +118,10 @@ Reading ReadStoredPreferences()
     read.playbackSpeed = ReadNumber(PreferenceNames::PlaybackSpeed, defaults.playbackSpeed, 0.5, 2.0, problems);
     read.audioStripShown = ReadSwitch(PreferenceNames::AudioStripShown, defaults.audioStripShown, problems);
     read.snapToShots = ReadSwitch(PreferenceNames::SnapToShots, defaults.snapToShots, problems);
-    read.ruleSet = ReadRuleSetName(PreferenceNames::RuleSetChoice, defaults.ruleSet, problems);
+    read.ruleSet = ReadChoice(PreferenceNames::RuleSetChoice, defaults.ruleSet, AllRuleSetNames(), problems);
     read.customRules = ReadCustomRules(defaults.customRules, problems);
     read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
+    read.globalKeys = ReadChoice(PreferenceNames::GlobalKeys, defaults.globalKeys, GlobalKeysChoices(), problems);
     return reading;
 }
 
@@ -129,6 +131,11 @@ QString SwitchText(bool on)
 }
 
 } // namespace
+
+QStringList GlobalKeysChoices()
+{
+    return {QStringLiteral("auto"), QStringLiteral("portal"), QStringLiteral("x11"), QStringLiteral("window")};
+}
 
 Preferences ReadPreferences()
 {
@@ -156,6 +163,7 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::HoldToSpot, SwitchText(preferences.holdToSpot));
     WriteStoreValue(PreferenceNames::SnapToShots, SwitchText(preferences.snapToShots));
     WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
+    WriteStoreValue(PreferenceNames::GlobalKeys, preferences.globalKeys);
     const RuleSet& custom = preferences.customRules;
     WriteStoreValue(PreferenceNames::RuleCharsPerSecond, QString::number(custom.maxCharsPerSecond.value_or(0), 'g', 4));
     WriteStoreValue(PreferenceNames::RuleCharsPerLine, QString::number(custom.maxCharsPerLine.value_or(0)));

@@ -3,6 +3,7 @@
 #include "delivery/RuleSet.h"
 
 #include <QString>
+#include <QStringList>
 
 // The user's preferences beyond the style, kept in the same settings store.
 // Unlike the style they survive restarts: start-up never resets them.
@@ -18,6 +19,7 @@ struct Preferences {
     QString ruleSet = RuleSetNames::None;       // the delivery rules cues are checked against
     RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
     bool holdToSpot = false;        // F9 held down marks the start, let go the end
+    QString globalKeys = QStringLiteral("auto");  // how F7–F10 come in: auto, portal, x11 or window
 
     bool operator==(const Preferences&) const = default;
 };
@@ -40,7 +42,12 @@ inline const QString RuleMaxDurationMs = QStringLiteral("ruleMaxDurationMs");
 inline const QString RuleMinGapFrames = QStringLiteral("ruleMinGapFrames");
 inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
 inline const QString HoldToSpot = QStringLiteral("holdToSpot");
+inline const QString GlobalKeys = QStringLiteral("globalKeys");
 }
+
+// The values `globalKeys` may take, the default first: "auto" (the portal on
+// a Wayland session, X11 grabs elsewhere), "portal", "x11", "window".
+QStringList GlobalKeysChoices();
 
 // A value that is missing, blank, out of its range or unreadable takes its
 // default; reading never throws. Switches read true/false, yes/no and 1/0 in

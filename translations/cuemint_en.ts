@@ -261,6 +261,10 @@
         <source>结束时间停在开始之后一帧：字幕不能短于一帧。</source>
         <translation>The end stopped one frame after the start: a cue cannot be shorter than a frame.</translation>
     </message>
+    <message>
+        <source>未导出：%1 是正在编辑的字幕文件。</source>
+        <translation>Not exported: %1 is the subtitle file being edited.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -413,6 +417,46 @@ Save as: export to another file.</translation>
     <message>
         <source>全局热键不可用：F7–F10 仅在本窗口内有效</source>
         <translation>No global hotkeys: F7–F10 work only in this window</translation>
+    </message>
+    <message>
+        <source>正在向桌面申请全局快捷键；在此之前 F7–F10 仅在本窗口内有效</source>
+        <translation>Asking the desktop for global shortcuts; until it answers, F7–F10 work only in this window</translation>
+    </message>
+    <message>
+        <source>按设置（globalKeys=window），F7–F10 仅在本窗口内有效</source>
+        <translation>As set (globalKeys=window), F7–F10 work only in this window</translation>
+    </message>
+    <message>
+        <source>（未分配）</source>
+        <translation>(not assigned)</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>桌面分配的全局快捷键：%1</source>
+        <translation>Global shortcuts the desktop assigned: %1</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>全局快捷键由桌面提供：%1</source>
+        <translation>Global shortcuts from the desktop: %1</translation>
+    </message>
+    <message>
+        <source>桌面的全局快捷键不可用（%1）：F7–F10 只在 X11 窗口有焦点时全局有效</source>
+        <translation>The desktop's global shortcuts are not available (%1): F7–F10 work only while an X11 window has the focus</translation>
+    </message>
+    <message>
+        <source>桌面的全局快捷键不可用（%1），改用 X11 按键抓取</source>
+        <translation>The desktop's global shortcuts are not available (%1); X11 key grabs are used instead</translation>
+    </message>
+    <message>
+        <source>桌面的全局快捷键不可用（%1）：F7–F10 仅在本窗口内有效</source>
+        <translation>The desktop's global shortcuts are not available (%1): F7–F10 work only in this window</translation>
     </message>
 </context>
 <context>
@@ -781,6 +825,41 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>%1×</source>
         <translation>%1×</translation>
+    </message>
+</context>
+<context>
+    <name>PortalShortcuts</name>
+    <message>
+        <source>标记本句开始</source>
+        <translation>Mark the start of the line</translation>
+    </message>
+    <message>
+        <source>标记本句结束</source>
+        <translation>Mark the end of the line</translation>
+    </message>
+    <message>
+        <source>修改全部字幕</source>
+        <translation>Edit all subtitles</translation>
+    </message>
+    <message>
+        <source>继续添加字幕</source>
+        <translation>Go on adding subtitles</translation>
+    </message>
+    <message>
+        <source>没有会话总线（D-Bus）</source>
+        <translation>there is no session bus (D-Bus)</translation>
+    </message>
+    <message>
+        <source>桌面没有开始全局快捷键会话</source>
+        <translation>the desktop did not start a global shortcuts session</translation>
+    </message>
+    <message>
+        <source>没有得到同意</source>
+        <translation>the shortcuts were not approved</translation>
+    </message>
+    <message>
+        <source>桌面没有绑定这些按键</source>
+        <translation>the desktop did not bind the keys</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "app/LineEntry.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureSession.h"
+#include "style/StyleSettingsStore.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -23,9 +24,12 @@
 // settings file in a temporary config folder, files in a temporary folder.
 class E2eApp {
 public:
-    E2eApp()
+    // `settings` go into the settings file before the window reads it.
+    explicit E2eApp(const QMap<QString, QString>& settings = {})
     {
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+            WriteStoreValue(setting.key(), setting.value());
         std::setlocale(LC_NUMERIC, "C");
         // The software x11 output: Xvfb has no GPU, and mesa's GL output breaks
         // the X connection when a second player is made in the same process.

@@ -1,0 +1,98 @@
+#include "Desktop.h"
+#include "E2eApp.h"
+#include "support/FakePortal.h"
+
+namespace {
+
+constexpr int Deadline = 15000;
+
+QString Status(const E2eApp& app)
+{
+    return app.control<QLabel>("statusLabel")->text();
+}
+
+} // namespace
+
+// On a Wayland desktop the keys come through its GlobalShortcuts portal:
+// here a stand-in portal on a private bus, pressing and letting go while
+// another program has the focus.
+class PortalKeysEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tapsThroughThePortalMarkALine();
+    void holdingThroughThePortalMarksALine();
+    void withoutAPortalTheKeysFallBackAndSaySo();
+};
+
+void PortalKeysEndToEndTest::initTestCase()
+{
+    if (qgetenv("DISPLAY").isEmpty())
+        QFAIL("needs the X server the test runner starts");
+}
+
+void PortalKeysEndToEndTest::tapsThroughThePortalMarkALine()
+{
+    FakePortal portal;
+    QVERIFY(portal.start(QStringLiteral("bind")));
+    E2eApp app({{QStringLiteral("globalKeys"), QStringLiteral("portal")}});
+    QVERIFY(app.exposed());
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
+    QTRY_VERIFY2_WITH_TIMEOUT(Status(app).contains(QStringLiteral("Shift+F7")), qPrintable(Status(app)), Deadline);
+    Desktop::OtherProgram other;
+    QVERIFY(other.isRunning());
+    other.takeFocus();
+
+    const CaptureState& state = app.session().state();
+    portal.press(QStringLiteral("mark-start"));
+    portal.release(QStringLiteral("mark-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state.startPos.has_value(), Deadline);
+    const double start = *state.startPos;
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > start + 1.0, Deadline);
+    portal.press(QStringLiteral("mark-end"));
+    portal.release(QStringLiteral("mark-end"));
+    QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, Deadline);
+    QVERIFY(*state.endPos > start + 0.9);
+}
+
+void PortalKeysEndToEndTest::holdingThroughThePortalMarksALine()
+{
+    FakePortal portal;
+    QVERIFY(portal.start(QStringLiteral("bind")));
+    E2eApp app({{QStringLiteral("globalKeys"), QStringLiteral("portal")}, {QStringLiteral("holdToSpot"), QStringLiteral("1")}});
+    QVERIFY(app.exposed());
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
+    QTRY_VERIFY2_WITH_TIMEOUT(Status(app).contains(QStringLiteral("Shift+F7")), qPrintable(Status(app)), Deadline);
+    Desktop::OtherProgram other;
+    QVERIFY(other.isRunning());
+    other.takeFocus();
+
+    const CaptureState& state = app.session().state();
+    portal.press(QStringLiteral("mark-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state.startPos.has_value(), Deadline);
+    const double start = *state.startPos;
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > start + 1.0, Deadline);
+    QVERIFY(!state.marksLocked);
+    portal.release(QStringLiteral("mark-start"));
+    QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, Deadline);
+    QVERIFY(*state.endPos > start + 0.9);
+}
+
+// Here X11 is there to fall back on: the keys stay global, and the status
+// says the portal was not.
+void PortalKeysEndToEndTest::withoutAPortalTheKeysFallBackAndSaySo()
+{
+    E2eApp app({{QStringLiteral("globalKeys"), QStringLiteral("portal")}});
+    QVERIFY(app.exposed());
+    QTRY_VERIFY2_WITH_TIMEOUT(Status(app).contains(QStringLiteral("X11")), qPrintable(Status(app)), Deadline);
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
+    Desktop::OtherProgram other;
+    QVERIFY(other.isRunning());
+    other.takeFocus();
+    Desktop::Key(QStringLiteral("F9"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startPos.has_value(), Deadline);
+}
+
+QTEST_MAIN(PortalKeysEndToEndTest)
+#include "PortalKeysEndToEndTest.moc"
