@@ -84,17 +84,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     ui->videoPanel->installEventFilter(this);
     for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton})
         button->setProperty(KeyTip, button->toolTip());
-    hotkeys_ = std::make_unique<GlobalHotkeys>(this, KeyWay(std::max<qsizetype>(0, GlobalKeysChoices().indexOf(ReadPreferences().globalKeys))));
-    connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
-    connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key) {
-        if (key == Hotkey::F9 && session_->awaitsStartKeyRelease())
-            runAction(CaptureAction::MarkEnd, [this] { session_->startKeyReleased(); });
-    });
-    hotkeyNotice_ = hotkeys_->fallbackNotice();
-    connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {
-        hotkeyNotice_ = hotkeys_->fallbackNotice();
-        showStatus(status);
-    });
+    startHotkeys(ReadPreferences().globalKeys);
 
     CapturePrompts prompts{
         [this](const QString& subtitlePath) { return AskToEditExistingFile(this, subtitlePath); },
@@ -261,12 +251,38 @@ void MainWindow::openSettingsDialog()
 
 void MainWindow::chooseSettings()
 {
-    SettingsDialog dialog(session_->preferences(), this);
+    QStringList keys;
+    for (Hotkey key : {Hotkey::F9, Hotkey::F10, Hotkey::F7, Hotkey::F8})
+        keys << hotkeys_->triggerOf(key);
+    SettingsDialog dialog(session_->preferences(), keys.join(QStringLiteral(", ")), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Preferences chosen = dialog.preferences();
+    const bool otherKeyWay = chosen.globalKeys != session_->preferences().globalKeys;
     session_->setPreferences(chosen);
     session_->setPlaybackSpeed(chosen.playbackSpeed);
+    if (otherKeyWay) {
+        startHotkeys(chosen.globalKeys);
+        showStatus(shownStatus_);
+    }
+}
+
+// The keys come the way `way` (a `globalKeys` value) asks; the keys of an
+// earlier way are let go first.
+void MainWindow::startHotkeys(const QString& way)
+{
+    hotkeys_.reset();
+    hotkeys_ = std::make_unique<GlobalHotkeys>(this, KeyWay(std::max<qsizetype>(0, GlobalKeysChoices().indexOf(way))));
+    connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
+    connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key) {
+        if (key == Hotkey::F9 && session_->awaitsStartKeyRelease())
+            runAction(CaptureAction::MarkEnd, [this] { session_->startKeyReleased(); });
+    });
+    hotkeyNotice_ = hotkeys_->fallbackNotice();
+    connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {
+        hotkeyNotice_ = hotkeys_->fallbackNotice();
+        showStatus(status);
+    });
 }
 
 // Hidden, the strip's room goes to the video.

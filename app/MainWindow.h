@@ -68,6 +68,7 @@ private:
     void applyDesignFonts();
     void connectControls();
     void connectSession();
+    void startHotkeys(const QString& way);
     void connectPreview();
     void connectPlayerMenu();
     void arrangeControls();

@@ -8,12 +8,13 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-SettingsDialog::SettingsDialog(const Preferences& preferences, QWidget* parent)
+SettingsDialog::SettingsDialog(const Preferences& preferences, const QString& keysNow, QWidget* parent)
     : QDialog(parent)
     , preferences_(preferences)
 {
@@ -25,6 +26,7 @@ SettingsDialog::SettingsDialog(const Preferences& preferences, QWidget* parent)
     layout->addWidget(timingGroup());
     layout->addWidget(playbackGroup());
     layout->addWidget(deliveryGroup());
+    layout->addWidget(keysGroup(keysNow));
     layout->addWidget(buttons);
 }
 
@@ -61,6 +63,26 @@ QGroupBox* SettingsDialog::timingGroup()
     form->addRow(tr("反应时间补偿："), reactionOffsetMs_);
     form->addRow(snapToShots_);
     form->addRow(holdToSpot_);
+    return group;
+}
+
+QGroupBox* SettingsDialog::keysGroup(const QString& keysNow)
+{
+    auto* group = new QGroupBox(tr("全局按键（F9、F10、F7、F8）"), this);
+    globalKeys_ = new QComboBox(group);
+    globalKeys_->setObjectName(QStringLiteral("globalKeys"));
+    const QStringList names = GlobalKeysChoices();
+    const QStringList shown{tr("自动：Wayland 上用桌面的快捷键门户，其他时候用 X11"), tr("桌面的快捷键门户"),
+                            tr("X11 按键抓取"), tr("只在本窗口内")};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        globalKeys_->addItem(shown.value(i), names[i]);
+    globalKeys_->setCurrentIndex(std::max<qsizetype>(0, names.indexOf(preferences_.globalKeys)));
+    auto* now = new QLabel(keysNow, group);
+    now->setObjectName(QStringLiteral("keysNow"));
+
+    auto* form = new QFormLayout(group);
+    form->addRow(tr("按键来自："), globalKeys_);
+    form->addRow(tr("现在的按键："), now);
     return group;
 }
 
@@ -171,5 +193,6 @@ Preferences SettingsDialog::preferences() const
     edited.snapToShots = snapToShots_->isChecked();
     edited.ruleSet = ruleSet_->currentData().toString();
     edited.customRules = customRules();
+    edited.globalKeys = globalKeys_->currentData().toString();
     return edited;
 }

@@ -17,7 +17,9 @@ class QSpinBox;
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(const Preferences& preferences, QWidget* parent);
+    // `keysNow` names what presses F9, F10, F7 and F8 now, as the desktop
+    // or the keyboard has them.
+    SettingsDialog(const Preferences& preferences, const QString& keysNow, QWidget* parent);
 
     Preferences preferences() const;
 
@@ -25,6 +27,7 @@ private:
     QGroupBox* timingGroup();
     QGroupBox* playbackGroup();
     QGroupBox* deliveryGroup();
+    QGroupBox* keysGroup(const QString& keysNow);
     RuleSet customRules() const;
 
     Preferences preferences_;
@@ -36,6 +39,7 @@ private:
     QCheckBox* audioStripShown_ = nullptr;
     QCheckBox* snapToShots_ = nullptr;
     QComboBox* ruleSet_ = nullptr;
+    QComboBox* globalKeys_ = nullptr;
     QGroupBox* customRules_ = nullptr;
     QDoubleSpinBox* ruleCharsPerSecond_ = nullptr;
     QSpinBox* ruleCharsPerLine_ = nullptr;

@@ -448,15 +448,15 @@ Save as: export to another file.</translation>
     </message>
     <message>
         <source>桌面的全局快捷键不可用（%1）：F7–F10 只在 X11 窗口有焦点时全局有效</source>
-        <translation>The desktop's global shortcuts are not available (%1): F7–F10 work only while an X11 window has the focus</translation>
+        <translation>The desktop&apos;s global shortcuts are not available (%1): F7–F10 work only while an X11 window has the focus</translation>
     </message>
     <message>
         <source>桌面的全局快捷键不可用（%1），改用 X11 按键抓取</source>
-        <translation>The desktop's global shortcuts are not available (%1); X11 key grabs are used instead</translation>
+        <translation>The desktop&apos;s global shortcuts are not available (%1); X11 key grabs are used instead</translation>
     </message>
     <message>
         <source>桌面的全局快捷键不可用（%1）：F7–F10 仅在本窗口内有效</source>
-        <translation>The desktop's global shortcuts are not available (%1): F7–F10 work only in this window</translation>
+        <translation>The desktop&apos;s global shortcuts are not available (%1): F7–F10 work only in this window</translation>
     </message>
 </context>
 <context>
@@ -1191,6 +1191,34 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>规则集：</source>
         <translation>Rule set:</translation>
+    </message>
+    <message>
+        <source>全局按键（F9、F10、F7、F8）</source>
+        <translation>Global keys (F9, F10, F7, F8)</translation>
+    </message>
+    <message>
+        <source>自动：Wayland 上用桌面的快捷键门户，其他时候用 X11</source>
+        <translation>Automatic: the desktop's shortcuts portal on Wayland, X11 elsewhere</translation>
+    </message>
+    <message>
+        <source>桌面的快捷键门户</source>
+        <translation>The desktop's shortcuts portal</translation>
+    </message>
+    <message>
+        <source>X11 按键抓取</source>
+        <translation>X11 key grabs</translation>
+    </message>
+    <message>
+        <source>只在本窗口内</source>
+        <translation>Only in this window</translation>
+    </message>
+    <message>
+        <source>按键来自：</source>
+        <translation>Keys come from:</translation>
+    </message>
+    <message>
+        <source>现在的按键：</source>
+        <translation>Keys now:</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,8 @@
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
+#include "app/SettingsDialog.h"
+
+#include <QComboBox>
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -19,6 +22,7 @@ private slots:
     void escapeTakesBackALoopingLinesMarks();
     void theTitleNamesTheSubtitleFile();
     void theEntryShowsTheWholeLine();
+    void theKeysWayIsChosenInTheSettings();
 };
 
 namespace {
@@ -154,6 +158,35 @@ void WindowTest::theEntryShowsTheWholeLine()
     entry->paste();
     QCOMPARE(entry->text(), QStringLiteral("one two"));
     QTRY_COMPARE(entry->height(), oneRow);
+}
+
+// Chosen in the settings, the way the keys come takes effect at once and
+// is the way they come after a restart.
+void WindowTest::theKeysWayIsChosenInTheSettings()
+{
+    const QString notice = QStringLiteral("globalKeys=window");
+    AppFixture app;
+    QAction* settings = nullptr;
+    for (QAction* action : app.form->findChild<QWidget*>(QStringLiteral("contentFrame"))->actions())
+        settings = action->text() == QStringLiteral("设置…") ? action : settings;
+    QVERIFY(settings);
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* way = dialog->findChild<QComboBox*>(QStringLiteral("globalKeys"));
+        way->setCurrentIndex(way->findData(QStringLiteral("window")));
+        dialog->accept();
+        answered = true;
+    });
+    settings->trigger();
+    QVERIFY(answered);
+    const auto status = [](const QWidget& window) { return window.findChild<QLabel*>(QStringLiteral("statusLabel"))->text(); };
+    QVERIFY2(status(*app.form).contains(notice), qPrintable(status(*app.form)));
+
+    app.form->close();
+    const MainWindow again([](QWidget*) { return std::make_unique<ScriptedPlayer>(); });
+    QVERIFY2(status(again).contains(notice), qPrintable(status(again)));
 }
 
 QTEST_MAIN(WindowTest)

@@ -30,7 +30,7 @@ void SettingsDialogRulesTest::customValuesFollowTheChoice()
     QFETCH(bool, customEnabled);
     Preferences given;
     given.customRules.maxCharsPerLine = 30;
-    SettingsDialog dialog(given, nullptr);
+    SettingsDialog dialog(given, QString(), nullptr);
     auto* ruleSet = dialog.findChild<QComboBox*>("ruleSet");
     auto* charsPerLine = dialog.findChild<QSpinBox*>("ruleCharsPerLine");
     QVERIFY(ruleSet && charsPerLine);

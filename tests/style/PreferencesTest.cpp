@@ -126,6 +126,10 @@ private slots:
         QTest::newRow("negative offset") << offset << "-1" << Preferences() << true;
         QTest::newRow("offset too large") << offset << "2001" << Preferences() << true;
         QTest::newRow("offset, blanks") << offset << " 250 " << with([](Preferences& p) { p.reactionOffsetMs = 250; }) << false;
+        const QString keys = PreferenceNames::GlobalKeys;
+        QTest::newRow("keys through the portal") << keys << "portal" << with([](Preferences& p) { p.globalKeys = "portal"; }) << false;
+        QTest::newRow("keys in the window") << keys << "window" << with([](Preferences& p) { p.globalKeys = "window"; }) << false;
+        QTest::newRow("keys some other way") << keys << "wayland" << Preferences() << true;
     }
 
     void numbersInRangeOrTheirDefault()

@@ -130,7 +130,7 @@ std::unique_ptr<QWidget> DialogFitTest::makeDialog(const QString& name) const
         return std::make_unique<MainWindow>([](QWidget*) { return std::make_unique<ScriptedPlayer>(); });
     if (name == u"style")
         return std::make_unique<StyleDialog>([](const SubtitleStyle&, TimeLineForm) {}, nullptr);
-    return std::make_unique<SettingsDialog>(Preferences{}, nullptr);
+    return std::make_unique<SettingsDialog>(Preferences{}, QStringLiteral("F9, F10, F7, F8"), nullptr);
 }
 
 void DialogFitTest::textsShowWholeWithoutOverlap_data()
