@@ -11,6 +11,17 @@ QString Status(const E2eApp& app)
     return app.control<QLabel>("statusLabel")->text();
 }
 
+// The clip open, the keys bound by the portal, and `other` in front.
+void OpenWithPortalKeys(E2eApp& app, Desktop::OtherProgram& other)
+{
+    QVERIFY(app.exposed());
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
+    // The stand-in desktop gives Shift+F7 for F7, which the status keeps saying.
+    QTRY_VERIFY2_WITH_TIMEOUT(Status(app).contains(QStringLiteral("Shift+F7")), qPrintable(Status(app)), Deadline);
+    QVERIFY(other.isRunning());
+    other.takeFocus();
+}
+
 } // namespace
 
 // On a Wayland desktop the keys come through its GlobalShortcuts portal:
@@ -37,12 +48,10 @@ void PortalKeysEndToEndTest::tapsThroughThePortalMarkALine()
     FakePortal portal;
     QVERIFY(portal.start(QStringLiteral("bind")));
     E2eApp app({{QStringLiteral("globalKeys"), QStringLiteral("portal")}});
-    QVERIFY(app.exposed());
-    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
-    QTRY_VERIFY2_WITH_TIMEOUT(Status(app).contains(QStringLiteral("Shift+F7")), qPrintable(Status(app)), Deadline);
     Desktop::OtherProgram other;
-    QVERIFY(other.isRunning());
-    other.takeFocus();
+    OpenWithPortalKeys(app, other);
+    if (QTest::currentTestFailed())
+        return;
 
     const CaptureState& state = app.session().state();
     portal.press(QStringLiteral("mark-start"));
@@ -61,12 +70,10 @@ void PortalKeysEndToEndTest::holdingThroughThePortalMarksALine()
     FakePortal portal;
     QVERIFY(portal.start(QStringLiteral("bind")));
     E2eApp app({{QStringLiteral("globalKeys"), QStringLiteral("portal")}, {QStringLiteral("holdToSpot"), QStringLiteral("1")}});
-    QVERIFY(app.exposed());
-    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
-    QTRY_VERIFY2_WITH_TIMEOUT(Status(app).contains(QStringLiteral("Shift+F7")), qPrintable(Status(app)), Deadline);
     Desktop::OtherProgram other;
-    QVERIFY(other.isRunning());
-    other.takeFocus();
+    OpenWithPortalKeys(app, other);
+    if (QTest::currentTestFailed())
+        return;
 
     const CaptureState& state = app.session().state();
     portal.press(QStringLiteral("mark-start"));
