@@ -274,9 +274,9 @@ void MainWindow::startHotkeys(const QString& way)
     hotkeys_.reset();
     hotkeys_ = std::make_unique<GlobalHotkeys>(this, KeyWay(std::max<qsizetype>(0, GlobalKeysChoices().indexOf(way))));
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
-    connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key) {
+    connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key, qint64 lagMs) {
         if (key == Hotkey::F9 && session_->awaitsStartKeyRelease())
-            runAction(CaptureAction::MarkEnd, [this] { session_->startKeyReleased(); });
+            runAction(CaptureAction::MarkEnd, [this, lagMs] { session_->startKeyReleased(lagMs); });
     });
     hotkeyNotice_ = hotkeys_->fallbackNotice();
     connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {

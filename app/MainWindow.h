@@ -44,7 +44,8 @@ public:
     void openVideoFromOutside(const QString& path);
     void commitCue(int key);
     void reviewCaretCue();
-    void handleHotkey(Hotkey key);
+    // `lagMs`: how long ago the key went down, for a mark at that moment.
+    void handleHotkey(Hotkey key, qint64 lagMs = 0);
     void openStyleDialog();
     // The cues drawn over the video, hidden or shown (Ctrl+P, the video's menu).
     void setPreviewShown(bool shown);

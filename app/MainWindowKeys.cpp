@@ -15,17 +15,17 @@ constexpr double StripZoomStep = 1.5;
 
 } // namespace
 
-void MainWindow::handleHotkey(Hotkey key)
+void MainWindow::handleHotkey(Hotkey key, qint64 lagMs)
 {
     switch (key) {
     case Hotkey::F9:
-        runAction(CaptureAction::MarkStart, [this] {
-            session_->markStart();
+        runAction(CaptureAction::MarkStart, [this, lagMs] {
+            session_->markStart(lagMs);
             ui->startTimeButton->setFocus();
         });
         break;
     case Hotkey::F10:
-        runAction(CaptureAction::MarkEnd, [this] { session_->markEnd(); });
+        runAction(CaptureAction::MarkEnd, [this, lagMs] { session_->markEnd(lagMs); });
         break;
     case Hotkey::F7:
         runAction(CaptureAction::EditMode, [this] { session_->enterEditMode(); });

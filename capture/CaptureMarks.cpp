@@ -58,7 +58,20 @@ void CaptureSession::showPosition(const QString& text)
     emit positionShown(text);
 }
 
-void CaptureSession::markStart()
+// The media time moves at the playback speed, and only while it plays.
+std::pair<double, QString> CaptureSession::keyMoment(qint64 keyLagMs)
+{
+    const bool playing = player_->playState() == PlayState::Playing;
+    const QString nowText = currentTimecode();
+    if (!playing || keyLagMs <= 0)
+        return {player_->position().seconds, nowText};
+    // The last report may be as late as the key: the player is asked.
+    const double now = player_->positionNow().seconds;
+    const double then = std::max(0.0, now - keyLagMs / 1000.0 * player_->speed());
+    return {then, MarkText(then)};
+}
+
+void CaptureSession::markStart(qint64 keyLagMs)
 {
     if (!allowedNow(CaptureAction::MarkStart))
         return;
@@ -68,6 +81,7 @@ void CaptureSession::markStart()
         startKeyHeldFrom_ = player_->position().seconds;
     // Playback started from the player's own controls is marked where it is.
     const bool fromTheVeryStart = player_->position().seconds < 0.001;
+    const bool wasPlaying = player_->playState() == PlayState::Playing;
     player_->play();
     const QString start = state_.startText;
     if (fromTheVeryStart && (TrimControl(start) == NoPositionText || start == NoTimeText)) {
@@ -75,29 +89,27 @@ void CaptureSession::markStart()
         state_.startPos = player_->position().seconds + 0.00101;
         state_.startText = FirstStartText;
     } else {
-        const QString keyText = currentTimecode();
-        const double key = player_->position().seconds;
+        const auto [key, keyText] = keyMoment(wasPlaying ? keyLagMs : 0);
         const Mark mark = placeMark(key, MarkKind::Start);
         state_.startText = mark.seconds == key ? keyText : MarkText(mark.seconds);
         state_.startPos = mark.seconds;
     }
 }
 
-void CaptureSession::startKeyReleased()
+void CaptureSession::startKeyReleased(qint64 keyLagMs)
 {
     const auto heldFrom = std::exchange(startKeyHeldFrom_, std::nullopt);
     if (heldFrom && player_->position().seconds - *heldFrom >= MinimumHoldSeconds)
-        markEnd();
+        markEnd(keyLagMs);
 }
 
-void CaptureSession::markEnd()
+void CaptureSession::markEnd(qint64 keyLagMs)
 {
     startKeyHeldFrom_.reset();
     if (!allowedNow(CaptureAction::MarkEnd))
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    const double key = player_->position().seconds;
-    const QString keyText = currentTimecode();
+    const auto [key, keyText] = keyMoment(keyLagMs);
     const Mark mark = placeMark(key, MarkKind::End);
     const QString end = mark.seconds == key ? keyText : MarkText(mark.seconds);
     if (!EndsAfterStart(state_.startText, end)) {

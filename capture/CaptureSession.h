@@ -103,12 +103,15 @@ public:
 
     void startUp();
     void openVideo(const QString& path);
-    void markStart();
-    void markEnd();
+    // `keyLagMs`: how long ago the key went down. While the video plays the
+    // mark is taken where it was then, not where it is once Cuemint gets
+    // round to the key.
+    void markStart(qint64 keyLagMs = 0);
+    void markEnd(qint64 keyLagMs = 0);
     // With hold-to-spot, a start waits for its key to be let go, which marks
     // the end; a tap (let go within MinimumHoldSeconds) marks the start alone.
     bool awaitsStartKeyRelease() const { return startKeyHeldFrom_.has_value(); }
-    void startKeyReleased();
+    void startKeyReleased(qint64 keyLagMs = 0);
     static constexpr double MinimumHoldSeconds = 0.3;
     // While a line loops: its marks free again (the typed text stays) and
     // playback going on from its start, for F9 and F10 to mark it anew.
@@ -234,6 +237,9 @@ private:
     void loopRetimedCue(qint64 startMs, qint64 endMs);
     qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
     BackupResult keepOldFile(const QString& path);
+    // The mark's key time and its text: now, or `keyLagMs` earlier in the
+    // video while it plays.
+    std::pair<double, QString> keyMoment(qint64 keyLagMs);
     std::pair<qint64, qint64> retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds);
 
     std::unique_ptr<MediaPlayer> player_;

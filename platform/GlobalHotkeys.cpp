@@ -95,13 +95,16 @@ void GlobalHotkeys::startPortal()
     connect(portal_, &PortalShortcuts::triggersChanged, this, [this](const QMap<QString, QString>& triggers) {
         portalBound(triggers);
     });
-    connect(portal_, &PortalShortcuts::pressed, this, [this](Hotkey key) {
+    // The desktop's clock is its own: set against ours by its deliveries.
+    connect(portal_, &PortalShortcuts::pressed, this, [this](Hotkey key, quint64 stampMs) {
+        portalClock_.seen(qint64(stampMs), KeyClock::nowMs());
         if (way_ == Way::Portal)
-            emit pressed(key);
+            emit pressed(key, portalClock_.lagMs(qint64(stampMs), KeyClock::nowMs()));
     });
-    connect(portal_, &PortalShortcuts::released, this, [this](Hotkey key) {
+    connect(portal_, &PortalShortcuts::released, this, [this](Hotkey key, quint64 stampMs) {
+        portalClock_.seen(qint64(stampMs), KeyClock::nowMs());
         if (way_ == Way::Portal)
-            emit released(key);
+            emit released(key, portalClock_.lagMs(qint64(stampMs), KeyClock::nowMs()));
     });
     portal_->start();
 }
@@ -143,8 +146,9 @@ void GlobalHotkeys::portalFailed(const QString& why)
 
 bool GlobalHotkeys::useX11()
 {
-    grabber_ = X11HotkeyGrabber::forApplication([this](Hotkey key) { emitFromEventLoop(key); },
-                                                [this](Hotkey key) { emit released(key); });
+    grabber_ = X11HotkeyGrabber::forApplication(
+        [this](Hotkey key, std::uint32_t serverTime) { emitFromEventLoop(key, serverTime); },
+        [this](Hotkey key, std::uint32_t serverTime) { emit released(key, grabber_->lagMs(serverTime)); });
     if (!grabber_)
         return false;
     way_ = Way::X11;
@@ -159,7 +163,7 @@ void GlobalHotkeys::useWindow()
     for (Hotkey key : kHotkeys) {
         auto* shortcut = new QShortcut(QKeySequence(qtKey(key)), window_);
         shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, key] { emit pressed(key); });
+        connect(shortcut, &QShortcut::activated, this, [this, key] { emit pressed(key, 0); });
         shortcuts_.emplace_back(shortcut);
         registered_[indexOf(key)] = true;
     }
@@ -174,7 +178,8 @@ void GlobalHotkeys::dropWindowKeys()
 
 // The grab's press arrives inside Qt's X event processing; a handler that
 // opens a modal dialog should run from the event loop instead, as any click.
-void GlobalHotkeys::emitFromEventLoop(Hotkey key)
+void GlobalHotkeys::emitFromEventLoop(Hotkey key, std::uint32_t serverTime)
 {
-    QMetaObject::invokeMethod(this, [this, key] { emit pressed(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, key, serverTime] { emit pressed(key, grabber_ ? grabber_->lagMs(serverTime) : 0); },
+                              Qt::QueuedConnection);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/KeyClock.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,9 +47,11 @@ public:
     QString triggerOf(Hotkey key) const;
 
 signals:
-    void pressed(Hotkey key);
+    // `lagMs`: how long ago the key went down, where its source says (the X
+    // server's or the desktop's time on it); 0 where nothing tells.
+    void pressed(Hotkey key, qint64 lagMs);
     // Only where the keys are global: a held key's release, once.
-    void released(Hotkey key);
+    void released(Hotkey key, qint64 lagMs);
     // The keys came to work another way; `status` says which way and why.
     void wayChanged(const QString& status);
 
@@ -59,7 +64,7 @@ private:
     bool useX11();
     void useWindow();
     void dropWindowKeys();
-    void emitFromEventLoop(Hotkey key);
+    void emitFromEventLoop(Hotkey key, std::uint32_t serverTime);
 
     QWidget* window_;
     Way way_ = Way::Window;
@@ -68,6 +73,7 @@ private:
     std::array<bool, 4> registered_{};
     std::array<QString, 4> triggers_;
     QString notice_;
+    KeyClock portalClock_;
     std::vector<QPointer<QShortcut>> shortcuts_;   // owned by the window
 };
 

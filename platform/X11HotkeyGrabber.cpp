@@ -5,6 +5,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 // Xlib's macros clash with Qt's names, so it comes last.
@@ -22,6 +23,17 @@ constexpr std::uint16_t kKeyModifierBits = 0x00ff;
 std::size_t indexOf(Hotkey key)
 {
     return static_cast<std::size_t>(key);
+}
+
+// The server's time on the events that carry one: keys, buttons, motion,
+// crossings (one layout) and property changes.
+std::optional<std::uint32_t> ServerTimeOf(const void* message, std::uint8_t type)
+{
+    if (type >= XCB_KEY_PRESS && type <= XCB_LEAVE_NOTIFY)
+        return static_cast<const xcb_key_press_event_t*>(message)->time;
+    if (type == XCB_PROPERTY_NOTIFY)
+        return static_cast<const xcb_property_notify_event_t*>(message)->time;
+    return std::nullopt;
 }
 
 std::uint16_t numLockMask(Display* display)
@@ -104,6 +116,8 @@ bool X11HotkeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
+    if (const auto stamp = ServerTimeOf(message, type))
+        clock_.seen(*stamp, KeyClock::nowMs());
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     // Press and release events share one layout.
@@ -136,7 +150,7 @@ void X11HotkeyGrabber::pressed(const Grab& grab, std::uint32_t time)
     releasedAt_[index].reset();
     const bool alreadyHeld = std::exchange(held_[index], true);
     if (!alreadyHeld && !repeatAfterRelease)
-        onPress_(grab.key);
+        onPress_(grab.key, time);
 }
 
 void X11HotkeyGrabber::released(const Grab& grab, std::uint32_t time)
@@ -159,7 +173,7 @@ void X11HotkeyGrabber::reportReleaseUnlessRepeated(Hotkey key, std::uint32_t tim
     if (releasedAt_[index] != time)
         return;
     releasedAt_[index].reset();
-    onRelease_(key);
+    onRelease_(key, time);
 }
 
 std::vector<std::uint16_t> X11HotkeyGrabber::lockVariants() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GlobalHotkeys.h"
+#include "platform/KeyClock.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
@@ -20,9 +21,10 @@ struct xcb_connection_t;
 // a release followed by a press of the same key at the same time is a repeat.
 class X11HotkeyGrabber : public QAbstractNativeEventFilter {
 public:
-    using PressHandler = std::function<void(Hotkey)>;
+    // With the server's time of the key (see lagMs()).
+    using PressHandler = std::function<void(Hotkey, std::uint32_t serverTime)>;
     // Called from inside Qt's event processing, like the press handler.
-    using ReleaseHandler = std::function<void(Hotkey)>;
+    using ReleaseHandler = std::function<void(Hotkey, std::uint32_t serverTime)>;
 
     // Null unless the application runs on X11.
     static std::unique_ptr<X11HotkeyGrabber> forApplication(PressHandler onPress, ReleaseHandler onRelease);
@@ -32,6 +34,10 @@ public:
     bool grab(Hotkey key);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    // How long ago, now, the server stamped `serverTime`: the server's clock
+    // is set against ours by every timestamped event Qt reads.
+    qint64 lagMs(std::uint32_t serverTime) const { return clock_.lagMs(serverTime, KeyClock::nowMs()); }
 
 private:
     struct Grab {
@@ -63,4 +69,5 @@ private:
     std::array<std::optional<std::uint32_t>, 4> releasedAt_{};
     // Their reports die with this grabber.
     QObject pendingReleases_;
+    KeyClock clock_;
 };

@@ -40,6 +40,9 @@ public:
     // Seconds from the start (0 with no media) and their text, from one
     // reading. Right after a seek it reports the seek's target.
     virtual PositionReading position() const = 0;
+    // The position this moment, asked of the player itself rather than
+    // taken from its last report; for a time that must not lag behind.
+    virtual PositionReading positionNow() const { return position(); }
     // Exact seek; a playing player plays on. Asked before the media has
     // loaded, it takes effect once it has.
     virtual void seek(double seconds) = 0;

@@ -206,6 +206,15 @@ PositionReading MpvPlayer::position() const
     return d->readPosition();
 }
 
+// A seek under way still answers with its target.
+PositionReading MpvPlayer::positionNow() const
+{
+    if (d->media != Media::Loaded || d->seekTarget)
+        return d->readPosition();
+    const double seconds = qMax(0.0, d->mpv->getDouble("time-pos").value_or(d->timePos));
+    return {PositionText(seconds), seconds};
+}
+
 void MpvPlayer::setSpeed(double speed)
 {
     d->speed = speed;

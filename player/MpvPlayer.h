@@ -25,6 +25,7 @@ public:
     void pause() override;
     void stop() override;
     PositionReading position() const override;
+    PositionReading positionNow() const override;
     void seek(double seconds) override;
     void setSpeed(double speed) override;
     double speed() const override;

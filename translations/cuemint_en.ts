@@ -1198,11 +1198,11 @@ Overwrite: replace the file on disk with your version.</translation>
     </message>
     <message>
         <source>自动：Wayland 上用桌面的快捷键门户，其他时候用 X11</source>
-        <translation>Automatic: the desktop's shortcuts portal on Wayland, X11 elsewhere</translation>
+        <translation>Automatic: the desktop&apos;s shortcuts portal on Wayland, X11 elsewhere</translation>
     </message>
     <message>
         <source>桌面的快捷键门户</source>
-        <translation>The desktop's shortcuts portal</translation>
+        <translation>The desktop&apos;s shortcuts portal</translation>
     </message>
     <message>
         <source>X11 按键抓取</source>

@@ -1,6 +1,7 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 #include "support/RecordingPrompts.h"
+#include "player/PositionText.h"
 #include "support/ScriptedPlayer.h"
 #include "style/StyleSettingsStore.h"
 #include "support/TestFiles.h"
@@ -29,6 +30,8 @@ private slots:
     void anEndNoLaterThanItsStartIsRefused_data();
     void anEndNoLaterThanItsStartIsRefused();
     void aWrongMarkIsRedoneWhileItsLineLoops();
+    void aMarkIsTakenWhereTheKeyWentDown_data();
+    void aMarkIsTakenWhereTheKeyWentDown();
     void actionsSayWhetherTheyMayRun_data();
     void actionsSayWhetherTheyMayRun();
     void unreadableSettingsAreMovedAside_data();
@@ -71,6 +74,44 @@ void CaptureSessionTest::init()
     questionOpen_ = false;
     session_ = std::make_unique<CaptureSession>(std::move(player), std::move(prompts));
     session_->startUp();
+}
+
+void CaptureSessionTest::aMarkIsTakenWhereTheKeyWentDown_data()
+{
+    QTest::addColumn<bool>("playing");
+    QTest::addColumn<double>("speed");
+    QTest::addColumn<qint64>("lagMs");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::newRow("playing") << true << 1.0 << qint64(300) << 9.7 << 11.7;
+    QTest::newRow("twice as fast") << true << 2.0 << qint64(300) << 9.4 << 11.4;
+    QTest::newRow("no lag known") << true << 1.0 << qint64(0) << 10.0 << 12.0;
+    // A paused video was where it is now when the key went down.
+    QTest::newRow("paused") << false << 1.0 << qint64(300) << 10.0 << 12.0;
+}
+
+// The key went down `lagMs` before Cuemint got round to it (a busy
+// machine): the mark is where the video was then.
+void CaptureSessionTest::aMarkIsTakenWhereTheKeyWentDown()
+{
+    QFETCH(bool, playing);
+    QFETCH(double, speed);
+    QFETCH(qint64, lagMs);
+    QFETCH(double, start);
+    QFETCH(double, end);
+    open();
+    player_->seconds = 9.0;
+    session_->markStart();
+    player_->playbackSpeed = speed;
+    player_->playing = playing;
+    player_->seconds = 10.0;
+    session_->markStart(lagMs);
+    QCOMPARE(*session_->state().startPos, start);
+    QCOMPARE(session_->state().startText, FormatTimecode(PositionText(start), start));
+    player_->playing = playing;
+    player_->seconds = 12.0;
+    session_->markEnd(lagMs);
+    QCOMPARE(*session_->state().endPos, end);
 }
 
 void CaptureSessionTest::aLineIsMarkedLoopedAndCommittedOnReports()

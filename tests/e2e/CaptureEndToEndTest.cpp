@@ -3,6 +3,8 @@
 #include "style/StylePrefixes.h"
 #include "document/Timecode.h"
 
+#include <QThread>
+
 
 namespace {
 
@@ -23,6 +25,7 @@ private slots:
     void initTestCase();
     void hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus();
     void cuesAreTypedIntoTheFile();
+    void aKeyHandledLateMarksWhereItWentDown();
 };
 
 void CaptureEndToEndTest::initTestCase()
@@ -81,6 +84,30 @@ void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
         expected += CueBlock(expected.isEmpty() ? 1 : 2, times.first, times.second, text);
         QCOMPARE(ReadBytes(app.form->session().state().subtitlePath), expected);
     }
+}
+
+// A machine too busy to handle F10 at once: Cuemint gets round to it 700 ms
+// late, while the video plays on, and still marks where the key went down.
+void CaptureEndToEndTest::aKeyHandledLateMarksWhereItWentDown()
+{
+    E2eApp app;
+    QVERIFY(app.exposed());
+    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
+    const CaptureState& state = app.session().state();
+    Desktop::Key(QStringLiteral("F9"));
+    QTRY_VERIFY_WITH_TIMEOUT(state.startPos.has_value(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > *state.startPos + 1.5, 15000);
+
+    const double pressedAt = app.player().positionNow().seconds;
+    QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F10")}));
+    // Busy: the key waits in the queue meanwhile.
+    QThread::msleep(700);
+    const double handledAt = app.player().positionNow().seconds;
+    QVERIFY(handledAt > pressedAt + 0.6);
+    QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, 15000);
+    const QString seen = QStringLiteral("pressed at %1, handled at %2, marked %3").arg(pressedAt).arg(handledAt).arg(*state.endPos);
+    qInfo("%s", qPrintable(seen));
+    QVERIFY2(*state.endPos < pressedAt + 0.35, qPrintable(seen));
 }
 
 QTEST_MAIN(CaptureEndToEndTest)

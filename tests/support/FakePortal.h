@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QProcess>
@@ -28,8 +29,9 @@ public:
         process_.waitForFinished();
     }
 
-    void press(const QString& id, quint64 timestamp = 0) { control(QStringLiteral("Press"), id, timestamp); }
-    void release(const QString& id, quint64 timestamp = 0) { control(QStringLiteral("Release"), id, timestamp); }
+    // At `timestamp` on the desktop's clock, by default now.
+    void press(const QString& id, quint64 timestamp = Now()) { control(QStringLiteral("Press"), id, timestamp); }
+    void release(const QString& id, quint64 timestamp = Now()) { control(QStringLiteral("Release"), id, timestamp); }
     void reassign(const QString& id, const QString& trigger)
     {
         interface().call(QStringLiteral("Reassign"), id, trigger);
@@ -40,6 +42,7 @@ public:
     }
 
 private:
+    static quint64 Now() { return quint64(QDateTime::currentMSecsSinceEpoch()); }
     QDBusInterface interface()
     {
         return {QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
