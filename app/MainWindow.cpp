@@ -50,7 +50,9 @@ bool isSoftLineBreak(const QKeyEvent& key)
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
 }
 
-// The tip a mark button has of its own, kept apart from why it is greyed.
+// The tip a key's button has of its own, and that tip with the key the
+// desktop gave in its place, kept apart from why the button is greyed.
+constexpr const char* OwnTip = "ownTip";
 constexpr const char* KeyTip = "keyTip";
 
 bool AskToEditExistingFile(QWidget* parent, const QString& subtitlePath)
@@ -82,8 +84,8 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     ui->setupUi(this);
     ui->documentView->hide();
     ui->videoPanel->installEventFilter(this);
-    for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton})
-        button->setProperty(KeyTip, button->toolTip());
+    for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton, ui->editButton, ui->continueButton})
+        button->setProperty(OwnTip, button->toolTip());
     startHotkeys(ReadPreferences().globalKeys);
 
     CapturePrompts prompts{
@@ -281,8 +283,27 @@ void MainWindow::startHotkeys(const QString& way)
     hotkeyNotice_ = hotkeys_->fallbackNotice();
     connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {
         hotkeyNotice_ = hotkeys_->fallbackNotice();
+        showKeyTips();
         showStatus(status);
     });
+    showKeyTips();
+}
+
+// A key the desktop gave in place of the one asked for is named under the
+// button's own tip.
+void MainWindow::showKeyTips()
+{
+    const std::pair<QPushButton*, Hotkey> buttons[] = {{ui->startTimeButton, Hotkey::F9}, {ui->endTimeButton, Hotkey::F10},
+                                                       {ui->editButton, Hotkey::F7}, {ui->continueButton, Hotkey::F8}};
+    for (const auto& [button, key] : buttons) {
+        QString tip = button->property(OwnTip).toString();
+        if (const QString other = hotkeys_->otherTriggerOf(key); !other.isEmpty())
+            tip += u'\n' + tr("桌面分配的按键：%1").arg(other);
+        button->setProperty(KeyTip, tip);
+        button->setToolTip(tip);
+    }
+    if (session_)
+        showState();
 }
 
 // Hidden, the strip's room goes to the video.

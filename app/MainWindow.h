@@ -70,6 +70,7 @@ private:
     void connectControls();
     void connectSession();
     void startHotkeys(const QString& way);
+    void showKeyTips();
     void connectPreview();
     void connectPlayerMenu();
     void arrangeControls();

@@ -87,6 +87,12 @@ QString GlobalHotkeys::triggerOf(Hotkey key) const
     return triggers_[indexOf(key)];
 }
 
+QString GlobalHotkeys::otherTriggerOf(Hotkey key) const
+{
+    const QString& trigger = triggers_[indexOf(key)];
+    return trigger == keyName(key) ? QString() : trigger;
+}
+
 void GlobalHotkeys::startPortal()
 {
     portal_ = new PortalShortcuts(this);
@@ -122,7 +128,7 @@ void GlobalHotkeys::portalBound(const QMap<QString, QString>& triggers)
         triggers_[indexOf(key)] = trigger.isEmpty() ? tr("（未分配）") : trigger;
         const QString pair = tr("%1 → %2").arg(keyName(key), triggers_[indexOf(key)]);
         named << pair;
-        if (triggers_[indexOf(key)] != keyName(key))
+        if (!otherTriggerOf(key).isEmpty())
             moved << pair;
     }
     notice_ = moved.isEmpty() ? QString() : tr("桌面分配的全局快捷键：%1").arg(moved.join(tr("，")));

@@ -45,6 +45,8 @@ public:
     QString fallbackNotice() const;
     // What presses the key now, in the desktop's words where it assigned it.
     QString triggerOf(Hotkey key) const;
+    // The desktop's key where it gave another than the one asked for; else empty.
+    QString otherTriggerOf(Hotkey key) const;
 
 signals:
     // `lagMs`: how long ago the key went down, where its source says (the X

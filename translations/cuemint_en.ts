@@ -678,6 +678,10 @@ Save as: export to another file.</translation>
         <source>放入的文字含有空字符（NUL），已去掉：Cuemint 不写入空字符。</source>
         <translation>The text put in held NUL characters, which were left out: Cuemint never writes them.</translation>
     </message>
+    <message>
+        <source>桌面分配的按键：%1</source>
+        <translation>Key the desktop assigned: %1</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>

@@ -53,6 +53,10 @@ void PortalKeysEndToEndTest::tapsThroughThePortalMarkALine()
     if (QTest::currentTestFailed())
         return;
 
+    // Also under the button of the key it stands for.
+    QVERIFY2(app.button("editButton")->toolTip().contains(QStringLiteral("Shift+F7")), qPrintable(app.button("editButton")->toolTip()));
+    QVERIFY(!app.button("startTimeButton")->toolTip().contains(QStringLiteral("Shift")));
+
     const CaptureState& state = app.session().state();
     portal.press(QStringLiteral("mark-start"));
     portal.release(QStringLiteral("mark-start"));
