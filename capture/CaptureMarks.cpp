@@ -10,6 +10,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -67,7 +68,8 @@ std::pair<double, QString> CaptureSession::keyMoment(qint64 keyLagMs)
         return {player_->position().seconds, nowText};
     // The last report may be as late as the key: the player is asked.
     const double now = player_->positionNow().seconds;
-    const double then = std::max(0.0, now - keyLagMs / 1000.0 * player_->speed());
+    // Whole milliseconds, as the time text has them.
+    const double then = std::max(0.0, std::round((now - keyLagMs / 1000.0 * player_->speed()) * 1000.0) / 1000.0);
     return {then, MarkText(then)};
 }
 

@@ -4,6 +4,7 @@
 #include "document/Timecode.h"
 
 #include <QThread>
+#include <cmath>
 
 
 namespace {
@@ -60,7 +61,8 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     const QString end = app.edit("endTimeField")->text();
     QCOMPARE(end.size(), 12);
-    QCOMPARE(ParseTimecode(end).value_or(-1), app.form->session().state().endPos);
+    // The time text cuts the mark to the millisecond.
+    QVERIFY(std::abs(ParseTimecode(end).value_or(-1) - app.form->session().state().endPos.value_or(-2)) < 0.001);
     QVERIFY(app.form->session().state().endPos > 1.5);
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
 
