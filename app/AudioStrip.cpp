@@ -237,8 +237,7 @@ void AudioStrip::contextMenuEvent(QContextMenuEvent* event)
     snapping->setChecked(session_.preferences().snapToSpeech);
     connect(snapping, &QAction::toggled, this,
             [this](bool on) { changePreferences([on](Preferences& preferences) { preferences.snapToSpeech = on; }); });
-    connect(menu.addAction(tr("隐藏音频条")), &QAction::triggered, this,
-            [this] { changePreferences([](Preferences& preferences) { preferences.audioStripShown = false; }); });
+    connect(menu.addAction(tr("隐藏音频条")), &QAction::triggered, this, &AudioStrip::hideWanted);
     menu.addSeparator();
     connect(menu.addAction(tr("设置…")), &QAction::triggered, this, &AudioStrip::settingsWanted);
     menu.exec(event->globalPos());

@@ -36,6 +36,10 @@ public:
 
 signals:
     void settingsWanted();
+    void hideWanted();
+    // A mark of the looping line, or a cue's edge by where its time line lies, let go at `seconds`.
+    void markDragged(CueEdge edge, double seconds);
+    void cueEdgeDragged(qsizetype timeLineBegin, CueEdge edge, double seconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,7 +1,6 @@
 #include "app/AudioStrip.h"
 
 #include "app/ProblemTexts.h"
-#include "platform/ErrorReport.h"
 #include "shots/ShotRules.h"
 
 #include <QMouseEvent>
@@ -110,12 +109,10 @@ void AudioStrip::mouseReleaseEvent(QMouseEvent* event)
     dropDrag();
     if (to == grip.seconds)
         return;
-    RunReported(this, [this, &grip, to] {
-        if (grip.kind == Grip::Kind::Mark)
-            session_.moveMark(grip.edge, to);
-        else
-            session_.moveCueEdge(grip.timeLineBegin, grip.edge, to);
-    });
+    if (grip.kind == Grip::Kind::Mark)
+        emit markDragged(grip.edge, to);
+    else
+        emit cueEdgeDragged(grip.timeLineBegin, grip.edge, to);
 }
 
 void AudioStrip::dropDrag()

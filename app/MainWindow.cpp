@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "app/ActionTable.h"
 #include "app/AudioStrip.h"
+#include "app/ChosenKeys.h"
 #include "app/SettingsDialog.h"
 #include "app/CloseQuestion.h"
 #include "app/LineEntry.h"
@@ -50,8 +52,9 @@ bool isSoftLineBreak(const QKeyEvent& key)
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
 }
 
-// The tip a key's button has of its own, and that tip with the key the
-// desktop gave in its place, kept apart from why the button is greyed.
+// The text and tip a key's button has of its own, and that tip with the key
+// the desktop gave in its place, kept apart from why the button is greyed.
+constexpr const char* OwnText = "ownText";
 constexpr const char* OwnTip = "ownTip";
 constexpr const char* KeyTip = "keyTip";
 
@@ -85,8 +88,10 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     ui->documentView->hide();
     ui->videoPanel->installEventFilter(this);
     for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton, ui->editButton, ui->continueButton})
+    {
+        button->setProperty(OwnText, button->text());
         button->setProperty(OwnTip, button->toolTip());
-    startHotkeys(ReadPreferences().globalKeys);
+    }
 
     CapturePrompts prompts{
         [this](const QString& subtitlePath) { return AskToEditExistingFile(this, subtitlePath); },
@@ -105,6 +110,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
         makePlayerLater_ = std::move(makePlayer);
     if (MediaPlayer* player = session_->player())
         player->setDisplayRect(ui->videoPanel->contentsRect());
+    addActions();
     setAcceptDrops(true);
     showDocumentInView();
     applyDesignFonts();
@@ -114,7 +120,8 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectPreview();
     connectAudioStrip();
     connectDelivery();
-    addWindowActions();
+    makeKeyActions();
+    startHotkeys();
     showState();
     // The hotkey notice shows from the start, before the player first reports.
     showStatus(session_->player() ? session_->player()->status() : QString());
@@ -146,15 +153,6 @@ void MainWindow::startPlayer()
         action();
 }
 
-void MainWindow::runAction(CaptureAction action, std::function<void()> work)
-{
-    auto run = [this, action, work = std::move(work)] { reported([&] { session_->perform(action, work); }); };
-    if (WaitsForPlayer(action))
-        whenPlayerReady(std::move(run));
-    else
-        run();
-}
-
 void MainWindow::whenPlayerReady(std::function<void()> action)
 {
     if (session_->player())
@@ -175,15 +173,12 @@ void MainWindow::reported(const std::function<void()>& handler)
 
 void MainWindow::connectControls()
 {
-    const auto onClick = [this](QPushButton* button, CaptureAction action, std::function<void()> work) {
-        connect(button, &QPushButton::clicked, this, [this, action, work] { runAction(action, work); });
-    };
-    onClick(ui->openButton, CaptureAction::OpenVideo, [this] { openVideo(); });
-    onClick(ui->styleButton, CaptureAction::Style, [this] { chooseStyle(); });
-    onClick(ui->startTimeButton, CaptureAction::MarkStart, [this] { session_->markStart(); });
-    onClick(ui->endTimeButton, CaptureAction::MarkEnd, [this] { session_->markEnd(); });
-    onClick(ui->editButton, CaptureAction::EditMode, [this] { session_->enterEditMode(); });
-    onClick(ui->continueButton, CaptureAction::Continue, [this] { session_->continueCapture(); });
+    using namespace ActionNames;
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {ui->openButton, OpenVideo}, {ui->styleButton, Style}, {ui->startTimeButton, MarkStart},
+        {ui->endTimeButton, MarkEnd}, {ui->editButton, EditMode}, {ui->continueButton, Continue}};
+    for (const auto& [button, name] : buttons)
+        connect(button, &QPushButton::clicked, this, [this, name] { actions_->run(name); });
     // A button with the focus would take Space as a click.
     for (QAbstractButton* button : ui->contentFrame->findChildren<QAbstractButton*>())
         button->installEventFilter(this);
@@ -205,12 +200,8 @@ void MainWindow::connectSession()
     connect(session_.get(), &CaptureSession::lineCommitted, ui->lineEntry, &LineEntry::clear);
 }
 
-// Ctrl+P is free in the line entry and the document view, and apart from F7-F10.
 void MainWindow::connectPreview()
 {
-    auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
-    key->setContext(Qt::ApplicationShortcut);
-    connect(key, &QShortcut::activated, this, &MainWindow::togglePreview);
     connect(ui->lineEntry, &LineEntry::lineChanged, this,
             [this](const QString& text) { reported([this, &text] { session_->setTypedLine(text); }); });
     connectPlayerMenu();
@@ -229,7 +220,7 @@ void MainWindow::connectPlayerMenu()
 
 void MainWindow::setPreviewShown(bool shown)
 {
-    runAction(CaptureAction::Preview, [this, shown] { session_->setPreviewShown(shown); });
+    actions_->run(ActionNames::Preview, [this, shown] { session_->setPreviewShown(shown); });
     if (previewAction_)
         previewAction_->setChecked(session_->previewShown());
 }
@@ -242,43 +233,57 @@ void MainWindow::togglePreview()
 void MainWindow::connectAudioStrip()
 {
     connect(audioStrip_, &AudioStrip::settingsWanted, this, &MainWindow::openSettingsDialog);
+    connect(audioStrip_, &AudioStrip::hideWanted, this, [this] { actions_->run(ActionNames::StripShown); });
+    connect(audioStrip_, &AudioStrip::markDragged, this, [this](CueEdge edge, double seconds) {
+        actions_->run(ActionNames::MoveEdge, [this, edge, seconds] { session_->moveMark(edge, seconds); });
+    });
+    connect(audioStrip_, &AudioStrip::cueEdgeDragged, this, [this](qsizetype timeLine, CueEdge edge, double seconds) {
+        actions_->run(ActionNames::MoveEdge, [=, this] { session_->moveCueEdge(timeLine, edge, seconds); });
+    });
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showPreferences);
     showPreferences();
 }
 
 void MainWindow::openSettingsDialog()
 {
-    runAction(CaptureAction::Settings, [this] { chooseSettings(); });
+    actions_->run(ActionNames::Settings);
 }
 
 void MainWindow::chooseSettings()
 {
     QStringList keys;
-    for (Hotkey key : {Hotkey::F9, Hotkey::F10, Hotkey::F7, Hotkey::F8})
+    for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue})
         keys << hotkeys_->triggerOf(key);
     SettingsDialog dialog(session_->preferences(), keys.join(QStringLiteral(", ")), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Preferences chosen = dialog.preferences();
-    const bool otherKeyWay = chosen.globalKeys != session_->preferences().globalKeys;
+    const Preferences before = session_->preferences();
     session_->setPreferences(chosen);
     session_->setPlaybackSpeed(chosen.playbackSpeed);
-    if (otherKeyWay) {
-        startHotkeys(chosen.globalKeys);
+    if (chosen.keys != before.keys)
+        applyChosenKeys();
+    if (chosen.globalKeys != before.globalKeys || chosen.keys != before.keys) {
+        startHotkeys();
         showStatus(shownStatus_);
     }
 }
 
-// The keys come the way `way` (a `globalKeys` value) asks; the keys of an
+// The keys come the way the `globalKeys` setting asks; the keys of an
 // earlier way are let go first.
-void MainWindow::startHotkeys(const QString& way)
+void MainWindow::startHotkeys()
 {
+    const Preferences& preferences = session_->preferences();
+    HotkeyKeys keys;
+    for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue})
+        keys[std::size_t(key)] = ChosenKey(actions_->entry(ActionOfHotkey(key)), preferences);
+    const auto way = KeyWay(std::max<qsizetype>(0, GlobalKeysChoices().indexOf(preferences.globalKeys)));
     hotkeys_.reset();
-    hotkeys_ = std::make_unique<GlobalHotkeys>(this, KeyWay(std::max<qsizetype>(0, GlobalKeysChoices().indexOf(way))));
+    hotkeys_ = std::make_unique<GlobalHotkeys>(this, way, keys);
     connect(hotkeys_.get(), &GlobalHotkeys::pressed, this, &MainWindow::handleHotkey);
     connect(hotkeys_.get(), &GlobalHotkeys::released, this, [this](Hotkey key, qint64 lagMs) {
-        if (key == Hotkey::F9 && session_->awaitsStartKeyRelease())
-            runAction(CaptureAction::MarkEnd, [this, lagMs] { session_->startKeyReleased(lagMs); });
+        if (key == Hotkey::MarkStart && session_->awaitsStartKeyRelease())
+            actions_->run(ActionNames::MarkEnd, [this, lagMs] { session_->startKeyReleased(lagMs); });
     });
     hotkeyNotice_ = hotkeys_->fallbackNotice();
     connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {
@@ -289,21 +294,27 @@ void MainWindow::startHotkeys(const QString& way)
     showKeyTips();
 }
 
-// A key the desktop gave in place of the one asked for is named under the
-// button's own tip.
+// A button names its key as chosen; a key the desktop gave in place of the
+// one asked for is named under the button's own tip.
 void MainWindow::showKeyTips()
 {
-    const std::pair<QPushButton*, Hotkey> buttons[] = {{ui->startTimeButton, Hotkey::F9}, {ui->endTimeButton, Hotkey::F10},
-                                                       {ui->editButton, Hotkey::F7}, {ui->continueButton, Hotkey::F8}};
+    const std::pair<QPushButton*, Hotkey> buttons[] = {{ui->startTimeButton, Hotkey::MarkStart}, {ui->endTimeButton, Hotkey::MarkEnd},
+                                                       {ui->editButton, Hotkey::EditMode}, {ui->continueButton, Hotkey::Continue}};
     for (const auto& [button, key] : buttons) {
-        QString tip = button->property(OwnTip).toString();
+        const ActionEntry& entry = actions_->entry(ActionOfHotkey(key));
+        const auto named = [&](const QKeySequence& keys) {
+            return u'[' + (keys.isEmpty() ? tr("无") : keys.toString(QKeySequence::NativeText)) + u']';
+        };
+        const QString ownKey = named(entry.defaultKey);
+        const QString chosenKey = named(ChosenKey(entry, session_->preferences()));
+        button->setText(button->property(OwnText).toString().replace(ownKey, chosenKey));
+        QString tip = button->property(OwnTip).toString().replace(ownKey, chosenKey);
         if (const QString other = hotkeys_->otherTriggerOf(key); !other.isEmpty())
             tip += u'\n' + tr("桌面分配的按键：%1").arg(other);
         button->setProperty(KeyTip, tip);
         button->setToolTip(tip);
     }
-    if (session_)
-        showState();
+    showState();
 }
 
 // Hidden, the strip's room goes to the video.
@@ -319,9 +330,9 @@ void MainWindow::showState()
         if (field->text() != *text)
             field->setText(*text);
     }
-    for (auto [button, action] : {std::pair{ui->startTimeButton, CaptureAction::MarkStart},
-                                  std::pair{ui->endTimeButton, CaptureAction::MarkEnd}}) {
-        const ActionCheck check = session_->check(action);
+    for (auto [button, action] : {std::pair{ui->startTimeButton, &ActionNames::MarkStart},
+                                  std::pair{ui->endTimeButton, &ActionNames::MarkEnd}}) {
+        const ActionCheck check = actions_->check(*action);
         button->setEnabled(!check.greyed);
         // A greyed button says why under its own tip.
         const QString tip = button->property(KeyTip).toString();
@@ -382,11 +393,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (type == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        runAction(CaptureAction::PlayPause, [this] { session_->togglePlayback(); });
+        actions_->run(ActionNames::PlayPause);
         return true;
     }
     if (watched == ui->videoPanel && type == QEvent::MouseButtonDblClick)
-        runAction(CaptureAction::FullScreen, [this] { setVideoFullScreen(!videoFullScreen_); });
+        actions_->run(ActionNames::FullScreen);
     if (watched == windowHandle() && type == QEvent::Expose && windowHandle()->isExposed()) {
         // The window paints while this event is handled; the player's
         // start-up follows once it is on screen.
@@ -418,7 +429,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::commitCue(int key)
 {
     if (isEnter(key))
-        runAction(CaptureAction::Commit, [this, typed = ui->lineEntry->text()] { session_->commit(typed); });
+        actions_->run(ActionNames::Commit, [this, typed = ui->lineEntry->text()] { session_->commit(typed); });
 }
 
 // The display line (a wrapped line counts as several) holding the start of
@@ -484,7 +495,7 @@ void MainWindow::dropEvent(QDropEvent* event)
 // saved or not, is the style new cues get.
 void MainWindow::openStyleDialog()
 {
-    runAction(CaptureAction::Style, [this] { chooseStyle(); });
+    actions_->run(ActionNames::Style);
 }
 
 void MainWindow::chooseStyle()

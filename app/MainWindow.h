@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMap>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class ActionTable;
 class AudioStrip;
 class CaptureSession;
 class GlobalHotkeys;
@@ -15,6 +17,7 @@ class QAction;
 class QBoxLayout;
 class QLabel;
 enum class CaptureAction;
+struct ActionCheck;
 enum class CaptureFocus;
 enum class Hotkey;
 namespace Ui { class MainWindow; }
@@ -61,15 +64,13 @@ protected:
 
 private:
     void startPlayer();
-    // Runs `work` when the session allows `action`; one asked before the
-    // player is there waits for it: keys and clicks in that moment are kept, in order.
-    void runAction(CaptureAction action, std::function<void()> work);
+    // Keys and clicks in the moment before the player is there are kept, in order.
     void whenPlayerReady(std::function<void()> action);
     void showDocumentInView();
     void applyDesignFonts();
     void connectControls();
     void connectSession();
-    void startHotkeys(const QString& way);
+    void startHotkeys();
     void showKeyTips();
     void connectPreview();
     void connectPlayerMenu();
@@ -82,7 +83,15 @@ private:
     void placeWindow();
     void keepWindowPlace();
     void connectAudioStrip();
+    void addActions();
+    std::function<ActionCheck()> ruleOf(CaptureAction action) const;
+    void addCaptureActions();
+    void addPlayerActions();
+    void addTimingActions();
     void addWindowActions();
+    void makeKeyActions();
+    void applyChosenKeys();
+    void markStartAt(qint64 lagMs);
     void showPreferences();
     void stepSpeed(double step);
     void chooseStyle();
@@ -96,7 +105,7 @@ private:
     // The delivery rules: the figures of the typed line, the marked cues,
     // the problem list, the timing fix and the exports.
     void connectDelivery();
-    void addDeliveryActions(const std::function<void(const QString&, CaptureAction, std::function<void()>)>& add);
+    void addDeliveryActions();
     void showLineFigure();
     void openProblemList();
     void jumpToCue(qsizetype cue);
@@ -104,6 +113,8 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<CaptureSession> session_;
+    std::unique_ptr<ActionTable> actions_;
+    QMap<QString, QAction*> keyActions_;  // the window's own keys, by action
     PlayerFactory makePlayerLater_;
     std::vector<std::function<void()>> waitingForPlayer_;
     QAction* previewAction_ = nullptr;  // the video's menu entry, when the player has one

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "app/ActionTable.h"
 #include "app/DocumentProblems.h"
 #include "app/LineEntry.h"
 #include "app/LineFigures.h"
@@ -20,13 +21,16 @@ void MainWindow::connectDelivery()
     showLineFigure();
 }
 
-void MainWindow::addDeliveryActions(
-    const std::function<void(const QString&, CaptureAction, std::function<void()>)>& add)
+void MainWindow::addDeliveryActions()
 {
-    add(tr("字幕问题列表…"), CaptureAction::Settings, [this] { openProblemList(); });
-    add(tr("修正时间"), CaptureAction::FixTiming, [this] { session_->fixTiming(); });
-    add(tr("导出为 WebVTT（.vtt）"), CaptureAction::Export, [this] { session_->exportCues(ExportFormat::Vtt); });
-    add(tr("导出为 ASS（.ass）"), CaptureAction::Export, [this] { session_->exportCues(ExportFormat::Ass); });
+    using namespace ActionNames;
+    const auto add = [this](const QString& name, const QString& text, CaptureAction rule, std::function<void()> run) {
+        actions_->add({name, text, QKeySequence(), KeyReach::Window, true, false, ruleOf(rule), std::move(run)});
+    };
+    add(Problems, tr("字幕问题列表…"), CaptureAction::Settings, [this] { openProblemList(); });
+    add(FixTiming, tr("修正时间"), CaptureAction::FixTiming, [this] { session_->fixTiming(); });
+    add(ExportVtt, tr("导出为 WebVTT（.vtt）"), CaptureAction::Export, [this] { session_->exportCues(ExportFormat::Vtt); });
+    add(ExportAss, tr("导出为 ASS（.ass）"), CaptureAction::Export, [this] { session_->exportCues(ExportFormat::Ass); });
 }
 
 // Only while a marked line loops, and only under rules that limit it: one
@@ -61,7 +65,7 @@ void MainWindow::openProblemList()
 void MainWindow::jumpToCue(qsizetype cue)
 {
     if (!session_->state().documentShown)
-        runAction(CaptureAction::EditMode, [this] { session_->enterEditMode(); });
+        actions_->run(ActionNames::EditMode);
     const auto& begins = session_->cueProblems().timeLineBegins();
     if (!session_->state().documentShown || cue < 0 || cue >= qsizetype(begins.size()))
         return;

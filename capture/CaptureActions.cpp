@@ -62,8 +62,8 @@ ActionCheck CaptureSession::check(CaptureAction action) const
     case CaptureAction::FixTiming:
         if (!player_ || state_.subtitlePath.isEmpty())
             return Refused(tr("请先打开一个视频：修正的是视频旁边的字幕文件。"));
-        if (state_.readOnly || state_.subtitlePathProtected)
-            return Refused(tr("字幕文件不能写入（只读打开或无法保存），不能修正时间。"));
+        if (state_.readOnly)
+            return Refused(tr("字幕文件是只读打开的（另一个程序正在编辑它），不能修正时间。"));
         return {};
     case CaptureAction::Export:
         if (!player_ || state_.subtitlePath.isEmpty())

@@ -32,21 +32,3 @@ struct ActionCheck {
     // Why it may not run; empty when there is nothing to tell (a question is open).
     QString reason;
 };
-
-// Asked before the player exists, these wait for it instead of being refused.
-inline bool WaitsForPlayer(CaptureAction action)
-{
-    switch (action) {
-    case CaptureAction::MarkStart:
-    case CaptureAction::MarkEnd:
-    case CaptureAction::RedoMarks:
-    case CaptureAction::PlayPause:
-    case CaptureAction::SkipBack:
-    case CaptureAction::Commit:
-    case CaptureAction::EditMode:
-    case CaptureAction::Continue:
-        return true;
-    default:
-        return false;
-    }
-}

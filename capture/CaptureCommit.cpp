@@ -13,7 +13,7 @@
 
 bool CaptureSession::commit(const QString& typed)
 {
-    if (typed.isEmpty() || !allowedNow(CaptureAction::Commit))
+    if (typed.isEmpty())
         return false;
     const QString start = TrimControl(state_.startText);
     const QString end = TrimControl(state_.endText);

@@ -85,8 +85,6 @@ QString FixReportText(const TimingFixReport& report)
 
 void CaptureSession::fixTiming()
 {
-    if (!allowedNow(CaptureAction::FixTiming))
-        return;
     finishSaving();
     const QString raw = document_.rawText();
     const QString lines = LinesOf(raw);
@@ -124,8 +122,6 @@ QString CaptureSession::exportPath(ExportFormat format) const
 
 void CaptureSession::exportCues(ExportFormat format)
 {
-    if (!allowedNow(CaptureAction::Export))
-        return;
     const QString lines = LinesOf(document_.rawText());
     const CueExport exported = ExportCues(format, TimedCues(lines, ReadSrt(lines)));
     const QString beside = exportPath(format);

@@ -8,8 +8,6 @@
 
 void CaptureSession::enterEditMode()
 {
-    if (!allowedNow(CaptureAction::EditMode))
-        return;
     showDocumentForEditing();
     emit focusWanted(CaptureFocus::DocumentEnd);
 }
@@ -50,8 +48,6 @@ void CaptureSession::reviewCue(const QString& caretLine)
 
 void CaptureSession::continueCapture()
 {
-    if (!allowedNow(CaptureAction::Continue))
-        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     seekPlayer(state_.resumePos);
     state_.startPos = state_.resumePos;

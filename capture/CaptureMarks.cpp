@@ -75,8 +75,6 @@ std::pair<double, QString> CaptureSession::keyMoment(qint64 keyLagMs)
 
 void CaptureSession::markStart(qint64 keyLagMs)
 {
-    if (!allowedNow(CaptureAction::MarkStart))
-        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     startKeyHeldFrom_.reset();
     if (preferences_.holdToSpot)
@@ -108,8 +106,6 @@ void CaptureSession::startKeyReleased(qint64 keyLagMs)
 void CaptureSession::markEnd(qint64 keyLagMs)
 {
     startKeyHeldFrom_.reset();
-    if (!allowedNow(CaptureAction::MarkEnd))
-        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     const auto [key, keyText] = keyMoment(keyLagMs);
     const Mark mark = placeMark(key, MarkKind::End);
@@ -129,8 +125,6 @@ void CaptureSession::markEnd(qint64 keyLagMs)
 
 void CaptureSession::redoMarks()
 {
-    if (!allowedNow(CaptureAction::RedoMarks))
-        return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     state_.marksLocked = false;
     state_.endPos.reset();
@@ -145,8 +139,6 @@ void CaptureSession::redoMarks()
 
 void CaptureSession::togglePlayback()
 {
-    if (!allowedNow(CaptureAction::PlayPause))
-        return;
     if (player_->playState() == PlayState::Playing)
         player_->pause();
     else
@@ -155,8 +147,7 @@ void CaptureSession::togglePlayback()
 
 void CaptureSession::skipBack()
 {
-    if (allowedNow(CaptureAction::SkipBack))
-        seekPlayer(std::max(0.0, player_->position().seconds - SkipBackSeconds));
+    seekPlayer(std::max(0.0, player_->position().seconds - SkipBackSeconds));
 }
 
 Mark CaptureSession::placeMark(double keySeconds, MarkKind kind)

@@ -91,8 +91,6 @@ double CaptureSession::frameSeconds() const
 
 void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)
 {
-    if (!allowedNow(CaptureAction::Retime))
-        return;
     const double step = frames * frameSeconds();
     if (state_.documentShown) {
         const QString& raw = document_.rawText();
@@ -113,8 +111,7 @@ void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)
 
 void CaptureSession::moveCueEdge(qsizetype timeLineBegin, CueEdge edge, double seconds)
 {
-    if (allowedNow(CaptureAction::Retime))
-        retimeCue(timeLineBegin, edge, Milliseconds(seconds));
+    retimeCue(timeLineBegin, edge, Milliseconds(seconds));
 }
 
 qint64 CaptureSession::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const
@@ -168,8 +165,7 @@ void CaptureSession::loopRetimedCue(qint64 startMs, qint64 endMs)
 
 void CaptureSession::moveMark(CueEdge edge, double seconds)
 {
-    if (!allowedNow(CaptureAction::Retime) || !state_.marksLocked || state_.documentShown || !state_.startPos
-        || !state_.endPos)
+    if (!state_.marksLocked || state_.documentShown || !state_.startPos || !state_.endPos)
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     const auto [startMs, endMs] = retimed(Milliseconds(*state_.startPos), Milliseconds(*state_.endPos), edge,

@@ -10,33 +10,18 @@
 namespace {
 
 // The order the keys are registered in.
-constexpr std::array kHotkeys{Hotkey::F9, Hotkey::F10, Hotkey::F7, Hotkey::F8};
+constexpr std::array kHotkeys{Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue};
 
 std::size_t indexOf(Hotkey key)
 {
     return static_cast<std::size_t>(key);
 }
 
-Qt::Key qtKey(Hotkey key)
-{
-    switch (key) {
-    case Hotkey::F9:
-        return Qt::Key_F9;
-    case Hotkey::F10:
-        return Qt::Key_F10;
-    case Hotkey::F7:
-        return Qt::Key_F7;
-    case Hotkey::F8:
-        return Qt::Key_F8;
-    }
-    return Qt::Key_unknown;
 }
 
-QString keyName(Hotkey key)
+HotkeyKeys DefaultHotkeyKeys()
 {
-    return QKeySequence(qtKey(key)).toString(QKeySequence::NativeText);
-}
-
+    return {QKeySequence(Qt::Key_F9), QKeySequence(Qt::Key_F10), QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_F8)};
 }
 
 bool IsWaylandSession()
@@ -44,8 +29,9 @@ bool IsWaylandSession()
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
-GlobalHotkeys::GlobalHotkeys(QWidget* window, KeyWay way)
-    : window_(window)
+GlobalHotkeys::GlobalHotkeys(QWidget* window, KeyWay way, const HotkeyKeys& keys)
+    : window_(window),
+      keys_(keys)
 {
     for (Hotkey key : kHotkeys)
         triggers_[indexOf(key)] = keyName(key);
@@ -59,7 +45,36 @@ GlobalHotkeys::GlobalHotkeys(QWidget* window, KeyWay way)
     } else if (!useX11()) {
         useWindow();
         notice_ = tr("全局热键不可用：F7–F10 仅在本窗口内有效");
+    } else {
+        notice_ = takenNotice();
     }
+}
+
+QString GlobalHotkeys::keyName(Hotkey key) const
+{
+    return keys_[indexOf(key)].toString(QKeySequence::NativeText);
+}
+
+bool GlobalHotkeys::holds(const QKeySequence& key) const
+{
+    for (Hotkey hotkey : kHotkeys) {
+        if (keys_[indexOf(hotkey)] == key)
+            return way_ == Way::X11 && registered_[indexOf(hotkey)];
+    }
+    return false;
+}
+
+// Keys another program grabbed first, such as a second Cuemint.
+QString GlobalHotkeys::takenNotice() const
+{
+    QStringList taken;
+    for (Hotkey key : kHotkeys) {
+        if (!registered_[indexOf(key)] && !keys_[indexOf(key)].isEmpty())
+            taken << keyName(key);
+    }
+    return taken.isEmpty() ? QString()
+                           : tr("%1 已被另一个程序占用（也许是另一个 Cuemint），只在本窗口内有效；可在设置中换一个按键")
+                                 .arg(taken.join(tr("、")));
 }
 
 GlobalHotkeys::~GlobalHotkeys()
@@ -95,7 +110,7 @@ QString GlobalHotkeys::otherTriggerOf(Hotkey key) const
 
 void GlobalHotkeys::startPortal()
 {
-    portal_ = new PortalShortcuts(this);
+    portal_ = new PortalShortcuts(keys_, this);
     connect(portal_, &PortalShortcuts::bound, this, &GlobalHotkeys::portalBound);
     connect(portal_, &PortalShortcuts::failed, this, &GlobalHotkeys::portalFailed);
     connect(portal_, &PortalShortcuts::triggersChanged, this, [this](const QMap<QString, QString>& triggers) {
@@ -139,13 +154,16 @@ void GlobalHotkeys::portalFailed(const QString& why)
 {
     portal_->deleteLater();
     portal_ = nullptr;
+    dropWindowKeys();
     if (useX11()) {
-        dropWindowKeys();
         notice_ = IsWaylandSession() ? tr("桌面的全局快捷键不可用（%1）：F7–F10 只在 X11 窗口有焦点时全局有效").arg(why)
                                      : tr("桌面的全局快捷键不可用（%1），改用 X11 按键抓取").arg(why);
+        if (const QString taken = takenNotice(); !taken.isEmpty())
+            notice_ += tr("；") + taken;
         emit wayChanged(notice_);
         return;
     }
+    useWindow();
     notice_ = tr("桌面的全局快捷键不可用（%1）：F7–F10 仅在本窗口内有效").arg(why);
     emit wayChanged(notice_);
 }
@@ -158,8 +176,11 @@ bool GlobalHotkeys::useX11()
     if (!grabber_)
         return false;
     way_ = Way::X11;
-    for (Hotkey key : kHotkeys)
-        registered_[indexOf(key)] = grabber_->grab(key);
+    for (Hotkey key : kHotkeys) {
+        registered_[indexOf(key)] = grabber_->grab(key, keys_[indexOf(key)]);
+        if (!registered_[indexOf(key)])
+            useWindowFor(key);
+    }
     return true;
 }
 
@@ -167,12 +188,19 @@ void GlobalHotkeys::useWindow()
 {
     way_ = Way::Window;
     for (Hotkey key : kHotkeys) {
-        auto* shortcut = new QShortcut(QKeySequence(qtKey(key)), window_);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, key] { emit pressed(key, 0); });
-        shortcuts_.emplace_back(shortcut);
+        useWindowFor(key);
         registered_[indexOf(key)] = true;
     }
+}
+
+void GlobalHotkeys::useWindowFor(Hotkey key)
+{
+    if (keys_[indexOf(key)].isEmpty())
+        return;
+    auto* shortcut = new QShortcut(keys_[indexOf(key)], window_);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, key] { emit pressed(key, 0); });
+    shortcuts_.emplace_back(shortcut);
 }
 
 void GlobalHotkeys::dropWindowKeys()

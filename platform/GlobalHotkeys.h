@@ -2,6 +2,7 @@
 
 #include "platform/KeyClock.h"
 
+#include <QKeySequence>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,12 @@ class QShortcut;
 class QWidget;
 class X11HotkeyGrabber;
 
-enum class Hotkey { F9, F10, F7, F8 };
+// The actions whose keys work system-wide; F9, F10, F7 and F8 unless chosen otherwise.
+enum class Hotkey { MarkStart, MarkEnd, EditMode, Continue };
+
+// The key of each Hotkey, in its order.
+using HotkeyKeys = std::array<QKeySequence, 4>;
+HotkeyKeys DefaultHotkeyKeys();
 
 // How the keys reach Cuemint, in the order of the `globalKeys` setting's
 // names: the portal on Wayland and X11 grabs elsewhere; the desktop's
@@ -24,9 +30,10 @@ enum class Hotkey { F9, F10, F7, F8 };
 // has the focus.
 enum class KeyWay { Auto, Portal, X11, Window };
 
-// F9, F10, F7 and F8 system-wide while this object lives, by the way the
+// The hotkeys' keys system-wide while this object lives, by the way the
 // setting asks for. X11 grabs take the root window's keys (also with NumLock
-// or CapsLock on); a key another program holds is missing. The portal asks
+// or CapsLock on); a key another program holds works in the window only, and
+// the notice says so. The portal asks
 // the desktop, which may ask the user and may assign other keys; its answer
 // comes later, and the keys work in the window meanwhile. Where a way is
 // missing or refused, the next one is taken (portal, X11, the window) and
@@ -34,11 +41,13 @@ enum class KeyWay { Auto, Portal, X11, Window };
 class GlobalHotkeys : public QObject {
     Q_OBJECT
 public:
-    explicit GlobalHotkeys(QWidget* window, KeyWay way = KeyWay::Auto);
+    explicit GlobalHotkeys(QWidget* window, KeyWay way = KeyWay::Auto, const HotkeyKeys& keys = DefaultHotkeyKeys());
     ~GlobalHotkeys() override;   // releases the keys: they reach other programs again
 
     bool isGlobal() const;                  // the keys come whatever has the focus
     bool isRegistered(Hotkey key) const;
+    // The key is one of these hotkeys' and held system-wide by them.
+    bool holds(const QKeySequence& key) const;
     // What the user should keep seeing about the keys: that they work in the
     // window only, or not the way asked for, or that the desktop gave other
     // keys; empty while they work as asked.
@@ -65,10 +74,14 @@ private:
     void portalFailed(const QString& why);
     bool useX11();
     void useWindow();
+    void useWindowFor(Hotkey key);
     void dropWindowKeys();
+    QString keyName(Hotkey key) const;
+    QString takenNotice() const;
     void emitFromEventLoop(Hotkey key, std::uint32_t serverTime);
 
     QWidget* window_;
+    HotkeyKeys keys_;
     Way way_ = Way::Window;
     std::unique_ptr<X11HotkeyGrabber> grabber_;
     PortalShortcuts* portal_ = nullptr;   // a child, while it is the way asked for

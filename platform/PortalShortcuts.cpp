@@ -1,5 +1,7 @@
 #include "platform/PortalShortcuts.h"
 
+#include "platform/KeyNames.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -17,36 +19,21 @@ const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.Global
 const QString RegistryInterface = QStringLiteral("org.freedesktop.host.portal.Registry");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-constexpr std::array Keys{Hotkey::F9, Hotkey::F10, Hotkey::F7, Hotkey::F8};
+constexpr std::array Keys{Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue};
 
 QString Description(Hotkey key)
 {
     switch (key) {
-    case Hotkey::F9:
+    case Hotkey::MarkStart:
         return PortalShortcuts::tr("标记本句开始");
-    case Hotkey::F10:
+    case Hotkey::MarkEnd:
         return PortalShortcuts::tr("标记本句结束");
-    case Hotkey::F7:
+    case Hotkey::EditMode:
         return PortalShortcuts::tr("修改全部字幕");
-    case Hotkey::F8:
+    case Hotkey::Continue:
         break;
     }
     return PortalShortcuts::tr("继续添加字幕");
-}
-
-QString PreferredTrigger(Hotkey key)
-{
-    switch (key) {
-    case Hotkey::F9:
-        return QStringLiteral("F9");
-    case Hotkey::F10:
-        return QStringLiteral("F10");
-    case Hotkey::F7:
-        return QStringLiteral("F7");
-    case Hotkey::F8:
-        break;
-    }
-    return QStringLiteral("F8");
 }
 
 std::optional<Hotkey> KeyOf(const QString& id)
@@ -99,8 +86,9 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
     return argument;
 }
 
-PortalShortcuts::PortalShortcuts(QObject* parent)
-    : QObject(parent)
+PortalShortcuts::PortalShortcuts(const HotkeyKeys& keys, QObject* parent)
+    : QObject(parent),
+      keys_(keys)
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcutList>();
@@ -109,13 +97,13 @@ PortalShortcuts::PortalShortcuts(QObject* parent)
 QString PortalShortcuts::idOf(Hotkey key)
 {
     switch (key) {
-    case Hotkey::F9:
+    case Hotkey::MarkStart:
         return QStringLiteral("mark-start");
-    case Hotkey::F10:
+    case Hotkey::MarkEnd:
         return QStringLiteral("mark-end");
-    case Hotkey::F7:
+    case Hotkey::EditMode:
         return QStringLiteral("edit");
-    case Hotkey::F8:
+    case Hotkey::Continue:
         break;
     }
     return QStringLiteral("continue");
@@ -161,7 +149,7 @@ void PortalShortcuts::bindShortcuts()
     PortalShortcutList shortcuts;
     for (const Hotkey key : Keys)
         shortcuts << PortalShortcut{idOf(key), {{QStringLiteral("description"), Description(key)},
-                                                {QStringLiteral("preferred_trigger"), PreferredTrigger(key)}}};
+                                                {QStringLiteral("preferred_trigger"), PortalTriggerOf(keys_[std::size_t(key)])}}};
     const QString token = QStringLiteral("cuemint%1").arg(++requests_);
     const QString path = listenForResponse(token, SLOT(shortcutsBound(uint,QVariantMap)));
     call(QStringLiteral("BindShortcuts"),

@@ -19,7 +19,7 @@ using PortalShortcutList = QList<PortalShortcut>;
 Q_DECLARE_METATYPE(PortalShortcut)
 Q_DECLARE_METATYPE(PortalShortcutList)
 
-// F9, F10, F7 and F8 system-wide through the desktop's GlobalShortcuts
+// The chosen keys system-wide through the desktop's GlobalShortcuts
 // portal (xdg-desktop-portal), where X11 grabs see nothing: on Wayland.
 // Every step is asynchronous, so nothing waits on the desktop or on the
 // user approving the keys: start() returns at once, and bound() or
@@ -27,7 +27,8 @@ Q_DECLARE_METATYPE(PortalShortcutList)
 class PortalShortcuts : public QObject {
     Q_OBJECT
 public:
-    explicit PortalShortcuts(QObject* parent = nullptr);
+    // `keys` are the triggers asked for; the desktop may give others.
+    explicit PortalShortcuts(const HotkeyKeys& keys = DefaultHotkeyKeys(), QObject* parent = nullptr);
 
     // Registers the application, opens a session and asks for the keys.
     void start();
@@ -65,6 +66,7 @@ private:
     void call(const QString& method, const QVariantList& arguments, const QString& requestPath, const char* slot);
     void fail(const QString& why);
 
+    HotkeyKeys keys_;
     QString session_;
     QString request_;  // the request whose Response is awaited
     int requests_ = 0;

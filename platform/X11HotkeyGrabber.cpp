@@ -1,5 +1,7 @@
 #include "platform/X11HotkeyGrabber.h"
 
+#include "platform/KeyNames.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -14,9 +16,6 @@
 #include <X11/keysym.h>
 
 namespace {
-
-// In the order of Hotkey.
-constexpr std::array<KeySym, 4> kKeysyms{XK_F9, XK_F10, XK_F7, XK_F8};
 
 constexpr std::uint16_t kKeyModifierBits = 0x00ff;
 
@@ -52,24 +51,20 @@ std::unique_ptr<X11HotkeyGrabber> X11HotkeyGrabber::forApplication(PressHandler 
     if (!x11 || !x11->connection() || !x11->display())
         return nullptr;
     Display* display = x11->display();
-    std::array<std::uint8_t, 4> keycodes{};
-    for (std::size_t i = 0; i < kKeysyms.size(); ++i)
-        keycodes[i] = XKeysymToKeycode(display, kKeysyms[i]);
     // Held keys then repeat as presses alone; a server without it is
     // handled by pairing a release with the press right after it.
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display, True, &detectable);
-    return std::unique_ptr<X11HotkeyGrabber>(new X11HotkeyGrabber(x11->connection(), DefaultRootWindow(display), keycodes,
+    return std::unique_ptr<X11HotkeyGrabber>(new X11HotkeyGrabber(display, x11->connection(), DefaultRootWindow(display),
                                                                   numLockMask(display), std::move(onPress),
                                                                   std::move(onRelease)));
 }
 
-X11HotkeyGrabber::X11HotkeyGrabber(xcb_connection_t* connection, std::uint32_t root,
-                                   std::array<std::uint8_t, 4> keycodes, std::uint16_t numLockMask,
-                                   PressHandler onPress, ReleaseHandler onRelease)
-    : connection_(connection),
+X11HotkeyGrabber::X11HotkeyGrabber(void* display, xcb_connection_t* connection, std::uint32_t root,
+                                   std::uint16_t numLockMask, PressHandler onPress, ReleaseHandler onRelease)
+    : display_(display),
+      connection_(connection),
       root_(root),
-      keycodes_(keycodes),
       numLockMask_(numLockMask),
       onPress_(std::move(onPress)),
       onRelease_(std::move(onRelease))
@@ -80,18 +75,57 @@ X11HotkeyGrabber::X11HotkeyGrabber(xcb_connection_t* connection, std::uint32_t r
 X11HotkeyGrabber::~X11HotkeyGrabber()
 {
     for (const Grab& grab : grabs_)
-        ungrab(grab.keycode, lockVariants());
+        ungrab({grab.keycode, grab.modifiers}, lockVariants());
 }
 
-bool X11HotkeyGrabber::grab(Hotkey key)
+std::optional<X11HotkeyGrabber::X11Key> X11HotkeyGrabber::x11KeyOf(const QKeySequence& sequence) const
 {
-    const std::uint8_t keycode = keycodes_[indexOf(key)];
+    if (sequence.count() != 1)
+        return std::nullopt;
+    const QString name = KeysymNameOf(sequence[0].key());
+    const KeySym keysym = name.isEmpty() ? NoSymbol : XStringToKeysym(name.toLatin1().constData());
+    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(static_cast<Display*>(display_), keysym);
     if (keycode == 0)
+        return std::nullopt;
+    const Qt::KeyboardModifiers held = sequence[0].keyboardModifiers();
+    std::uint16_t modifiers = 0;
+    if (held & Qt::ShiftModifier)
+        modifiers |= XCB_MOD_MASK_SHIFT;
+    if (held & Qt::ControlModifier)
+        modifiers |= XCB_MOD_MASK_CONTROL;
+    if (held & Qt::AltModifier)
+        modifiers |= XCB_MOD_MASK_1;
+    if (held & Qt::MetaModifier)
+        modifiers |= XCB_MOD_MASK_4;
+    return X11Key{keycode, modifiers};
+}
+
+bool X11HotkeyGrabber::grab(Hotkey key, const QKeySequence& sequence)
+{
+    const std::optional<X11Key> x11Key = x11KeyOf(sequence);
+    if (!x11Key || !grabAllVariants(*x11Key))
         return false;
+    grabs_.push_back({key, x11Key->keycode, x11Key->modifiers});
+    return true;
+}
+
+bool X11HotkeyGrabber::takenElsewhere(const QKeySequence& sequence)
+{
+    const std::optional<X11Key> x11Key = x11KeyOf(sequence);
+    if (!x11Key)
+        return false;
+    if (!grabAllVariants(*x11Key))
+        return true;
+    ungrab(*x11Key, lockVariants());
+    return false;
+}
+
+bool X11HotkeyGrabber::grabAllVariants(const X11Key& key)
+{
     const std::vector<std::uint16_t> variants = lockVariants();
     std::vector<xcb_void_cookie_t> cookies;
-    for (std::uint16_t modifiers : variants)
-        cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, modifiers, keycode,
+    for (std::uint16_t locks : variants)
+        cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, key.modifiers | locks, key.keycode,
                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     std::vector<std::uint16_t> taken;
     for (std::size_t i = 0; i < cookies.size(); ++i) {
@@ -103,10 +137,9 @@ bool X11HotkeyGrabber::grab(Hotkey key)
     // Another client holds some variant (BadAccess): half a key would act
     // only with certain lock states, so give the rest back.
     if (taken.size() != variants.size()) {
-        ungrab(keycode, taken);
+        ungrab(key, taken);
         return false;
     }
-    grabs_.push_back({key, keycode});
     return true;
 }
 
@@ -122,23 +155,29 @@ bool X11HotkeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
         return false;
     // Press and release events share one layout.
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    const Grab* grab = grabOf(key->detail);
-    if (key->event != root_ || !grab)
+    if (key->event != root_)
         return false;
+    // A release comes with whatever modifiers are still down.
     if (type == XCB_KEY_RELEASE) {
-        released(*grab, key->time);
-        return true;
+        const Grab* grab = grabOf(key->detail, std::nullopt);
+        if (grab)
+            released(*grab, key->time);
+        return grab != nullptr;
     }
     const std::uint16_t ignored = numLockMask_ | XCB_MOD_MASK_LOCK;
-    if ((key->state & kKeyModifierBits & ~ignored) != 0)
+    const Grab* grab = grabOf(key->detail, std::uint16_t(key->state & kKeyModifierBits & ~ignored));
+    if (!grab)
         return false;
     pressed(*grab, key->time);
     return true;
 }
 
-const X11HotkeyGrabber::Grab* X11HotkeyGrabber::grabOf(std::uint8_t keycode) const
+// Without modifiers to match, the held one of the key's grabs.
+const X11HotkeyGrabber::Grab* X11HotkeyGrabber::grabOf(std::uint8_t keycode, std::optional<std::uint16_t> modifiers) const
 {
-    const auto found = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& grab) { return grab.keycode == keycode; });
+    const auto found = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& grab) {
+        return grab.keycode == keycode && (modifiers ? grab.modifiers == *modifiers : held_[indexOf(grab.key)]);
+    });
     return found == grabs_.end() ? nullptr : &*found;
 }
 
@@ -182,9 +221,9 @@ std::vector<std::uint16_t> X11HotkeyGrabber::lockVariants() const
     return {0, numLockMask_, capsLock, static_cast<std::uint16_t>(numLockMask_ | capsLock)};
 }
 
-void X11HotkeyGrabber::ungrab(std::uint8_t keycode, const std::vector<std::uint16_t>& variants)
+void X11HotkeyGrabber::ungrab(const X11Key& key, const std::vector<std::uint16_t>& variants)
 {
-    for (std::uint16_t modifiers : variants)
-        xcb_ungrab_key(connection_, keycode, root_, modifiers);
+    for (std::uint16_t locks : variants)
+        xcb_ungrab_key(connection_, key.keycode, root_, key.modifiers | locks);
     xcb_flush(connection_);
 }

@@ -4,6 +4,7 @@
 #include "platform/KeyClock.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QKeySequence>
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -31,7 +32,10 @@ public:
     ~X11HotkeyGrabber() override;
 
     // False when another client holds the key, or the keymap lacks it.
-    bool grab(Hotkey key);
+    bool grab(Hotkey key, const QKeySequence& sequence);
+    // Whether another client holds the key now: grabbed and let go at once.
+    // Never ask of a key this grabber holds.
+    bool takenElsewhere(const QKeySequence& sequence);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -43,23 +47,30 @@ private:
     struct Grab {
         Hotkey key;
         std::uint8_t keycode;
+        std::uint16_t modifiers;
+    };
+    struct X11Key {
+        std::uint8_t keycode;
+        std::uint16_t modifiers;
     };
 
-    X11HotkeyGrabber(xcb_connection_t* connection, std::uint32_t root,
-                     std::array<std::uint8_t, 4> keycodes, std::uint16_t numLockMask,
+    X11HotkeyGrabber(void* display, xcb_connection_t* connection, std::uint32_t root, std::uint16_t numLockMask,
                      PressHandler onPress, ReleaseHandler onRelease);
 
-    const Grab* grabOf(std::uint8_t keycode) const;
+    std::optional<X11Key> x11KeyOf(const QKeySequence& sequence) const;
+    // Every lock variant of the key, or none where another client holds one.
+    bool grabAllVariants(const X11Key& key);
+    const Grab* grabOf(std::uint8_t keycode, std::optional<std::uint16_t> modifiers) const;
     void pressed(const Grab& grab, std::uint32_t time);
     void released(const Grab& grab, std::uint32_t time);
     void reportReleaseUnlessRepeated(Hotkey key, std::uint32_t time);
 
     std::vector<std::uint16_t> lockVariants() const;
-    void ungrab(std::uint8_t keycode, const std::vector<std::uint16_t>& variants);
+    void ungrab(const X11Key& key, const std::vector<std::uint16_t>& variants);
 
+    void* display_;
     xcb_connection_t* connection_;
     std::uint32_t root_;
-    std::array<std::uint8_t, 4> keycodes_;
     std::uint16_t numLockMask_;
     PressHandler onPress_;
     ReleaseHandler onRelease_;

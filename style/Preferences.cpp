@@ -104,6 +104,21 @@ RuleSet ReadCustomRules(const RuleSet& defaults, QStringList& problems)
     return read;
 }
 
+QMap<QString, QString> ReadKeys(QStringList& problems)
+{
+    QMap<QString, QString> keys = ReadStoreGroup(PreferenceNames::KeysGroup);
+    for (auto it = keys.begin(); it != keys.end();) {
+        if (KeyOfStoredText(it.value())) {
+            ++it;
+            continue;
+        }
+        problems << QCoreApplication::translate("Preferences", "%1/%2=%3：应为一个按键（如 Ctrl+J）或 none，改用默认按键")
+                        .arg(PreferenceNames::KeysGroup, it.key(), it.value());
+        it = keys.erase(it);
+    }
+    return keys;
+}
+
 Reading ReadStoredPreferences()
 {
     const Preferences defaults;
@@ -122,6 +137,7 @@ Reading ReadStoredPreferences()
     read.customRules = ReadCustomRules(defaults.customRules, problems);
     read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
     read.globalKeys = ReadChoice(PreferenceNames::GlobalKeys, defaults.globalKeys, GlobalKeysChoices(), problems);
+    read.keys = ReadKeys(problems);
     return reading;
 }
 
@@ -131,6 +147,17 @@ QString SwitchText(bool on)
 }
 
 } // namespace
+
+std::optional<QKeySequence> KeyOfStoredText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == NoKeyText)
+        return QKeySequence();
+    const QKeySequence key = QKeySequence::fromString(trimmed, QKeySequence::PortableText);
+    if (key.count() != 1 || key[0].key() == Qt::Key_unknown)
+        return std::nullopt;
+    return key;
+}
 
 QStringList GlobalKeysChoices()
 {
@@ -164,6 +191,7 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::SnapToShots, SwitchText(preferences.snapToShots));
     WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
     WriteStoreValue(PreferenceNames::GlobalKeys, preferences.globalKeys);
+    WriteStoreGroup(PreferenceNames::KeysGroup, preferences.keys);
     const RuleSet& custom = preferences.customRules;
     WriteStoreValue(PreferenceNames::RuleCharsPerSecond, QString::number(custom.maxCharsPerSecond.value_or(0), 'g', 4));
     WriteStoreValue(PreferenceNames::RuleCharsPerLine, QString::number(custom.maxCharsPerLine.value_or(0)));

@@ -2,8 +2,11 @@
 
 #include "delivery/RuleSet.h"
 
+#include <QKeySequence>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The user's preferences beyond the style, kept in the same settings store.
 // Unlike the style they survive restarts: start-up never resets them.
@@ -20,6 +23,9 @@ struct Preferences {
     RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
     bool holdToSpot = false;        // F9 held down marks the start, let go the end
     QString globalKeys = QStringLiteral("auto");  // how F7–F10 come in: auto, portal, x11 or window
+    // The keys the user chose, by action name ("Ctrl+J", or "none"); an
+    // action missing here keeps its own key.
+    QMap<QString, QString> keys;
 
     bool operator==(const Preferences&) const = default;
 };
@@ -43,7 +49,13 @@ inline const QString RuleMinGapFrames = QStringLiteral("ruleMinGapFrames");
 inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
 inline const QString HoldToSpot = QStringLiteral("holdToSpot");
 inline const QString GlobalKeys = QStringLiteral("globalKeys");
+inline const QString KeysGroup = QStringLiteral("keys");
 }
+
+// A chosen key as stored: one key with its modifiers ("Ctrl+J", "Shift+F9"),
+// or NoKeyText for none; nullopt where the text is neither.
+inline const QString NoKeyText = QStringLiteral("none");
+std::optional<QKeySequence> KeyOfStoredText(const QString& text);
 
 // The values `globalKeys` may take, the default first: "auto" (the portal on
 // a Wayland session, X11 grabs elsewhere), "portal", "x11", "window".

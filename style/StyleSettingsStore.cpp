@@ -129,6 +129,38 @@ QString ReadDefaultFlag()
     return ReadStyleValue(StyleStore::Default);
 }
 
+void WriteStoreGroup(const QString& group, const QMap<QString, QString>& values)
+{
+    const QString path = StyleStore::StorePath();
+    if (const std::optional<QString> refusal = StoreFileRefusal(path))
+        throw NotSaved(path, *refusal);
+    QSettings store(path, StoreFormat);
+    store.remove(group);
+    store.beginGroup(group);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        store.setValue(it.key(), it.value());
+    store.endGroup();
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        throw NotSaved(path, StatusReason(store.status()));
+}
+
+QMap<QString, QString> ReadStoreGroup(const QString& group)
+{
+    const QString path = StyleStore::StorePath();
+    if (StoreFileRefusal(path))
+        return {};
+    QSettings store(path, StoreFormat);
+    store.beginGroup(group);
+    QMap<QString, QString> values;
+    for (const QString& name : store.childKeys()) {
+        const QVariant value = store.value(name);
+        if (value.typeId() == QMetaType::QString)
+            values.insert(name, value.toString());
+    }
+    return values;
+}
+
 QString ReadStyleValue(const QString& name)
 {
     const QString path = StyleStore::StorePath();

@@ -3,6 +3,7 @@
 #include "style/StyleFields.h"
 
 #include <QColor>
+#include <QMap>
 #include <QString>
 
 // The thirteen style values of the per-user settings store. Every operation
@@ -35,6 +36,10 @@ void WriteStyleDefaults();
 void WriteCustomStyle(const StyleFields& values);   // positions stored trimmed
 void WriteDefaultFlag(const QString& flag);
 void WriteStoreValue(const QString& name, const QString& text);
+// The group holds these values afterwards, and no others.
+void WriteStoreGroup(const QString& group, const QMap<QString, QString>& values);
+// The group's values that are text, by name.
+QMap<QString, QString> ReadStoreGroup(const QString& group);
 QString ReadDefaultFlag();
 // A missing or empty value reads as the empty text; a value that is not a
 // plain string throws.

@@ -142,10 +142,6 @@
         <translation>Open a video first: the fix works on the subtitle file beside it.</translation>
     </message>
     <message>
-        <source>字幕文件不能写入（只读打开或无法保存），不能修正时间。</source>
-        <translation>The subtitle file cannot be written (opened read-only or cannot be saved), so its timing cannot be fixed.</translation>
-    </message>
-    <message>
         <source>请先打开一个视频：导出的是视频旁边的字幕文件。</source>
         <translation>Open a video first: the export is made from the subtitle file beside it.</translation>
     </message>
@@ -264,6 +260,10 @@
     <message>
         <source>未导出：%1 是正在编辑的字幕文件。</source>
         <translation>Not exported: %1 is the subtitle file being edited.</translation>
+    </message>
+    <message>
+        <source>字幕文件是只读打开的（另一个程序正在编辑它），不能修正时间。</source>
+        <translation>The subtitle file is open read-only (another program is editing it); its timing cannot be fixed.</translation>
     </message>
 </context>
 <context>
@@ -457,6 +457,18 @@ Save as: export to another file.</translation>
     <message>
         <source>桌面的全局快捷键不可用（%1）：F7–F10 仅在本窗口内有效</source>
         <translation>The desktop&apos;s global shortcuts are not available (%1): F7–F10 work only in this window</translation>
+    </message>
+    <message>
+        <source>%1 已被另一个程序占用（也许是另一个 Cuemint），只在本窗口内有效；可在设置中换一个按键</source>
+        <translation>%1 held by another program (perhaps another Cuemint): they work in this window only; choose other keys in the settings</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
     </message>
 </context>
 <context>
@@ -682,6 +694,46 @@ Save as: export to another file.</translation>
         <source>桌面分配的按键：%1</source>
         <translation>Key the desktop assigned: %1</translation>
     </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>标记这一句的开始</source>
+        <translation>Mark the start of the line</translation>
+    </message>
+    <message>
+        <source>标记这一句的结束</source>
+        <translation>Mark the end of the line</translation>
+    </message>
+    <message>
+        <source>编辑字幕文件</source>
+        <translation>Edit the subtitle file</translation>
+    </message>
+    <message>
+        <source>继续采集</source>
+        <translation>Continue capturing</translation>
+    </message>
+    <message>
+        <source>加入这一句（在输入框中）</source>
+        <translation>Add the line (in the line entry)</translation>
+    </message>
+    <message>
+        <source>在音频条上拖动时间</source>
+        <translation>Drag a time on the audio strip</translation>
+    </message>
+    <message>
+        <source>显示或隐藏视频上的字幕</source>
+        <translation>Show or hide the subtitles on the video</translation>
+    </message>
+    <message>
+        <source>打开视频…</source>
+        <translation>Open video…</translation>
+    </message>
+    <message>
+        <source>字体设置…</source>
+        <translation>Font settings…</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
@@ -901,6 +953,10 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>%1=%2：应为 %3 之一，改用默认值（%4）</source>
         <translation>%1=%2: should be one of %3; using the default (%4)</translation>
+    </message>
+    <message>
+        <source>%1/%2=%3：应为一个按键（如 Ctrl+J）或 none，改用默认按键</source>
+        <translation>%1/%2=%3: should be one key (such as Ctrl+J) or none; the default key is used</translation>
     </message>
 </context>
 <context>

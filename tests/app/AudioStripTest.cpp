@@ -1,11 +1,14 @@
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
+#include "document/SubtitleLock.h"
+#include "platform/GlobalHotkeys.h"
 #include "document/Timecode.h"
 #include "support/TestClip.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
 #include <QImage>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QtTest>
@@ -31,6 +34,8 @@ private slots:
     void takesARowUnderTheVideoWhileShown();
     void paintsANoteWithoutSoundAndWithoutAPlayer();
     void dragsEdgesAndMarksAndZooms();
+    void aReadOnlyFileRefusesEveryWayIn_data();
+    void aReadOnlyFileRefusesEveryWayIn();
 };
 
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
@@ -186,6 +191,57 @@ void AudioStripTest::dragsEdgesAndMarksAndZooms()
     const double before = strip->xAt(3.0, 3.0);
     wheel(-1, Qt::NoModifier);
     QVERIFY(strip->xAt(3.0, 3.0) < before);
+}
+
+void AudioStripTest::aReadOnlyFileRefusesEveryWayIn_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("a drag on the strip") << QString();
+    QTest::newRow("a nudge from the menu") << QStringLiteral("结束时间推后一帧");
+    QTest::newRow("the timing fix") << QStringLiteral("修正时间");
+}
+
+// Another program holds the file, so it opens read-only: every way of
+// changing a time meets the same rule before anything is changed.
+void AudioStripTest::aReadOnlyFileRefusesEveryWayIn()
+{
+    QFETCH(QString, way);
+    AppFixture app;
+    const QString srt = app.videoPath(QStringLiteral("talk.srt"));
+    const QByteArray bytes("1\r\n00:00:01:000 --> 00:00:01:100\r\nHello\r\n\r\n");
+    WriteBytes(srt, bytes);
+    SubtitleLock otherProgram;
+    QCOMPARE(otherProgram.take(srt), SubtitleLock::Outcome::Taken);
+    QTimer readOnlyAnswer;
+    readOnlyAnswer.callOnTimeout([] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+                for (QAbstractButton* button : box->buttons())
+                    if (button->text() == QStringLiteral("只读打开"))
+                        button->click();
+    });
+    readOnlyAnswer.start(5);
+    app.open(QStringLiteral("talk.mp4"));
+    QVERIFY(app.session().state().readOnly);
+    app.player->seconds = 1.0;
+    app.player->report();
+    QTRY_COMPARE(app.session().cueReader().cues().size(), std::size_t(1));
+
+    if (way.isEmpty()) {
+        auto* strip = app.control<AudioStrip>("audioStrip");
+        Drag(strip, strip->xAt(1.1, 1.0), strip->xAt(1.5, 1.0));
+    } else {
+        app.form->handleHotkey(Hotkey::EditMode);
+        const auto actions = app.form->findChild<QWidget*>(QStringLiteral("contentFrame"))->actions();
+        const auto action = std::find_if(actions.begin(), actions.end(), [&](const QAction* a) { return a->text() == way; });
+        QVERIFY(action != actions.end());
+        app.documentView()->setCaret(4);
+        (*action)->trigger();
+    }
+    QVERIFY2(app.control<QLabel>("statusLabel")->text().contains(QStringLiteral("只读")),
+             qPrintable(app.control<QLabel>("statusLabel")->text()));
+    QCOMPARE(app.session().document().text().toUtf8(), bytes);
+    QCOMPARE(ReadBytes(srt), bytes);
 }
 
 QTEST_MAIN(AudioStripTest)

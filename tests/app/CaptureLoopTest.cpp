@@ -208,15 +208,15 @@ void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->handleHotkey(Hotkey::F9);
+    app.form->handleHotkey(Hotkey::MarkStart);
     QCOMPARE(app.form->focusWidget(), app.button("startTimeButton"));
     app.player->seconds = 2.0;
-    app.form->handleHotkey(Hotkey::F10);
+    app.form->handleHotkey(Hotkey::MarkEnd);
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
 
     app.player->seconds = 3.0;
-    app.form->handleHotkey(Hotkey::F9);
-    app.form->handleHotkey(Hotkey::F10);
+    app.form->handleHotkey(Hotkey::MarkStart);
+    app.form->handleHotkey(Hotkey::MarkEnd);
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
     QCOMPARE(app.form->session().state().endPos, 2.0);
     QCOMPARE(app.form->focusWidget(), app.lineEntry());

@@ -45,7 +45,7 @@ void EditModeTest::enteringShowsTheDocumentAtItsEnd()
     app.open(QStringLiteral("talk.mp4"));
     app.player->playing = true;
     app.form->session().document().appendLine(QStringLiteral("1"));
-    app.form->handleHotkey(Hotkey::F7);
+    app.form->handleHotkey(Hotkey::EditMode);
     QVERIFY(app.documentView()->isVisible());
     QVERIFY(!app.control("helpPanel")->isVisible());
     QCOMPARE(app.form->focusWidget(), app.documentView());
@@ -178,7 +178,7 @@ void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()
     EditDocument(app, QStringLiteral("1\r\n2\r\n"));
     PutCaret(app.documentView(), 0);
     app.player->playing = true;
-    app.form->handleHotkey(Hotkey::F7);
+    app.form->handleHotkey(Hotkey::EditMode);
     QCOMPARE(app.documentView()->caretPosition(), app.documentView()->text()->size());
     QVERIFY(!app.player->playing);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
@@ -202,7 +202,7 @@ void EditModeTest::continueRestoresTheCapture()
     if (fromEditMode)
         app.form->session().enterEditMode();
     app.player->playing = true;
-    app.form->handleHotkey(Hotkey::F8);
+    app.form->handleHotkey(Hotkey::Continue);
     QCOMPARE(app.player->seconds, 12.5);
     QCOMPARE(app.form->session().state().startPos, 12.5);
     QCOMPARE(app.form->session().state().endPos, 20.0);

@@ -135,7 +135,7 @@ void ExistingFileTest::hotkeysRestWhileTheQuestionIsOpen()
     MessageBoxCatcher catcher(QMessageBox::Yes);
     catcher.beforeAnswer = [&app] {
         app.player->seconds = 30.0;
-        for (Hotkey key : {Hotkey::F9, Hotkey::F10, Hotkey::F8})
+        for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::Continue})
             app.form->handleHotkey(key);
     };
     app.open(QStringLiteral("talk.mp4"));

@@ -196,8 +196,8 @@ void OpenFromOutsideTest::keysBeforeThePlayerIsReadyAreKept()
     QVERIFY(!form.session().player());
 
     form.openVideoFromOutside(video);
-    form.handleHotkey(Hotkey::F9);
-    form.handleHotkey(Hotkey::F7);
+    form.handleHotkey(Hotkey::MarkStart);
+    form.handleHotkey(Hotkey::EditMode);
     QTRY_VERIFY(player);
     QCOMPARE(player->calls.first(), QStringLiteral("open ") + video);
     QCOMPARE(form.session().state().startText, FirstStartText);

@@ -1,3 +1,4 @@
+#include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 #include "support/RecordingPrompts.h"
@@ -51,15 +52,15 @@ void FirstHourFlowsTest::run(const QString& step)
     else if (step == u"report")
         player_->report();
     else if (step == u"F7")
-        session_->enterEditMode();
+        session_->perform(CaptureAction::EditMode, [this] { session_->enterEditMode(); });
     else if (step == u"F8")
-        session_->continueCapture();
+        session_->perform(CaptureAction::Continue, [this] { session_->continueCapture(); });
     else if (step == u"F9")
-        session_->markStart();
+        session_->perform(CaptureAction::MarkStart, [this] { session_->markStart(); });
     else if (step == u"F10")
-        session_->markEnd();
+        session_->perform(CaptureAction::MarkEnd, [this] { session_->markEnd(); });
     else if (step.startsWith(u"Enter "))
-        session_->commit(argument);
+        session_->perform(CaptureAction::Commit, [this, &argument] { session_->commit(argument); });
     else
         QFAIL(qPrintable("unknown step " + step));
 }

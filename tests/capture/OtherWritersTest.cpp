@@ -1,3 +1,4 @@
+#include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
 #include "style/StylePrefixes.h"
 #include "support/RecordingPrompts.h"
@@ -60,7 +61,7 @@ private:
         session.session->markStart();
         session.player->seconds = start + 1.0;
         session.session->markEnd();
-        session.session->commit(text);
+        session.session->perform(CaptureAction::Commit, [&] { session.session->commit(text); });
     }
     QString srt() const { return videos_.filePath(QStringLiteral("talk.srt")); }
 

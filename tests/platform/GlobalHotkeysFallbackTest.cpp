@@ -19,7 +19,7 @@ private slots:
 
         QVERIFY(!hotkeys.isGlobal());
         QVERIFY(!hotkeys.fallbackNotice().isEmpty());
-        for (Hotkey key : {Hotkey::F9, Hotkey::F10, Hotkey::F7, Hotkey::F8})
+        for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue})
             QVERIFY(hotkeys.isRegistered(key));
     }
 
@@ -27,10 +27,10 @@ private slots:
     {
         QTest::addColumn<Hotkey>("key");
         QTest::addColumn<Qt::Key>("qtKey");
-        QTest::newRow("F9") << Hotkey::F9 << Qt::Key_F9;
-        QTest::newRow("F10") << Hotkey::F10 << Qt::Key_F10;
-        QTest::newRow("F7") << Hotkey::F7 << Qt::Key_F7;
-        QTest::newRow("F8") << Hotkey::F8 << Qt::Key_F8;
+        QTest::newRow("F9") << Hotkey::MarkStart << Qt::Key_F9;
+        QTest::newRow("F10") << Hotkey::MarkEnd << Qt::Key_F10;
+        QTest::newRow("F7") << Hotkey::EditMode << Qt::Key_F7;
+        QTest::newRow("F8") << Hotkey::Continue << Qt::Key_F8;
     }
 
     void keyInTheWindowIsReported()

@@ -85,7 +85,7 @@ private slots:
 
         QVERIFY(hotkeys.isGlobal());
         QVERIFY(hotkeys.fallbackNotice().isEmpty());
-        for (Hotkey key : {Hotkey::F9, Hotkey::F10, Hotkey::F7, Hotkey::F8})
+        for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue})
             QVERIFY(hotkeys.isRegistered(key));
     }
 
@@ -95,13 +95,13 @@ private slots:
         QTest::addColumn<QString>("keyName");
         QTest::addColumn<bool>("numLock");
         QTest::addColumn<bool>("capsLock");
-        QTest::newRow("F9") << Hotkey::F9 << "F9" << false << false;
-        QTest::newRow("F10") << Hotkey::F10 << "F10" << false << false;
-        QTest::newRow("F7") << Hotkey::F7 << "F7" << false << false;
-        QTest::newRow("F8") << Hotkey::F8 << "F8" << false << false;
-        QTest::newRow("F9 with NumLock") << Hotkey::F9 << "F9" << true << false;
-        QTest::newRow("F10 with CapsLock") << Hotkey::F10 << "F10" << false << true;
-        QTest::newRow("F8 with both locks") << Hotkey::F8 << "F8" << true << true;
+        QTest::newRow("F9") << Hotkey::MarkStart << "F9" << false << false;
+        QTest::newRow("F10") << Hotkey::MarkEnd << "F10" << false << false;
+        QTest::newRow("F7") << Hotkey::EditMode << "F7" << false << false;
+        QTest::newRow("F8") << Hotkey::Continue << "F8" << false << false;
+        QTest::newRow("F9 with NumLock") << Hotkey::MarkStart << "F9" << true << false;
+        QTest::newRow("F10 with CapsLock") << Hotkey::MarkEnd << "F10" << false << true;
+        QTest::newRow("F8 with both locks") << Hotkey::Continue << "F8" << true << true;
     }
 
     void pressElsewhereIsReported()
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(runXdotool({"keyup", "F9"}));
 
         QTRY_COMPARE_WITH_TIMEOUT(releases.count(), 1, kTimeout);
-        QCOMPARE(releases.at(0).at(0).value<Hotkey>(), Hotkey::F9);
+        QCOMPARE(releases.at(0).at(0).value<Hotkey>(), Hotkey::MarkStart);
         QVERIFY(runXdotool({"key", "F9"}));
         QTRY_COMPARE_WITH_TIMEOUT(releases.count(), 2, kTimeout);
         QCOMPARE(presses.count(), 2);
@@ -166,15 +166,15 @@ private slots:
         GlobalHotkeys hotkeys(&window);
         QSignalSpy spy(&hotkeys, &GlobalHotkeys::pressed);
 
-        QVERIFY(!hotkeys.isRegistered(Hotkey::F9));
-        for (Hotkey key : {Hotkey::F10, Hotkey::F7, Hotkey::F8})
+        QVERIFY(!hotkeys.isRegistered(Hotkey::MarkStart));
+        for (Hotkey key : {Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue})
             QVERIFY(hotkeys.isRegistered(key));
 
         // F9 would be reported before F10.
         QVERIFY(runXdotool({"key", "F9", "F10"}));
         QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), kTimeout);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(spy.at(0).at(0).value<Hotkey>(), Hotkey::F10);
+        QCOMPARE(spy.at(0).at(0).value<Hotkey>(), Hotkey::MarkEnd);
 
         // No lock variant of F9 is left grabbed here either.
         for (std::uint16_t modifiers : lockVariants())

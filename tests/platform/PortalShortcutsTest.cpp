@@ -39,15 +39,15 @@ private slots:
 
         fake.press(QStringLiteral("mark-start"), 1234);
         QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, 5000);
-        QCOMPARE(pressed.first().at(0).value<Hotkey>(), Hotkey::F9);
+        QCOMPARE(pressed.first().at(0).value<Hotkey>(), Hotkey::MarkStart);
         QCOMPARE(pressed.first().at(1).value<quint64>(), quint64(1234));
         fake.release(QStringLiteral("mark-start"), 1700);
         QTRY_COMPARE_WITH_TIMEOUT(released.count(), 1, 5000);
-        QCOMPARE(released.first().at(0).value<Hotkey>(), Hotkey::F9);
+        QCOMPARE(released.first().at(0).value<Hotkey>(), Hotkey::MarkStart);
         fake.press(QStringLiteral("someone-else"));
         fake.press(QStringLiteral("continue"));
         QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 2, 5000);
-        QCOMPARE(pressed.last().at(0).value<Hotkey>(), Hotkey::F8);
+        QCOMPARE(pressed.last().at(0).value<Hotkey>(), Hotkey::Continue);
     }
 
     void aKeyTheDesktopChangesIsTold()
@@ -121,10 +121,10 @@ private slots:
                      qPrintable(changed.first().first().toString()));
             return;
         }
-        QCOMPARE(hotkeys.triggerOf(Hotkey::F7), QStringLiteral("Shift+F7"));
+        QCOMPARE(hotkeys.triggerOf(Hotkey::EditMode), QStringLiteral("Shift+F7"));
         fake.press(QStringLiteral("mark-end"));
         QTRY_COMPARE_WITH_TIMEOUT(pressed.count(), 1, 5000);
-        QCOMPARE(pressed.first().first().value<Hotkey>(), Hotkey::F10);
+        QCOMPARE(pressed.first().first().value<Hotkey>(), Hotkey::MarkEnd);
     }
 };
 
