@@ -27,3 +27,12 @@ const QString& ActionOfHotkey(Hotkey key)
     }
     return ActionNames::Continue;
 }
+
+std::optional<Hotkey> HotkeyOfAction(const QString& name)
+{
+    for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue}) {
+        if (ActionOfHotkey(key) == name)
+            return key;
+    }
+    return std::nullopt;
+}

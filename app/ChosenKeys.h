@@ -5,6 +5,7 @@
 #include "style/Preferences.h"
 
 #include <QKeySequence>
+#include <optional>
 
 // The key the user chose for the action, or its own where they chose none.
 QKeySequence ChosenKey(const ActionEntry& entry, const Preferences& preferences);
@@ -12,3 +13,4 @@ QKeySequence ChosenKey(const ActionEntry& entry, const Preferences& preferences)
 QString StoredKeyText(const QKeySequence& key);
 // The action a system-wide key runs.
 const QString& ActionOfHotkey(Hotkey key);
+std::optional<Hotkey> HotkeyOfAction(const QString& name);

@@ -254,7 +254,9 @@ void MainWindow::chooseSettings()
     QStringList keys;
     for (Hotkey key : {Hotkey::MarkStart, Hotkey::MarkEnd, Hotkey::EditMode, Hotkey::Continue})
         keys << hotkeys_->triggerOf(key);
-    SettingsDialog dialog(session_->preferences(), keys.join(QStringLiteral(", ")), this);
+    KeyChoices choices{actions_->entries(),
+                       [this](const ActionEntry& action, const QKeySequence& key) { return whyKeyIsTaken(action, key); }};
+    SettingsDialog dialog(session_->preferences(), keys.join(QStringLiteral(", ")), this, std::move(choices));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const Preferences chosen = dialog.preferences();
@@ -267,6 +269,20 @@ void MainWindow::chooseSettings()
         startHotkeys();
         showStatus(shownStatus_);
     }
+}
+
+// What keeps a key from reaching Cuemint: the desktop gave the action
+// another, or another program grabbed it for the whole screen.
+QString MainWindow::whyKeyIsTaken(const ActionEntry& action, const QKeySequence& key) const
+{
+    if (const auto hotkey = HotkeyOfAction(action.name); hotkey && key == hotkeys_->keyOf(*hotkey)) {
+        if (const QString other = hotkeys_->otherTriggerOf(*hotkey); !other.isEmpty())
+            return tr("桌面分配的按键：%1").arg(other);
+        if (!hotkeys_->isRegistered(*hotkey))
+            return tr("已被另一个程序占用：只在本窗口内有效");
+        return {};
+    }
+    return hotkeys_->takenElsewhere(key) ? tr("已被另一个程序占用") : QString();
 }
 
 // The keys come the way the `globalKeys` setting asks; the keys of an

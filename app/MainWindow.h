@@ -15,9 +15,11 @@ class ProblemList;
 class MediaPlayer;
 class QAction;
 class QBoxLayout;
+class QKeySequence;
 class QLabel;
 enum class CaptureAction;
 struct ActionCheck;
+struct ActionEntry;
 enum class CaptureFocus;
 enum class Hotkey;
 namespace Ui { class MainWindow; }
@@ -72,6 +74,7 @@ private:
     void connectSession();
     void startHotkeys();
     void showKeyTips();
+    QString whyKeyIsTaken(const ActionEntry& action, const QKeySequence& key) const;
     void connectPreview();
     void connectPlayerMenu();
     void arrangeControls();

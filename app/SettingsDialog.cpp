@@ -9,12 +9,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-SettingsDialog::SettingsDialog(const Preferences& preferences, const QString& keysNow, QWidget* parent)
+SettingsDialog::SettingsDialog(const Preferences& preferences, const QString& keysNow, QWidget* parent, KeyChoices keys)
     : QDialog(parent)
     , preferences_(preferences)
 {
@@ -22,12 +24,41 @@ SettingsDialog::SettingsDialog(const Preferences& preferences, const QString& ke
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(generalPage(), tr("常规"));
+    tabs->addTab(keysTab(keysNow, std::move(keys)), tr("按键"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
+    if (keysPage_) {
+        QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+        connect(keysPage_, &KeysPage::clashChanged, ok, [ok](bool clash) { ok->setEnabled(!clash); });
+        ok->setEnabled(!keysPage_->hasClash());
+    }
+}
+
+QWidget* SettingsDialog::generalPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(timingGroup());
     layout->addWidget(playbackGroup());
     layout->addWidget(deliveryGroup());
+    return page;
+}
+
+QWidget* SettingsDialog::keysTab(const QString& keysNow, KeyChoices keys)
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
     layout->addWidget(keysGroup(keysNow));
-    layout->addWidget(buttons);
+    if (!keys.actions.empty()) {
+        keysPage_ = new KeysPage(std::move(keys.actions), preferences_.keys, std::move(keys.probe), page);
+        layout->addWidget(keysPage_, 1);
+    } else {
+        layout->addStretch(1);
+    }
+    return page;
 }
 
 QGroupBox* SettingsDialog::timingGroup()
@@ -194,5 +225,7 @@ Preferences SettingsDialog::preferences() const
     edited.ruleSet = ruleSet_->currentData().toString();
     edited.customRules = customRules();
     edited.globalKeys = globalKeys_->currentData().toString();
+    if (keysPage_)
+        edited.keys = keysPage_->chosenKeys();
     return edited;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeysPage.h"
 #include "style/Preferences.h"
 
 #include <QDialog>
@@ -10,6 +11,12 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QSpinBox;
 
+// What the keys page lists and how it learns what another program holds.
+struct KeyChoices {
+    std::vector<ActionEntry> actions;
+    KeyProbe probe;
+};
+
 // The timing preferences: snapping to speech with its window, the reaction
 // offset, the shot-change rules, the playback speed, whether the audio strip
 // is shown and the delivery rules cues are checked against. It edits
@@ -18,8 +25,8 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // `keysNow` names what presses F9, F10, F7 and F8 now, as the desktop
-    // or the keyboard has them.
-    SettingsDialog(const Preferences& preferences, const QString& keysNow, QWidget* parent);
+    // or the keyboard has them; without actions there is no keys page.
+    SettingsDialog(const Preferences& preferences, const QString& keysNow, QWidget* parent, KeyChoices keys = {});
 
     Preferences preferences() const;
 
@@ -28,6 +35,8 @@ private:
     QGroupBox* playbackGroup();
     QGroupBox* deliveryGroup();
     QGroupBox* keysGroup(const QString& keysNow);
+    QWidget* generalPage();
+    QWidget* keysTab(const QString& keysNow, KeyChoices keys);
     RuleSet customRules() const;
 
     Preferences preferences_;
@@ -40,6 +49,7 @@ private:
     QCheckBox* snapToShots_ = nullptr;
     QComboBox* ruleSet_ = nullptr;
     QComboBox* globalKeys_ = nullptr;
+    KeysPage* keysPage_ = nullptr;
     QGroupBox* customRules_ = nullptr;
     QDoubleSpinBox* ruleCharsPerSecond_ = nullptr;
     QSpinBox* ruleCharsPerLine_ = nullptr;

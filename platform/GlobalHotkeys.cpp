@@ -64,6 +64,18 @@ bool GlobalHotkeys::holds(const QKeySequence& key) const
     return false;
 }
 
+bool GlobalHotkeys::takenElsewhere(const QKeySequence& key)
+{
+    if (holds(key))
+        return false;
+    if (grabber_)
+        return grabber_->takenElsewhere(key);
+    if (IsWaylandSession())
+        return false;
+    const auto probe = X11HotkeyGrabber::forApplication([](Hotkey, std::uint32_t) {}, [](Hotkey, std::uint32_t) {});
+    return probe && probe->takenElsewhere(key);
+}
+
 // Keys another program grabbed first, such as a second Cuemint.
 QString GlobalHotkeys::takenNotice() const
 {

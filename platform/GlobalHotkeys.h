@@ -48,6 +48,10 @@ public:
     bool isRegistered(Hotkey key) const;
     // The key is one of these hotkeys' and held system-wide by them.
     bool holds(const QKeySequence& key) const;
+    QKeySequence keyOf(Hotkey key) const { return keys_[std::size_t(key)]; }
+    // Another X11 client grabbed the key for the whole screen: nothing in
+    // Cuemint's window would hear it. False where that cannot be told (Wayland).
+    bool takenElsewhere(const QKeySequence& key);
     // What the user should keep seeing about the keys: that they work in the
     // window only, or not the way asked for, or that the desktop gave other
     // keys; empty while they work as asked.

@@ -472,6 +472,69 @@ Save as: export to another file.</translation>
     </message>
 </context>
 <context>
+    <name>KeysPage</name>
+    <message>
+        <source>（无）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>全局</source>
+        <translation>System-wide</translation>
+    </message>
+    <message>
+        <source>固定</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>窗口内</source>
+        <translation>In the window</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>选中一行，在这里按下新的按键</source>
+        <translation>Select a row, then press the new key here</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Default key</translation>
+    </message>
+    <message>
+        <source>不用按键</source>
+        <translation>No key</translation>
+    </message>
+    <message>
+        <source>新按键：</source>
+        <translation>New key:</translation>
+    </message>
+    <message>
+        <source>与“%1”是同一个按键</source>
+        <translation>Same key as “%1”</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>一个按键只能做一件事：%1</source>
+        <translation>One key can do one thing only: %1</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
     <name>LineFigures</name>
     <message>
         <source>规则上限：%1</source>
@@ -733,6 +796,14 @@ Save as: export to another file.</translation>
     <message>
         <source>字体设置…</source>
         <translation>Font settings…</translation>
+    </message>
+    <message>
+        <source>已被另一个程序占用：只在本窗口内有效</source>
+        <translation>Held by another program: works in this window only</translation>
+    </message>
+    <message>
+        <source>已被另一个程序占用</source>
+        <translation>Held by another program</translation>
     </message>
 </context>
 <context>
@@ -1279,6 +1350,14 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>现在的按键：</source>
         <translation>Keys now:</translation>
+    </message>
+    <message>
+        <source>常规</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Keys</translation>
     </message>
 </context>
 <context>

@@ -31,12 +31,14 @@ public:
         for (auto setting = settings.begin(); setting != settings.end(); ++setting)
             WriteStoreValue(setting.key(), setting.value());
         std::setlocale(LC_NUMERIC, "C");
-        // The software x11 output: Xvfb has no GPU, and mesa's GL output breaks
-        // the X connection when a second player is made in the same process.
-        form = std::make_unique<MainWindow>([](QWidget* panel) {
-            return std::make_unique<MpvPlayer>(panel, QList<QPair<QByteArray, QByteArray>>{{"ao", "null"}, {"vo", "x11"}});
-        });
-        form->show();
+        start();
+    }
+
+    // The window closed and made again over the same settings file, as a restart.
+    void restart()
+    {
+        form.reset();
+        start();
     }
 
     bool exposed() { return QTest::qWaitForWindowExposed(form.get()); }
@@ -123,4 +125,15 @@ public:
     QTemporaryDir config;
     QTemporaryDir videos;
     std::unique_ptr<MainWindow> form;
+
+private:
+    void start()
+    {
+        // The software x11 output: Xvfb has no GPU, and mesa's GL output breaks
+        // the X connection when a second player is made in the same process.
+        form = std::make_unique<MainWindow>([](QWidget* panel) {
+            return std::make_unique<MpvPlayer>(panel, QList<QPair<QByteArray, QByteArray>>{{"ao", "null"}, {"vo", "x11"}});
+        });
+        form->show();
+    }
 };
