@@ -147,9 +147,13 @@ void PortalShortcuts::createSession()
 void PortalShortcuts::bindShortcuts()
 {
     PortalShortcutList shortcuts;
-    for (const Hotkey key : Keys)
-        shortcuts << PortalShortcut{idOf(key), {{QStringLiteral("description"), Description(key)},
-                                                {QStringLiteral("preferred_trigger"), PortalTriggerOf(keys_[std::size_t(key)])}}};
+    for (const Hotkey key : Keys) {
+        QVariantMap properties{{QStringLiteral("description"), Description(key)}};
+        // Without a key of its own, the desktop may offer one.
+        if (const QString trigger = PortalTriggerOf(keys_[std::size_t(key)]); !trigger.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), trigger);
+        shortcuts << PortalShortcut{idOf(key), properties};
+    }
     const QString token = QStringLiteral("cuemint%1").arg(++requests_);
     const QString path = listenForResponse(token, SLOT(shortcutsBound(uint,QVariantMap)));
     call(QStringLiteral("BindShortcuts"),

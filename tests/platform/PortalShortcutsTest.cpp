@@ -50,6 +50,22 @@ private slots:
         QCOMPARE(pressed.last().at(0).value<Hotkey>(), Hotkey::Continue);
     }
 
+    // The keys asked for are the ones chosen, in the portal's own way of writing them.
+    void asksForTheChosenKeys()
+    {
+        FakePortal fake;
+        QVERIFY(fake.start(QStringLiteral("bind")));
+        PortalShortcuts portal({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J), QKeySequence(Qt::Key_F10),
+                                QKeySequence(Qt::ALT | Qt::Key_BracketLeft), QKeySequence()});
+        QSignalSpy bound(&portal, &PortalShortcuts::bound);
+        portal.start();
+        QTRY_COMPARE_WITH_TIMEOUT(bound.count(), 1, 10000);
+        const auto triggers = bound.first().first().value<QMap<QString, QString>>();
+        QCOMPARE(triggers.value("mark-start"), QStringLiteral("CTRL+SHIFT+j"));
+        QCOMPARE(triggers.value("mark-end"), QStringLiteral("F10"));
+        QCOMPARE(triggers.value("continue"), QString());
+    }
+
     void aKeyTheDesktopChangesIsTold()
     {
         FakePortal fake;

@@ -91,7 +91,7 @@ class Portal(dbus.service.Object):
             return self.respond(path, 1, {})
         self.shortcuts = []
         for shortcut_id, properties in shortcuts:
-            trigger = "Shift+F7" if shortcut_id == "edit" else str(properties["preferred_trigger"])
+            trigger = "Shift+F7" if shortcut_id == "edit" else str(properties.get("preferred_trigger", ""))
             self.shortcuts.append((str(shortcut_id), {"description": str(properties["description"]),
                                                       "trigger_description": trigger}))
         return self.respond(path, 0, {"shortcuts": shortcut_array(self.shortcuts)})
