@@ -301,13 +301,35 @@ void MainWindow::startHotkeys()
         if (key == Hotkey::MarkStart && session_->awaitsStartKeyRelease())
             actions_->run(ActionNames::MarkEnd, [this, lagMs] { session_->startKeyReleased(lagMs); });
     });
-    hotkeyNotice_ = hotkeys_->fallbackNotice();
+    windowKeysTaken_ = windowKeysTakenNotice();
+    hotkeyNotice_ = keysNotice();
     connect(hotkeys_.get(), &GlobalHotkeys::wayChanged, this, [this](const QString& status) {
-        hotkeyNotice_ = hotkeys_->fallbackNotice();
+        hotkeyNotice_ = keysNotice();
         showKeyTips();
         showStatus(status);
     });
     showKeyTips();
+}
+
+// A window manager may hold one of the window's keys for the whole screen
+// (Openbox takes Shift+Alt+Left): said from the start, not found by a key that does nothing.
+QString MainWindow::windowKeysTakenNotice() const
+{
+    QStringList taken;
+    for (auto it = keyActions_.cbegin(); it != keyActions_.cend(); ++it) {
+        const QKeySequence key = it.value()->shortcut();
+        if (!key.isEmpty() && hotkeys_->takenElsewhere(key))
+            taken << key.toString(QKeySequence::NativeText);
+    }
+    return taken.isEmpty() ? QString()
+                           : tr("%1 已被另一个程序占用，在 Cuemint 中不起作用").arg(taken.join(tr("、")));
+}
+
+QString MainWindow::keysNotice() const
+{
+    QStringList notices{hotkeys_->fallbackNotice(), windowKeysTaken_};
+    notices.removeAll(QString());
+    return notices.join(tr("；"));
 }
 
 // A button names its key as chosen; a key the desktop gave in place of the

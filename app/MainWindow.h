@@ -75,6 +75,8 @@ private:
     void startHotkeys();
     void showKeyTips();
     QString whyKeyIsTaken(const ActionEntry& action, const QKeySequence& key) const;
+    QString windowKeysTakenNotice() const;
+    QString keysNotice() const;
     void connectPreview();
     void connectPlayerMenu();
     void arrangeControls();
@@ -125,6 +127,7 @@ private:
     LineFigures* lineFigures_ = nullptr;
     ProblemList* problemList_ = nullptr;
     QString hotkeyNotice_;
+    QString windowKeysTaken_;
     QString shownStatus_;
     bool videoFullScreen_ = false;
     bool maximisedBeforeFullScreen_ = false;

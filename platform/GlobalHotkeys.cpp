@@ -72,8 +72,9 @@ bool GlobalHotkeys::takenElsewhere(const QKeySequence& key)
         return grabber_->takenElsewhere(key);
     if (IsWaylandSession())
         return false;
-    const auto probe = X11HotkeyGrabber::forApplication([](Hotkey, std::uint32_t) {}, [](Hotkey, std::uint32_t) {});
-    return probe && probe->takenElsewhere(key);
+    if (!probe_)
+        probe_ = X11HotkeyGrabber::forApplication([](Hotkey, std::uint32_t) {}, [](Hotkey, std::uint32_t) {});
+    return probe_ && probe_->takenElsewhere(key);
 }
 
 // Keys another program grabbed first, such as a second Cuemint.

@@ -88,6 +88,7 @@ private:
     HotkeyKeys keys_;
     Way way_ = Way::Window;
     std::unique_ptr<X11HotkeyGrabber> grabber_;
+    std::unique_ptr<X11HotkeyGrabber> probe_;  // grabs nothing: asks who holds a key
     PortalShortcuts* portal_ = nullptr;   // a child, while it is the way asked for
     std::array<bool, 4> registered_{};
     std::array<QString, 4> triggers_;

@@ -805,6 +805,18 @@ Save as: export to another file.</translation>
         <source>已被另一个程序占用</source>
         <translation>Held by another program</translation>
     </message>
+    <message>
+        <source>%1 已被另一个程序占用，在 Cuemint 中不起作用</source>
+        <translation>%1 held by another program: it does nothing in Cuemint</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>

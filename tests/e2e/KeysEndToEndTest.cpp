@@ -45,6 +45,7 @@ void KeysEndToEndTest::aChosenKeyWorksAtOnceAndAfterARestart()
     QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
     const auto status = [&app] { return app.control<QLabel>("statusLabel")->text(); };
     QVERIFY2(status().contains(QStringLiteral("F9 已被另一个程序占用")), qPrintable(status()));
+    QVERIFY2(status().contains(QStringLiteral("Alt+Shift+Left 已被另一个程序占用")), qPrintable(status()));
 
     QStringList notes;
     bool chosen = false;
@@ -69,7 +70,7 @@ void KeysEndToEndTest::aChosenKeyWorksAtOnceAndAfterARestart()
     QVERIFY(chosen);
     QVERIFY2(notes.value(0).contains(QStringLiteral("已被另一个程序占用")), qPrintable(notes.join(u'|')));
     QVERIFY2(notes.value(1).contains(QStringLiteral("已被另一个程序占用")), qPrintable(notes.join(u'|')));
-    QVERIFY2(!status().contains(QStringLiteral("已被另一个程序占用")), qPrintable(status()));
+    QVERIFY2(!status().contains(QStringLiteral("F9 已被另一个程序占用")), qPrintable(status()));
 
     // At once, and while another program has the focus.
     Desktop::OtherProgram otherProgram;
