@@ -470,16 +470,10 @@ void MainWindow::commitCue(int key)
         actions_->run(ActionNames::Commit, [this, typed = ui->lineEntry->text()] { session_->commit(typed); });
 }
 
-// The display line (a wrapped line counts as several) holding the start of
-// the selection.
-QString MainWindow::caretDisplayLine() const
-{
-    return ui->documentView->displayLineAt(ui->documentView->selectionStart());
-}
-
 void MainWindow::reviewCaretCue()
 {
-    reported([this] { session_->reviewCue(caretDisplayLine()); });
+    // The selection's start, as the caret when nothing is selected.
+    reported([this] { session_->reviewCue(ui->documentView->selectionStart()); });
 }
 
 void MainWindow::openVideo()

@@ -106,7 +106,6 @@ private:
     void showStatus(const QString& status);
     void moveFocus(CaptureFocus target);
     void setLabelText(QLabel* label, const QString& text);
-    QString caretDisplayLine() const;
     // The delivery rules: the figures of the typed line, the marked cues,
     // the problem list, the timing fix and the exports.
     void connectDelivery();

@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "document/SrtReader.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
@@ -21,29 +22,44 @@ void CaptureSession::showDocumentForEditing()
     player_->pause();
 }
 
-void CaptureSession::reviewCue(const QString& caretLine)
+// Only a line where a time line stands replays its cue: a look-alike in a
+// cue's text leaves the loop as it is.
+void CaptureSession::reviewCue(qsizetype caretPosition)
 {
     if (!player_)
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    if (const auto cue = ParseCueLine(caretLine)) {
-        // A half-typed time line is normal while editing: nothing to replay,
-        // and nothing of it reaches the time fields.
-        if (!IsWellFormedTimecode(cue->start))
+    const QString& raw = document_.rawText();
+    if (const auto place = TimeLinePlaceAt(raw, caretPosition)) {
+        const QStringView line = QStringView(raw).sliced(place->begin, place->size());
+        if (const auto times = ReadTimeLine(line)) {
+            state_.startText = line.sliced(times->start.begin, times->start.size()).toString();
+            state_.endText = line.sliced(times->end.begin, times->end.size()).toString();
+            state_.startPos = times->startMs / 1000.0;
+            state_.endPos = times->endMs / 1000.0;
+            seekPlayer(*state_.startPos);
+        } else if (line.contains(u"-->")) {
+            reviewHalfTypedTimeLine(line);
             return;
-        state_.startText = cue->start;
-        state_.startPos = *ParseTimecode(cue->start);
-        seekPlayer(*state_.startPos);
-        if (!IsWellFormedTimecode(cue->end))
-            return;
-        state_.endText = cue->end;
-        state_.endPos = *ParseTimecode(cue->end);
+        }
     }
     const double position = player_->position().seconds;
     if (state_.startPos.value_or(0.0) < position || state_.endPos.value_or(0.0) > position)
         player_->play();
     else
         player_->pause();
+}
+
+// A time line being typed: its start plays once it is whole, and nothing of
+// its end reaches the fields.
+void CaptureSession::reviewHalfTypedTimeLine(QStringView line)
+{
+    const QString start = TrimControl(line.first(line.indexOf(u"-->")).toString());
+    if (!IsWellFormedTimecode(start))
+        return;
+    state_.startText = start;
+    state_.startPos = *ParseTimecode(start);
+    seekPlayer(*state_.startPos);
 }
 
 void CaptureSession::continueCapture()

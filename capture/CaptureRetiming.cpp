@@ -12,9 +12,6 @@
 
 namespace {
 
-// How far above the caret the time line of its cue is looked for.
-constexpr int CueLinesLookedAt = 64;
-
 struct RawLine {
     qsizetype begin = 0;
     QStringView text;
@@ -28,29 +25,6 @@ RawLine LineAt(QStringView raw, qsizetype position)
     if (end < 0)
         end = raw.size();
     return {begin, raw.sliced(begin, end - begin)};
-}
-
-bool IsBlank(QStringView line)
-{
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 32; });
-}
-
-// The time line of the cue whose lines hold `position`: the line itself, the
-// one below a number line, or the nearest above it within the cue's block.
-std::optional<qsizetype> CueTimeLineAt(QStringView raw, qsizetype position)
-{
-    RawLine line = LineAt(raw, position);
-    if (ReadTimeLine(line.text))
-        return line.begin;
-    const qsizetype below = line.begin + line.text.size() + 1;
-    if (below < raw.size() && ReadTimeLine(LineAt(raw, below).text))
-        return LineAt(raw, below).begin;
-    for (int looked = 0; looked < CueLinesLookedAt && line.begin > 0 && !IsBlank(line.text); ++looked) {
-        line = LineAt(raw, line.begin - 1);
-        if (ReadTimeLine(line.text))
-            return line.begin;
-    }
-    return std::nullopt;
 }
 
 qint64 Milliseconds(double seconds)
@@ -93,15 +67,13 @@ void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)
 {
     const double step = frames * frameSeconds();
     if (state_.documentShown) {
-        const QString& raw = document_.rawText();
-        const auto timeLine = CueTimeLineAt(raw, caretPosition);
-        if (!timeLine) {
+        const auto cue = CueAt(document_.rawText(), caretPosition);
+        if (!cue) {
             emit statusShown(tr("光标不在字幕块中：把光标放到要调整的字幕上。"));
             return;
         }
-        const auto times = ReadTimeLine(LineAt(raw, *timeLine).text);
-        const qint64 old = edge == CueEdge::Start ? times->startMs : times->endMs;
-        retimeCue(*timeLine, edge, old + Milliseconds(step));
+        const qint64 old = edge == CueEdge::Start ? cue->startMs : cue->endMs;
+        retimeCue(cue->timeLine.begin, edge, old + Milliseconds(step));
     } else if (state_.marksLocked && state_.startPos && state_.endPos) {
         moveMark(edge, (edge == CueEdge::Start ? *state_.startPos : *state_.endPos) + step);
     } else {

@@ -124,9 +124,9 @@ public:
     // line is marked or nothing was typed.
     bool commit(const QString& typed);
     void enterEditMode();
-    // Replays the cue whose time line is `caretLine`, or plays or pauses by
+    // Replays the cue whose time line holds the caret, or plays or pauses by
     // where the player stands.
-    void reviewCue(const QString& caretLine);
+    void reviewCue(qsizetype caretPosition);
     void continueCapture();
     // The document rewritten into `style`, and every time line into `form`
     // when that changed, saved once (the style dialog's save); the form is
@@ -212,6 +212,7 @@ private:
     void editExistingFile();
     // `beforeText` runs once the file is read, before its text goes in.
     void loadDocument(const std::function<void()>& beforeText = {});
+    void reviewHalfTypedTimeLine(QStringView line);
     void showPosition(const QString& text);
     // False while no video that plays is open.
     bool playableVideoOpen() const;

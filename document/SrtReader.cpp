@@ -16,9 +16,11 @@ bool IsBlank(QChar c)
     return c.unicode() <= 32;
 }
 
+// The document view's own line separator counts as a break, so the text as
+// the view holds it reads as the file does.
 bool IsBreak(QChar c)
 {
-    return c == u'\r' || c == u'\n';
+    return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator;
 }
 
 struct Line {
@@ -35,9 +37,9 @@ Line LineFrom(QStringView text, qsizetype begin)
     Line line{begin, begin, begin, true};
     qsizetype i = begin;
     for (; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c == u'\r' || c == u'\n')
+        if (IsBreak(data[i]))
             break;
+        const char16_t c = data[i].unicode();
         if (c > 32)
             line.blank = false;
     }
@@ -296,6 +298,33 @@ std::optional<TextCue> ReadLastCue(QStringView text)
         lineStart = *lineStart > 0 ? std::optional(PreviousLineStart(text, *lineStart)) : std::nullopt;
     }
     return blockTop ? cueOpeningAt(*blockTop) : std::nullopt;
+}
+
+std::optional<TextCue> CueAt(QStringView text, qsizetype position)
+{
+    const Line line = LineFrom(text, LineStartBefore(text, std::clamp<qsizetype>(position, 0, text.size())));
+    if (line.blank)
+        return std::nullopt;
+    // The line below too: on a number line, the time line under it opens the cue.
+    const qsizetype through = line.next > line.end ? LineFrom(text, line.next).end : line.end;
+    return ReadLastCue(text.first(through));
+}
+
+std::optional<TextSpan> TimeLinePlaceAt(QStringView text, qsizetype position)
+{
+    const Line line = LineFrom(text, LineStartBefore(text, std::clamp<qsizetype>(position, 0, text.size())));
+    if (line.blank)
+        return std::nullopt;
+    const TextSpan place{line.begin, line.end};
+    if (line.begin == 0)
+        return place;
+    const Line above = LineFrom(text, PreviousLineStart(text, line.begin));
+    if (above.blank)
+        return place;
+    const bool aboveOpensBlock = above.begin == 0 || LineFrom(text, PreviousLineStart(text, above.begin)).blank;
+    if (aboveOpensBlock && IsNumberLine(LineText(text, above)))
+        return place;
+    return std::nullopt;
 }
 
 std::vector<QStringView> CueTextLines(QStringView text, const TextCue& cue)

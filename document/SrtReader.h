@@ -16,7 +16,7 @@
 // anything (the position text some players write).
 //
 // Blocks are the runs of non-blank lines between blank lines; line breaks are
-// CR LF, LF or a lone CR. A block is a cue when it opens with a number line
+// CR LF, LF, a lone CR or U+2029. A block is a cue when it opens with a number line
 // (digits, blanks around them; any number, in any order) and a time line, or
 // with a time line alone. The lines after the time line, up to the next cue
 // block, are the cue's text: a block that is no cue stays text, of the cue
@@ -90,6 +90,16 @@ RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype positio
 // The last cue of the text, read from its end: only the blocks after that cue
 // are looked at.
 std::optional<TextCue> ReadLastCue(QStringView text);
+
+// The cue whose lines hold `position`, as ReadSrt reads it, read only back
+// to where it opens; nullopt on a blank line or before the first cue. Its
+// text may end early: at the line below `position`.
+std::optional<TextCue> CueAt(QStringView text, qsizetype position);
+
+// The line holding `position` where it stands where a cue's time line
+// would: first in its block, or second under a number line opening it. A
+// time line being typed is there; a look-alike in a cue's text is not.
+std::optional<TextSpan> TimeLinePlaceAt(QStringView text, qsizetype position);
 
 // A cue's text lines, pointing into the document text.
 std::vector<QStringView> CueTextLines(QStringView text, const TextCue& cue);

@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString Arrow = QStringLiteral("-->");
-
 bool IsControlOrBlank(QChar c)
 {
     return c.unicode() <= 32;
@@ -28,16 +26,6 @@ QString Piece(QStringView text, TextSpan span)
     return text.sliced(span.begin, span.size()).toString();
 }
 
-// What a line that is no time line holds around its first arrow.
-CueTimes HalfTypedTimes(QStringView line)
-{
-    const auto arrow = line.indexOf(Arrow);
-    QStringView end = TrimControlView(line.sliced(arrow + Arrow.size()));
-    const auto blank = std::find_if(end.begin(), end.end(), IsControlOrBlank);
-    end = end.first(blank - end.begin());
-    return {TrimControlView(line.first(arrow)).toString(), end.toString()};
-}
-
 }  // namespace
 
 bool DropNuls(QString& text)
@@ -55,15 +43,6 @@ QString TimeLine(const QString& start, const QString& end, TimeLineForm form)
 {
     return TimecodeInForm(TrimControl(start), form) + QStringLiteral(" --> ")
            + TimecodeInForm(TrimControl(end), form);
-}
-
-std::optional<CueTimes> ParseCueLine(const QString& line)
-{
-    if (!line.contains(Arrow))
-        return std::nullopt;
-    if (const auto times = ReadTimeLine(line))
-        return CueTimes{Piece(line, times->start), Piece(line, times->end)};
-    return HalfTypedTimes(line);
 }
 
 CueTimes FindLastCueTimes(const QString& documentText)

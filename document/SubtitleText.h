@@ -25,13 +25,6 @@ struct CueTimes {
     bool operator==(const CueTimes&) const = default;
 };
 
-// The start and end texts of a line holding "-->", or nullopt. Both are
-// well-formed Timecodes, exactly as the line holds them, when the line is a
-// time line (SrtReader.h); otherwise they are what a half-typed time line
-// holds: the blank-trimmed text before the first "-->" and the text after it
-// and its blanks up to the next blank.
-std::optional<CueTimes> ParseCueLine(const QString& line);
-
 // The time texts of the document's last cue, as the line holds them; a text
 // without a cue gives NoTimeText for both, so capture resumes at the
 // beginning of the video.

@@ -31,7 +31,7 @@ private slots:
     void clickingATimeLineLoopsItsCue();
     void typingInATimeLineRetakesIt();
     void shiftEnterBreaksTheLineAsEnterDoes();
-    void wrappedTextCountsAsDisplayLines();
+    void aWrappedTimeLineIsOneLine();
     void enteringTwicePutsTheCaretBackAndPauses();
     void continueRestoresTheCapture_data();
     void continueRestoresTheCapture();
@@ -148,28 +148,29 @@ void EditModeTest::shiftEnterBreaksTheLineAsEnterDoes()
     QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))), QByteArray("a\r\nb"));
 }
 
-void EditModeTest::wrappedTextCountsAsDisplayLines()
+// A time line is taken from any of the rows it wraps over; a look-alike in a
+// cue's text is no time line, wrapped or not.
+void EditModeTest::aWrappedTimeLineIsOneLine()
 {
     AppFixture app;
-    const QString longText = QString(QStringLiteral("word ")).repeated(40) + QStringLiteral("00:00:09:000-->00:00:10:000");
-    EditDocument(app, QStringLiteral("1\r\n") + longText);
-    // Narrow enough that the time ends up on a display line of its own.
+    const QString words = QString(QStringLiteral("word ")).repeated(40);
+    const QString text = QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500 ") + words + QStringLiteral("\r\n")
+                         + words + QStringLiteral("00:00:09:000-->00:00:10:000");
+    EditDocument(app, text);
     app.documentView()->setMinimumWidth(0);
     app.documentView()->setMaximumWidth(250);
-    app.session().state().startText = (QStringLiteral("E1"));
-    const DocumentText& text = *app.documentView()->text();
-    QTRY_VERIFY_WITH_TIMEOUT(app.documentView()->displayLineAt(text.lineStart(1)).size() < text.line(1).size(), 5000);
+    const DocumentText& document = *app.documentView()->text();
+    QTRY_VERIFY_WITH_TIMEOUT(app.documentView()->displayLineAt(document.lineStart(1)).size() < document.line(1).size(), 5000);
 
-    // On the first display line of the wrapped text there is no arrow.
-    PutCaret(app.documentView(), text.lineStart(1) + 1);
+    app.session().state().startText = QStringLiteral("E1");
+    PutCaret(app.documentView(), document.lineEnd(2) - 1);
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("E1"));
 
-    // Its last display line holds the arrow: its own first characters are taken.
-    const QString last = app.documentView()->displayLineAt(text.lineEnd(1));
-    PutCaret(app.documentView(), text.lineEnd(1) - last.size() + 1);
+    PutCaret(app.documentView(), document.lineEnd(1) - 1);
     app.form->reviewCaretCue();
-    QCOMPARE(app.edit("startTimeField")->text(), last.left(12));
+    QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:05:000"));
+    QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:07:500"));
 }
 
 void EditModeTest::enteringTwicePutsTheCaretBackAndPauses()

@@ -22,6 +22,8 @@ private slots:
     void writtenCuesReadBack_data();
     void writtenCuesReadBack();
     void retimingChangesOnlyTheTimes();
+    void cueAtAPlace_data();
+    void cueAtAPlace();
 };
 
 namespace {
@@ -296,6 +298,39 @@ void SrtReaderTest::retimingChangesOnlyTheTimes()
     const QString edited = QString(text).replace(retimed.span.begin, retimed.span.size(), retimed.text);
     QCOMPARE(ReadSrt(edited).cues.at(1).startMs, 5);
     QCOMPARE(ReadSrt(edited).cues.at(1).endMs, 3600000);
+}
+
+// The document view's text, lines apart by U+2029: the cue and the time-line
+// place at the first character of each line.
+void SrtReaderTest::cueAtAPlace_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("cueStart");  // empty: no cue
+    QTest::addColumn<bool>("timeLinePlace");
+    QTest::newRow("before the first cue") << 0 << QString() << true;
+    QTest::newRow("a number line") << 2 << QStringLiteral("00:00:01:000") << true;
+    QTest::newRow("a time line") << 3 << QStringLiteral("00:00:01:000") << true;
+    QTest::newRow("a look-alike in a text") << 5 << QStringLiteral("00:00:01:000") << false;
+    QTest::newRow("a blank line") << 6 << QString() << false;
+    QTest::newRow("a block that is no cue") << 7 << QStringLiteral("00:00:01:000") << true;
+    QTest::newRow("the next cue's time line") << 10 << QStringLiteral("00:00:05:000") << true;
+    QTest::newRow("its text") << 11 << QStringLiteral("00:00:05:000") << false;
+}
+
+void SrtReaderTest::cueAtAPlace()
+{
+    QFETCH(int, line);
+    QFETCH(QString, cueStart);
+    QFETCH(bool, timeLinePlace);
+    const QStringList lines{"intro", "", "1", "00:00:01:000 --> 00:00:02:000", "A",
+                            "00:00:03:000 --> 00:00:04:000", "", "7", "00:00:0x --> ", "", "00:00:05:000 --> 00:00:06:000", "B"};
+    const QString text = lines.join(QChar::ParagraphSeparator);
+    qsizetype at = 0;
+    for (int i = 0; i < line; ++i)
+        at += lines[i].size() + 1;
+    const auto cue = CueAt(text, at);
+    QCOMPARE(cue ? Piece(text, cue->start) : QString(), cueStart);
+    QCOMPARE(TimeLinePlaceAt(text, at).has_value(), timeLinePlace);
 }
 
 QTEST_APPLESS_MAIN(SrtReaderTest)

@@ -1,3 +1,4 @@
+#include "document/SrtReader.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 
@@ -9,8 +10,6 @@ class TestSubtitleText : public QObject {
 private slots:
     void timeLine_data();
     void timeLine();
-    void parseCueLine_data();
-    void parseCueLine();
     void findLastCueTimes_data();
     void findLastCueTimes();
     void timeLineInForm_data();
@@ -60,51 +59,6 @@ void TestSubtitleText::timeLine()
     QFETCH(QString, end);
     QFETCH(QString, line);
     QCOMPARE(TimeLine(start, end), line);
-}
-
-void TestSubtitleText::parseCueLine_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<bool>("isTimeLine");
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("end");
-
-    QTest::newRow("time line") << "00:00:01:000 --> 00:00:02:500" << true << "00:00:01:000"
-                               << "00:00:02:500";
-    QTest::newRow("commas") << "00:00:01,000 --> 00:00:02,500" << true << "00:00:01,000"
-                            << "00:00:02,500";
-    QTest::newRow("no blanks around the arrow") << "00:00:01:000-->00:00:02:500" << true
-                                                << "00:00:01:000" << "00:00:02:500";
-    QTest::newRow("blanks around the arrow") << "00:00:01:000  -->  00:00:02:500" << true
-                                             << "00:00:01:000" << "00:00:02:500";
-    QTest::newRow("leading blank and tabs") << " 00:00:01:000\t-->\t00:00:02:500\t" << true
-                                            << "00:00:01:000" << "00:00:02:500";
-    QTest::newRow("full stops") << "00:00:01.000 --> 00:00:02.500" << true << "00:00:01.000"
-                                << "00:00:02.500";
-    QTest::newRow("text after the end") << "00:00:01:000 --> 00:00:02:500 x" << true
-                                        << "00:00:01:000" << "00:00:02:500";
-    // A half-typed time line gives what it holds around the arrow.
-    QTest::newRow("short end") << "00:00:01:000 --> 00:00" << true << "00:00:01:000" << "00:00";
-    QTest::newRow("half-typed, leading blank") << "  00:00:01:000 -->  00:00:0 x" << true << "00:00:01:000"
-                                               << "00:00:0";
-    QTest::newRow("end runs on") << "00:00:01:000 --> 00:00:02:5000" << true << "00:00:01:000"
-                                 << "00:00:02:5000";
-    QTest::newRow("arrow only") << "-->" << true << "" << "";
-    QTest::newRow("number line") << "12" << false << "" << "";
-    QTest::newRow("cue text") << "Hello -> there" << false << "" << "";
-    QTest::newRow("empty") << "" << false << "" << "";
-}
-
-void TestSubtitleText::parseCueLine()
-{
-    QFETCH(QString, line);
-    QFETCH(bool, isTimeLine);
-    QFETCH(QString, start);
-    QFETCH(QString, end);
-    const auto times = ParseCueLine(line);
-    QCOMPARE(times.has_value(), isTimeLine);
-    if (isTimeLine)
-        QCOMPARE(*times, (CueTimes{start, end}));
 }
 
 void TestSubtitleText::findLastCueTimes_data()
@@ -206,9 +160,9 @@ void TestSubtitleText::lastCueTimesInEitherForm()
     QCOMPARE(times, (CueTimes{start, end}));
     QCOMPARE(ParseTimecode(times.start), std::optional(62.003));
     QCOMPARE(ParseResumeTimecode(times.end), std::optional(3664.5));
-    const auto line = ParseCueLine(TimeLine(start, end));
+    const auto line = ReadTimeLine(TimeLine(start, end));
     QVERIFY(line.has_value());
-    QCOMPARE(ParseTimecode(line->end), std::optional(3664.5));
+    QCOMPARE(line->endMs, 3664500);
 }
 
 void TestSubtitleText::rewriteTimeLines_data()

@@ -7,7 +7,8 @@
 
 // Every reading of time lines in the document takes the same lines for time
 // lines: the cue list of the preview and the audio strip, the resume, the
-// form rewrite, the replay of the caret's line and the reader under them.
+// form rewrite, the replay of the caret's cue and the nudges, and the reader
+// under them.
 class TimeLineAgreementTest : public QObject {
     Q_OBJECT
 
@@ -85,14 +86,19 @@ LineSet RewrittenLines(const QString& text)
     return found;
 }
 
-// A line is a time line for the replay when both its times are Timecodes.
+// A line is a time line for the replay and the nudges when the cue at each
+// of its characters is the one it opens.
 LineSet ReplayLines(const QString& text)
 {
-    const auto lines = SplitLines(text);
+    const Lines lines(text);
     LineSet found;
-    for (int line = 0; line < int(lines.size()); ++line) {
-        const auto times = ParseCueLine(lines[line].toString());
-        if (times && IsWellFormedTimecode(times->start) && IsWellFormedTimecode(times->end))
+    for (int line = 0; line < lines.count(); ++line) {
+        bool opens = true;
+        for (qsizetype at = lines.offset(line); at <= lines.offset(line) + lines.views[line].size(); ++at) {
+            const auto cue = CueAt(text, at);
+            opens = opens && cue && cue->timeLine.begin == lines.offset(line);
+        }
+        if (opens)
             found << line;
     }
     return found;
@@ -109,55 +115,49 @@ void TimeLineAgreementTest::readersAgree_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<LineSet>("timeLines");
-    // Lines of a cue's text that only the one-line replay can take for time
-    // lines, since it sees no more than the line.
-    QTest::addColumn<LineSet>("lookAlikes");
 
     const QString a = "00:00:01:000 --> 00:00:02:000";
     const QString b = "00:00:03:000 --> 00:00:04:000";
-    QTest::newRow("blanks around the arrow") << Cue("1", "00:00:01:000  -->  00:00:02:000", "A") << LineSet{1} << LineSet{};
-    QTest::newRow("no blanks around the arrow") << Cue("1", "00:00:01:000-->00:00:02:000", "A") << LineSet{1} << LineSet{};
-    QTest::newRow("leading and trailing blanks") << Cue("1", " 00:00:01:000 --> 00:00:02:000 ", "A") << LineSet{1} << LineSet{};
-    QTest::newRow("tabs") << Cue("1", "\t00:00:01:000\t-->\t00:00:02:000\t", "A") << LineSet{1} << LineSet{};
-    QTest::newRow("position text after the end") << Cue("1", a + " X1:10 X2:20", "A") << LineSet{1} << LineSet{};
+    QTest::newRow("blanks around the arrow") << Cue("1", "00:00:01:000  -->  00:00:02:000", "A") << LineSet{1};
+    QTest::newRow("no blanks around the arrow") << Cue("1", "00:00:01:000-->00:00:02:000", "A") << LineSet{1};
+    QTest::newRow("leading and trailing blanks") << Cue("1", " 00:00:01:000 --> 00:00:02:000 ", "A") << LineSet{1};
+    QTest::newRow("tabs") << Cue("1", "\t00:00:01:000\t-->\t00:00:02:000\t", "A") << LineSet{1};
+    QTest::newRow("position text after the end") << Cue("1", a + " X1:10 X2:20", "A") << LineSet{1};
     QTest::newRow("comma, colon, mixed and full stops")
         << Cue("1", "00:00:01,000 --> 00:00:02,000", "A") + Cue("2", b, "B")
                + Cue("3", "00:00:05,000 --> 00:00:06:000", "C") + Cue("4", "00:00:07.000 --> 00:00:08.000", "D")
-        << LineSet{1, 5, 9, 13} << LineSet{};
-    QTest::newRow("LF") << Cue("1", a, "A", "\n") + Cue("2", b, "B", "\n") << LineSet{1, 5} << LineSet{};
-    QTest::newRow("lone CR") << Cue("1", a, "A", "\r") + Cue("2", b, "B", "\r") << LineSet{1, 5} << LineSet{};
-    QTest::newRow("mixed breaks") << "1\n" + a + "\rA\r\n\n2\r" + b + "\nB" << LineSet{1, 5} << LineSet{};
-    QTest::newRow("no final blank line") << Cue("1", a, "A") + "2\r\n" + b + "\r\nB" << LineSet{1, 5} << LineSet{};
-    QTest::newRow("no final line break after a time line") << Cue("1", a, "A") + "2\r\n" + b << LineSet{1, 5} << LineSet{};
+        << LineSet{1, 5, 9, 13};
+    QTest::newRow("LF") << Cue("1", a, "A", "\n") + Cue("2", b, "B", "\n") << LineSet{1, 5};
+    QTest::newRow("lone CR") << Cue("1", a, "A", "\r") + Cue("2", b, "B", "\r") << LineSet{1, 5};
+    QTest::newRow("mixed breaks") << "1\n" + a + "\rA\r\n\n2\r" + b + "\nB" << LineSet{1, 5};
+    QTest::newRow("no final blank line") << Cue("1", a, "A") + "2\r\n" + b + "\r\nB" << LineSet{1, 5};
+    QTest::newRow("no final line break after a time line") << Cue("1", a, "A") + "2\r\n" + b << LineSet{1, 5};
     QTest::newRow("wrong and missing numbers") << Cue("9", a, "A") + b + "\r\nB\r\n\r\n" + Cue("9", "00:00:05:000 --> 00:00:06:000", "C")
-                                               << LineSet{1, 4, 8} << LineSet{};
-    QTest::newRow("hour over 99") << Cue("1", "100:00:01:000 --> 100:00:02:000", "A") << LineSet{} << LineSet{};
-    QTest::newRow("nothing after the arrow") << Cue("1", "00:00:01:000 --> ", "A") << LineSet{} << LineSet{};
-    QTest::newRow("short fields") << Cue("1", "1:2:3 --> x", "A") << LineSet{} << LineSet{};
-    QTest::newRow("short milliseconds") << Cue("1", "00:00:01:000 --> 00:00:02:5", "A") << LineSet{} << LineSet{};
-    QTest::newRow("end runs on") << Cue("1", "00:00:01:000 --> 00:00:02:0000", "A") << LineSet{} << LineSet{};
-    QTest::newRow("look-alike in a cue's text") << Cue("1", a, "A\r\n" + b) << LineSet{1} << LineSet{3};
-    QTest::newRow("look-alike under a number in a cue's text") << Cue("1", a, "A\r\n7\r\n" + b) << LineSet{1} << LineSet{4};
-    QTest::newRow("look-alike under a text after an empty line") << Cue("1", a, "A\r\n\r\nSee\r\n" + b) << LineSet{1} << LineSet{5};
-    QTest::newRow("look-alike in a text line") << Cue("1", a, "say " + b) << LineSet{1} << LineSet{};
-    QTest::newRow("cue glued to the text above") << Cue("1", a, "A").chopped(2) + Cue("2", b, "B") << LineSet{1} << LineSet{4};
+                                               << LineSet{1, 4, 8};
+    QTest::newRow("hour over 99") << Cue("1", "100:00:01:000 --> 100:00:02:000", "A") << LineSet{};
+    QTest::newRow("nothing after the arrow") << Cue("1", "00:00:01:000 --> ", "A") << LineSet{};
+    QTest::newRow("short fields") << Cue("1", "1:2:3 --> x", "A") << LineSet{};
+    QTest::newRow("short milliseconds") << Cue("1", "00:00:01:000 --> 00:00:02:5", "A") << LineSet{};
+    QTest::newRow("end runs on") << Cue("1", "00:00:01:000 --> 00:00:02:0000", "A") << LineSet{};
+    QTest::newRow("look-alike in a cue's text") << Cue("1", a, "A\r\n" + b) << LineSet{1};
+    QTest::newRow("look-alike under a number in a cue's text") << Cue("1", a, "A\r\n7\r\n" + b) << LineSet{1};
+    QTest::newRow("look-alike under a text after an empty line") << Cue("1", a, "A\r\n\r\nSee\r\n" + b) << LineSet{1};
+    QTest::newRow("look-alike in a text line") << Cue("1", a, "say " + b) << LineSet{1};
+    QTest::newRow("cue glued to the text above") << Cue("1", a, "A").chopped(2) + Cue("2", b, "B") << LineSet{1};
     QTest::newRow("a malformed cue between two") << Cue("1", a, "A") + Cue("2", "00:00:0x:000 --> 00:00:04:000", "B")
                                                         + Cue("3", "00:00:05:000 --> 00:00:06:000", "C")
-                                                 << LineSet{1, 9} << LineSet{};
+                                                 << LineSet{1, 9};
 }
 
 void TimeLineAgreementTest::readersAgree()
 {
     QFETCH(QString, text);
     QFETCH(LineSet, timeLines);
-    QFETCH(LineSet, lookAlikes);
     QCOMPARE(ReaderLines(text), timeLines);
     QCOMPARE(CueListLines(text), timeLines);
     QCOMPARE(ResumeLines(text), timeLines);
     QCOMPARE(RewrittenLines(text), timeLines);
-    LineSet replayed = timeLines + lookAlikes;
-    std::sort(replayed.begin(), replayed.end());
-    QCOMPARE(ReplayLines(text), replayed);
+    QCOMPARE(ReplayLines(text), timeLines);
 }
 
 QTEST_APPLESS_MAIN(TimeLineAgreementTest)

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 #include "E2eApp.h"
+#include "document/SrtReader.h"
 #include "style/StylePrefixes.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
@@ -126,12 +127,11 @@ void ReviewEndToEndTest::reopenThenF8F10EnterF10EnterWritesWholeTimeLines()
     QString lastEnd = QStringLiteral("00:00:04:500");
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const QString timeLine = blocks[i].split(QStringLiteral("\r\n")).value(1);
-        const auto times = ParseCueLine(timeLine);
-        QVERIFY2(times && IsWellFormedTimecode(times->start) && IsWellFormedTimecode(times->end), qPrintable(timeLine));
-        QVERIFY2(!EndsBeforeStart(times->start, times->end), qPrintable(timeLine));
-        QCOMPARE(times->start, starts[i]);
-        QVERIFY2(ParseTimecode(times->start) >= ParseTimecode(lastEnd), qPrintable(timeLine));
-        lastEnd = times->end;
+        const auto times = ReadTimeLine(timeLine);
+        QVERIFY2(times && times->endMs >= times->startMs, qPrintable(timeLine));
+        QCOMPARE(timeLine.sliced(times->start.begin, times->start.size()), starts[i]);
+        QVERIFY2(times->startMs >= std::llround(*ParseTimecode(lastEnd) * 1000), qPrintable(timeLine));
+        lastEnd = timeLine.sliced(times->end.begin, times->end.size());
     }
     QVERIFY(ParseTimecode(lastEnd).value_or(0) > 4.5);
 }
