@@ -93,7 +93,7 @@ void CaptureSession::fixTiming()
         emit statusShown(tr("没有字幕可修正时间。"));
         return;
     }
-    const double fps = 1.0 / frameSeconds();
+    const double fps = frameRate();
     const TimingFix fix = FixTiming(TimedCues(lines, reading), TimingRulesOf(ChosenRuleSet(preferences_)), fps);
     QString fixed = FixedText(lines, reading, fix.cues);
     fixed.replace(u'\n', QChar::ParagraphSeparator);

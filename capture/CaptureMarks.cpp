@@ -169,7 +169,7 @@ double CaptureSession::followShots(double seconds, CueEdge edge, double cueStart
 {
     if (!preferences_.snapToShots)
         return seconds;
-    const double fps = shots_.framesPerSecond();
+    const double fps = frameRate();
     const double reach = 2.0 * ShotRules::NearFrames / fps;
     const std::vector<double> cuts = shots_.cuts(std::min(seconds, cueStart) - reach, seconds + reach);
     return edge == CueEdge::Start ? ShotRules::snapStart(seconds, cuts, fps)

@@ -57,10 +57,15 @@ Retiming Retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 askedMs, qin
 
 } // namespace
 
+// The one frame rate of nudges, rules, shot rules and the timing fix.
+double CaptureSession::frameRate() const
+{
+    return UsableFrameRate(player_ ? player_->frameRate() : 0.0);
+}
+
 double CaptureSession::frameSeconds() const
 {
-    const double rate = player_ ? player_->frameRate() : 0.0;
-    return 1.0 / (rate > 1.0 ? rate : UnknownFrameRate);
+    return 1.0 / frameRate();
 }
 
 void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)

@@ -147,6 +147,7 @@ public:
 
     // One frame of the video, what a nudge moves a time by; a 25th of a
     // second when the rate is unknown.
+    double frameRate() const;
     double frameSeconds() const;
     // In edit mode the cue whose lines hold `caretPosition` in the document,
     // while a line loops its marks: `edge` moves by `frames` (earlier when
@@ -259,7 +260,7 @@ private:
     bool changedInBatch_ = false;
     CueReader cueReader_{[this] { return document_.linesLater(); }};
     CueProblems cueProblems_{cueReader_, [this] { return ChosenRuleSet(preferences_); },
-                             [this] { return 1.0 / frameSeconds(); }};
+                             [this] { return frameRate(); }};
     LivePreview preview_;
     bool lastSaveFailed_ = false;
     SubtitleLock lock_;

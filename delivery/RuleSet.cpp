@@ -13,11 +13,6 @@ RuleSet CommonRules(double charsPerSecond, int charsPerLine)
     return RuleSet{charsPerSecond, charsPerLine, 2, MinDurationMs, MaxDurationMs, 2, 12};
 }
 
-double UsableFps(double fps)
-{
-    return std::isfinite(fps) && fps > 0 ? fps : UnknownFrameRate;
-}
-
 // Frame times are rarely whole milliseconds; the tolerance keeps 25 fps exact.
 constexpr double Tolerance = 1e-6;
 
@@ -74,10 +69,16 @@ std::optional<RuleSet> RuleSetNamed(const QString& name, const RuleSet& custom)
 
 qint64 FramesAtLeastMs(int frames, double fps)
 {
-    return qint64(std::ceil(frames * 1000.0 / UsableFps(fps) - Tolerance));
+    return qint64(std::ceil(frames * 1000.0 / UsableFrameRate(fps) - Tolerance));
+}
+
+qint64 WholeFramesAtLeastMs(qint64 milliseconds, double fps)
+{
+    const double frames = std::ceil(milliseconds * UsableFrameRate(fps) / 1000.0 - Tolerance);
+    return FramesAtLeastMs(int(frames), fps);
 }
 
 qint64 FramesAtMostMs(int frames, double fps)
 {
-    return qint64(std::floor(frames * 1000.0 / UsableFps(fps) + Tolerance));
+    return qint64(std::floor(frames * 1000.0 / UsableFrameRate(fps) + Tolerance));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/FrameRate.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,8 +47,8 @@ RuleSet ChineseChildrenRules();
 std::optional<RuleSet> RuleSetNamed(const QString& name, const RuleSet& custom = {});
 
 // Milliseconds in a number of frames: at least (rounded up), for a minimum,
-// and at most (rounded down), for "this many frames or less". A frame rate
-// that is no positive number counts as 25.
+// and at most (rounded down), for "this many frames or less", at UsableFrameRate.
 qint64 FramesAtLeastMs(int frames, double fps);
 qint64 FramesAtMostMs(int frames, double fps);
-inline constexpr double UnknownFrameRate = 25.0;
+// The fewest whole frames lasting at least `milliseconds`, in milliseconds.
+qint64 WholeFramesAtLeastMs(qint64 milliseconds, double fps);

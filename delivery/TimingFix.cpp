@@ -8,6 +8,7 @@ struct Bounds {
     qint64 minGapMs;
     qint64 chainMs;
     qint64 minDurationMs;
+    qint64 minWholeFramesMs;
 };
 
 void SortByStart(std::vector<TimedCue>& cues, TimingFixReport& report)
@@ -51,11 +52,12 @@ void FitEndBeforeNext(TimedCue& cue, const TimedCue& next, const Bounds& bounds,
     cue.endMs = latestEnd;
 }
 
+// A short cue is lengthened to whole frames: at 25 a second, 834 ms becomes 21 frames, 840 ms.
 void Lengthen(TimedCue& cue, const TimedCue* next, const Bounds& bounds, TimingFixReport& report)
 {
     if (cue.endMs < cue.startMs || cue.durationMs() >= bounds.minDurationMs)
         return;
-    qint64 end = cue.startMs + bounds.minDurationMs;
+    qint64 end = cue.startMs + bounds.minWholeFramesMs;
     if (next)
         end = std::min(end, next->startMs - bounds.minGapMs);
     if (end > cue.endMs) {
@@ -93,7 +95,7 @@ TimingFix FixTiming(std::vector<TimedCue> cues, const TimingRules& rules, double
 {
     TimingFix fix;
     const Bounds bounds{FramesAtLeastMs(rules.minGapFrames, fps), FramesAtMostMs(rules.chainFrames, fps),
-                        rules.minDurationMs};
+                        rules.minDurationMs, WholeFramesAtLeastMs(rules.minDurationMs, fps)};
     SortByStart(cues, fix.report);
     for (qsizetype i = 0; i < qsizetype(cues.size()); ++i) {
         const TimedCue* next = i + 1 < qsizetype(cues.size()) ? &cues[i + 1] : nullptr;

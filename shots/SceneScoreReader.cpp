@@ -2,6 +2,7 @@
 
 #include "document/FilePath.h"
 #include "media/FfmpegHandles.h"
+#include "media/FrameRate.h"
 #include "media/LandingSeek.h"
 #include "shots/LumaThumbnail.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double UnknownFramesPerSecond = 25.0;
 constexpr double LongestPlausibleSeconds = 48 * 60 * 60;
 constexpr int MostDamagedFramesInARow = 50;
 
@@ -192,13 +192,13 @@ SceneScoreReader::~SceneScoreReader() = default;
 double SceneScoreReader::framesPerSecond() const
 {
     if (!pipeline_->stream)
-        return UnknownFramesPerSecond;
+        return UnknownFrameRate;
     for (const AVRational rate : {pipeline_->stream->avg_frame_rate, pipeline_->stream->r_frame_rate}) {
         const double perSecond = rate.den > 0 ? av_q2d(rate) : 0.0;
         if (perSecond >= 1.0 && perSecond <= 1000.0)
             return perSecond;
     }
-    return UnknownFramesPerSecond;
+    return UnknownFrameRate;
 }
 
 double SceneScoreReader::durationSeconds() const

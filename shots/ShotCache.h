@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/FrameRate.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,7 +10,7 @@
 // What detection found in one video.
 struct ShotList {
     std::vector<double> cuts;
-    double framesPerSecond = 25.0;
+    double framesPerSecond = UnknownFrameRate;
 };
 
 // Shot lists kept between runs, one file per video in the user's cache

@@ -1,5 +1,6 @@
 #include "shots/ShotLoader.h"
 
+#include "media/FrameRate.h"
 #include "shots/ShotDetection.h"
 
 #include <QMetaObject>
@@ -42,7 +43,7 @@ void ShotLoader::open(const QString& path)
     stop();
     ++generation_;
     path_ = path;
-    store_->reset(0.0, 25.0);
+    store_->reset(0.0, UnknownFrameRate);
     focus_ = -1.0;
     started_ = finished_ = fromCache_ = false;
     if (!note_.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "shots/ShotRules.h"
 
+#include "media/FrameRate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,7 @@ constexpr double Slack = 1e-6;
 
 double frames(int count, double fps)
 {
-    return count / (fps > 0.0 ? fps : 25.0);
+    return count / UsableFrameRate(fps);
 }
 
 std::optional<double> nearestWithin(double time, const std::vector<double>& times, double reach)

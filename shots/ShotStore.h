@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/FrameRate.h"
+
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -41,6 +43,6 @@ private:
     std::vector<double> cuts_;
     std::vector<Span> examined_;
     double duration_ = 0.0;
-    double framesPerSecond_ = 25.0;
+    double framesPerSecond_ = UnknownFrameRate;
     std::optional<double> end_;
 };

@@ -69,12 +69,16 @@ void TimingFixTest::fixed_data()
         << QStringList{"0-2000 #1", "50-3000 #2"} << Report(0, 0, 1, 0, 0, 0, 0);
     QTest::newRow("short cue lengthened into free time")
         << CueList{MakeCue(0, 500, {"a"}, 1), MakeCue(3000, 4000, {"b"}, 2)} << 25.0
-        << QStringList{"0-834 #1", "3000-4000 #2"} << Report(0, 0, 0, 0, 0, 1, 0);
+        << QStringList{"0-840 #1", "3000-4000 #2"} << Report(0, 0, 0, 0, 0, 1, 0);
     QTest::newRow("short cue stops the gap before the next")
         << CueList{MakeCue(0, 300, {"a"}, 1), MakeCue(900, 2000, {"b"}, 2)} << 25.0
         << QStringList{"0-820 #1", "900-2000 #2"} << Report(0, 0, 0, 0, 0, 1, 0);
-    QTest::newRow("last cue lengthened") << CueList{MakeCue(0, 100, {"a"}, 1)} << 25.0 << QStringList{"0-834 #1"}
+    QTest::newRow("last cue lengthened") << CueList{MakeCue(0, 100, {"a"}, 1)} << 25.0 << QStringList{"0-840 #1"}
                                          << Report(0, 0, 0, 0, 0, 1, 0);
+    QTest::newRow("lengthened to whole frames of 23.976") << CueList{MakeCue(0, 100, {"a"}, 1)} << 23.976
+                                                          << QStringList{"0-835 #1"} << Report(0, 0, 0, 0, 0, 1, 0);
+    QTest::newRow("834 ms is long enough") << CueList{MakeCue(0, 834, {"a"}, 1)} << 25.0 << QStringList{"0-834 #1"}
+                                           << Report(0, 0, 0, 0, 0, 0, 0);
     QTest::newRow("out of order sorted and numbered")
         << CueList{MakeCue(3000, 4000, {"a"}, 1), MakeCue(0, 1000, {"b"}, 2)} << 25.0
         << QStringList{"0-1000 #1", "3000-4000 #2"} << Report(2, 0, 0, 0, 0, 0, 2);
