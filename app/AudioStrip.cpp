@@ -147,15 +147,18 @@ void AudioStrip::paintEvent(QPaintEvent*)
     paintNote(painter);
 }
 
-// Each cue a span along the top; where it runs into the next cue, that part is marked.
+// Each cue a span along the top; where it runs into the next cue, that part
+// is marked. The cues are those the problems were checked on, so that a cue
+// is pink for its own problems even while a change is being checked.
 void AudioStrip::paintCues(QPainter& painter) const
 {
-    const std::vector<SrtCue>& cues = session_.cueReader().cues();
+    const CueProblems& problems = session_.cueProblems();
+    const std::vector<SrtCue>& cues = problems.cues();
     for (std::size_t i = 0; i < cues.size(); ++i) {
         const SrtCue& cue = cues[i];
         if (!inView(cue.start, cue.end))
             continue;
-        const bool breaksARule = !session_.cueProblems().problemsOf(qsizetype(i)).empty();
+        const bool breaksARule = !problems.problemsOf(qsizetype(i)).empty();
         painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), breaksARule ? RuleBrokenColor : CueSpanColor);
         if (i + 1 < cues.size() && cues[i + 1].start < cue.end)
             painter.fillRect(span(std::max(cues[i + 1].start, cue.start), cue.end, 0, CueBandHeight), OverlapColor);

@@ -67,12 +67,13 @@ double AudioStrip::magnetised(double seconds) const
 QString AudioStrip::problemsAt(double x) const
 {
     const double seconds = secondsAt(x);
-    const std::vector<SrtCue>& cues = session_.cueReader().cues();
+    const CueProblems& problems = session_.cueProblems();
+    const std::vector<SrtCue>& cues = problems.cues();
     QStringList lines;
     for (std::size_t i = 0; i < cues.size(); ++i) {
         if (cues[i].start > seconds || cues[i].end < seconds)
             continue;
-        for (const CueProblem& problem : session_.cueProblems().problemsOf(qsizetype(i)))
+        for (const CueProblem& problem : problems.problemsOf(qsizetype(i)))
             lines << ProblemText(problem);
     }
     return lines.join(u'\n');

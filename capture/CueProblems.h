@@ -24,6 +24,9 @@ public:
     // Every problem, in cue order.
     const std::vector<CueProblem>& all() const { return problems_; }
     std::span<const CueProblem> problemsOf(qsizetype cueIndex) const;
+    // The cues these problems are of: one reading, which may be a moment
+    // older than the reader's newest. Shown together, they always agree.
+    const std::vector<SrtCue>& cues() const { return shown_->cues; }
     // Where each checked cue has its time line in the document's raw text.
     const std::vector<qsizetype>& timeLineBegins() const { return shown_->timeLineBegins; }
     // The cue whose lines (from its time line on) hold `position` of the raw text.

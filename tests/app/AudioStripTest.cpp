@@ -1,8 +1,10 @@
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
+#include "capture/CueProblems.h"
 #include "document/SubtitleLock.h"
-#include "platform/GlobalHotkeys.h"
 #include "document/Timecode.h"
+#include "platform/GlobalHotkeys.h"
+#include "support/MessageBoxCatcher.h"
 #include "support/TestClip.h"
 #include "support/TestFiles.h"
 
@@ -36,6 +38,7 @@ private slots:
     void dragsEdgesAndMarksAndZooms();
     void aReadOnlyFileRefusesEveryWayIn_data();
     void aReadOnlyFileRefusesEveryWayIn();
+    void aCueKeepsItsOwnProblemsWhileAChangeIsChecked();
 };
 
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
@@ -242,6 +245,50 @@ void AudioStripTest::aReadOnlyFileRefusesEveryWayIn()
              qPrintable(app.control<QLabel>("statusLabel")->text()));
     QCOMPARE(app.session().document().text().toUtf8(), bytes);
     QCOMPARE(ReadBytes(srt), bytes);
+}
+
+// A cue inserted above the others is read at once, and its problems are
+// checked a moment later: in that moment each cue on the strip still shows
+// its own problems, not those of the cue that had its place in the list.
+void AudioStripTest::aCueKeepsItsOwnProblemsWhileAChangeIsChecked()
+{
+    AppFixture app;
+    WriteBytes(app.videoPath(QStringLiteral("talk.srt")),
+               "1\r\n00:00:01:000 --> 00:00:03:000\r\nFine\r\n\r\n2\r\n00:00:05:000 --> 00:00:05:300\r\nShort\r\n");
+    {
+        MessageBoxCatcher yes(QMessageBox::Yes);
+        app.open(QStringLiteral("talk.mp4"));
+    }
+    Preferences preferences = app.session().preferences();
+    preferences.ruleSet = RuleSetNames::EnglishAdult;
+    app.session().setPreferences(preferences);
+    const CueProblems& problems = app.session().cueProblems();
+    QTRY_VERIFY(problems.cues().size() == 2 && !problems.all().empty());
+    app.player->seconds = 3.0;
+    app.player->report();
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const auto tipAt = [strip](double seconds) {
+        const QPointF at(strip->xAt(seconds, 3.0), strip->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, at, strip->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &move);
+        return strip->toolTip();
+    };
+    QVERIFY(tipAt(2.0).isEmpty());
+    QVERIFY(!tipAt(5.1).isEmpty());
+
+    QStringList tipsWhileChecking;
+    connect(&app.session().cueReader(), &CueReader::cuesRead, this, [&] {
+        if (app.session().cueReader().cues().size() == 3 && tipsWhileChecking.isEmpty())
+            tipsWhileChecking << tipAt(2.0) << tipAt(5.1);
+    });
+    app.documentView()->setCaret(0);
+    app.documentView()->insertText(QStringLiteral("00:00:00:000 --> 00:00:00:900\nNew\n\n"));
+    QTRY_COMPARE(tipsWhileChecking.size(), 2);
+    QVERIFY2(tipsWhileChecking[0].isEmpty(), qPrintable(tipsWhileChecking[0]));
+    QVERIFY(!tipsWhileChecking[1].isEmpty());
+    QTRY_COMPARE(problems.cues().size(), std::size_t(3));
+    QVERIFY(tipAt(2.0).isEmpty());
+    QVERIFY(!tipAt(5.1).isEmpty());
 }
 
 QTEST_MAIN(AudioStripTest)
