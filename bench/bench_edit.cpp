@@ -25,20 +25,6 @@
 
 namespace {
 
-QByteArray Cues(int count)
-{
-    QByteArray text;
-    for (int i = 0; i < count; ++i) {
-        const int start = i * 3;
-        text += QStringLiteral("%1\r\n%2 --> %3\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>Line number %1 of the talk</b>\r\n\r\n")
-                    .arg(i + 1)
-                    .arg(QStringLiteral("00:%1:%2:000").arg(start / 60 % 60, 2, 10, QLatin1Char('0')).arg(start % 60, 2, 10, QLatin1Char('0')),
-                         QStringLiteral("00:%1:%2:500").arg(start / 60 % 60, 2, 10, QLatin1Char('0')).arg(start % 60 + 1, 2, 10, QLatin1Char('0')))
-                    .toUtf8();
-    }
-    return text;
-}
-
 void Report(const char* what, std::vector<double> ms, double limit)
 {
     std::sort(ms.begin(), ms.end());
@@ -164,16 +150,6 @@ double TypeIntoTheMiddle(DocumentView* view, const QString& srt, std::vector<dou
     return stalls.longestMs();
 }
 
-double ResidentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -182,7 +158,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     {
         AppFixture app;
-        OpenExisting(app, Cues(2000));
+        OpenExisting(app, TalkCues(2000));
         DocumentView* view = app.documentView();
         std::vector<double> caret, typing;
         for (int i = 0; i < 200; ++i) {
@@ -242,7 +218,7 @@ int main(int argc, char* argv[])
     {
         AppFixture app;
         QByteArray big;
-        const QByteArray block = Cues(2000);
+        const QByteArray block = TalkCues(2000);
         for (int i = 0; i < 100; ++i)
             big += block;
         const QString srt = app.videoPath(QStringLiteral("talk.srt"));
@@ -296,7 +272,7 @@ int main(int argc, char* argv[])
         // The same file in GB18030, whose saves encode it in that codec.
         AppFixture app;
         QByteArray big;
-        const QByteArray block = Cues(2000);
+        const QByteArray block = TalkCues(2000);
         for (int i = 0; i < 100; ++i)
             big += block;
         big = QStringEncoder("GB18030").encode(QString::fromUtf8(big));

@@ -1,0 +1,58 @@
+// The 200,000-cue file as a user meets it: the real window on the X server,
+// libmpv playing a real clip with the preview shown. From answering Yes to
+// the question about the existing file until a key typed at the end of the
+// document is in the file, and the resident memory then. bench_edit measures
+// the same over a scripted player.
+#include "../tests/e2e/E2eApp.h"
+#include "../tests/support/MessageBoxCatcher.h"
+#include "BenchTools.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+#include <cstdio>
+#include <utility>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    E2eApp app;
+    if (!app.exposed() || app.clip(QStringLiteral("talk.mp4"), 60.0).isEmpty()) {
+        std::printf("no window or no clip\n");
+        return 1;
+    }
+    QByteArray big;
+    const QByteArray block = TalkCues(2000);
+    for (int i = 0; i < 100; ++i)
+        big += block;
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    WriteBytes(srt, big);
+    const qint64 bigSize = std::exchange(big, {}).size();
+    std::printf("resident memory before opening: %.0f MB\n", ResidentMegabytes());
+
+    QElapsedTimer sinceYes;
+    {
+        MessageBoxCatcher yes(QMessageBox::Yes);
+        yes.beforeAnswer = [&sinceYes] { sinceYes.start(); };
+        app.form->openVideoFile(app.videos.filePath(QStringLiteral("talk.mp4")));
+    }
+    const double opened = sinceYes.nsecsElapsed() / 1e6;
+    DocumentView* view = app.documentView();
+    if (!WaitFor([view] { return view->isVisible(); })) {
+        std::printf("the document did not show\n");
+        return 1;
+    }
+    view->setCaret(view->text()->size());
+    QTest::keyClick(view, Qt::Key_A);
+    const bool held = WaitFor([&] { return QFileInfo(srt).size() == bigSize + 1; }, 30000);
+    const double total = sinceYes.nsecsElapsed() / 1e6;
+    std::printf("200,000-cue file (%lld bytes), libmpv with the preview shown: Yes until the document shows %.0f ms,"
+                " until a typed key is in the file %.0f ms (limit 1000 ms: %s)%s\n",
+                static_cast<long long>(bigSize), opened, total, total < 1000 ? "met" : "NOT met",
+                held ? "" : ", NOT on disk");
+    const double resident = ResidentMegabytes();
+    std::printf("resident memory then: %.0f MB (limit 300 MB: %s)\n", resident, resident < 300 ? "met" : "NOT met");
+    WaitFor([&] { return app.session().cueReader().cues().size() == 200000; });
+    std::printf("resident memory once the cues are read: %.0f MB\n", ResidentMegabytes());
+    return 0;
+}
