@@ -202,10 +202,10 @@ void DocumentView::repaintEdit(qsizetype firstLine, qsizetype lastNewLine, qsize
     viewport()->update();
 }
 
-void DocumentView::onRestored(qsizetype caret)
+void DocumentView::onRestored(qsizetype caret, qsizetype anchor)
 {
     columnX_.reset();
-    moveCaret(clamped(caret), clamped(caret));
+    moveCaret(clamped(anchor), clamped(caret));
     ensureCaretVisible();
 }
 
@@ -214,7 +214,7 @@ void DocumentView::replaceSelection(const QString& text, DocumentText::EditKind 
     if (!text_)
         return;
     const qsizetype start = selectionStart();
-    text_->replace(start, selectionEnd() - start, text, kind);
+    text_->replace(start, selectionEnd() - start, text, kind, {}, true);
     moveCaret(start + text.size(), start + text.size());
     restartBlink();
     ensureCaretVisible();

@@ -166,7 +166,7 @@ private:
 
     void detach();
     void onEdited(qsizetype position, qsizetype removed, qsizetype added);
-    void onRestored(qsizetype caret);
+    void onRestored(qsizetype caret, qsizetype anchor);
     void shiftLayouts(qsizetype firstLine, qsizetype lastOldLine, qsizetype lineShift);
     bool followEdit(qsizetype firstLine, qsizetype lastOldLine, qsizetype lineShift);
     void repaintEdit(qsizetype firstLine, qsizetype lastNewLine, qsizetype lineShift, std::optional<qreal> oldHeight);

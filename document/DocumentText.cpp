@@ -135,7 +135,7 @@ void DocumentText::apply(qsizetype position, qsizetype removed, const QString& i
 }
 
 void DocumentText::replace(qsizetype position, qsizetype removed, const QString& inserted, EditKind kind,
-                           const std::vector<Mark>& insertedMarks)
+                           const std::vector<Mark>& insertedMarks, bool removedSelected)
 {
     position = std::clamp<qsizetype>(position, 0, size());
     removed = std::clamp<qsizetype>(removed, 0, size() - position);
@@ -154,7 +154,7 @@ void DocumentText::replace(qsizetype position, qsizetype removed, const QString&
         return;
     }
     if (edit)
-        record(std::move(*edit), kind);
+        record(std::move(*edit), kind, removedSelected && removed > 0);
     announceHistory(couldUndo, couldRedo);
     emit changed();
 }
@@ -172,11 +172,12 @@ bool DocumentText::joinsLastStep(const Edit& edit, EditKind kind) const
            && (edit.position + edit.removed.size() == last.position || edit.position == last.position);
 }
 
-void DocumentText::record(Edit edit, EditKind kind)
+void DocumentText::record(Edit edit, EditKind kind, bool removedSelected)
 {
     redoSteps_.clear();
     if (!joinsLastStep(edit, kind)) {
-        undoSteps_.push_back({{std::move(edit)}, kind});
+        undoSteps_.push_back({{std::move(edit)}, kind, removedSelected});
+        keepUndoWithinMemory();
         return;
     }
     Edit& last = undoSteps_.back().edits.front();
@@ -207,10 +208,38 @@ void DocumentText::endGroup()
     if (!group_.edits.empty()) {
         redoSteps_.clear();
         undoSteps_.push_back(std::exchange(group_, Step{}));
+        keepUndoWithinMemory();
     }
     announceHistory(couldUndo, couldRedo);
     if (std::exchange(groupChanged_, false))
         emit changed();
+}
+
+qsizetype DocumentText::Step::bytes() const
+{
+    qsizetype total = 0;
+    for (const Edit& edit : edits)
+        total += (edit.removed.size() + edit.inserted.size()) * qsizetype(sizeof(QChar))
+                 + qsizetype((edit.removedMarks.size() + edit.insertedMarks.size()) * sizeof(Mark));
+    return total;
+}
+
+// Hours of work on a large file would otherwise keep every text ever replaced.
+void DocumentText::keepUndoWithinMemory()
+{
+    qsizetype total = 0;
+    for (const Step& step : undoSteps_)
+        total += step.bytes();
+    while (undoSteps_.size() > 1 && total > undoMemory_) {
+        total -= undoSteps_.front().bytes();
+        undoSteps_.pop_front();
+    }
+}
+
+void DocumentText::setUndoMemory(qsizetype bytes)
+{
+    undoMemory_ = bytes;
+    keepUndoWithinMemory();
 }
 
 void DocumentText::undo()
@@ -225,7 +254,7 @@ void DocumentText::redo()
 
 // The step's edits are made again, or taken back last first; what they
 // bring back goes to the other history as it was.
-void DocumentText::replay(std::vector<Step>& from, std::vector<Step>& to, bool backwards)
+void DocumentText::replay(std::deque<Step>& from, std::deque<Step>& to, bool backwards)
 {
     if (from.empty() || groupDepth_ > 0)
         return;
@@ -246,11 +275,12 @@ void DocumentText::replay(std::vector<Step>& from, std::vector<Step>& to, bool b
         std::for_each(step.edits.rbegin(), step.edits.rend(), undoOne);
     else
         std::for_each(step.edits.begin(), step.edits.end(), redoOne);
+    const qsizetype anchor = backwards && step.removedSelected ? step.edits.front().position : caret;
     step.kind = EditKind::Other;
     to.push_back(std::move(step));
     announceHistory(couldUndo, couldRedo);
     emit changed();
-    emit restored(caret);
+    emit restored(caret, anchor);
 }
 
 void DocumentText::setUndoEnabled(bool enabled)

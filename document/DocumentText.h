@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // The document's text, a U+2029 between lines, with an index of where each
@@ -47,9 +48,10 @@ public:
 
     // `removed` characters at `position` give way to `inserted`; a U+2029 in
     // it starts a new line. `insertedMarks` count from `position`. Outside a
-    // group this is a change and an undo step of its own.
+    // group this is a change and an undo step of its own. `removedSelected`:
+    // the removed characters were the selection, which undo selects again.
     void replace(qsizetype position, qsizetype removed, const QString& inserted, EditKind kind = EditKind::Other,
-                 const std::vector<Mark>& insertedMarks = {});
+                 const std::vector<Mark>& insertedMarks = {}, bool removedSelected = false);
 
     // Edits between the outermost begin and end are one change and one undo step.
     void beginGroup();
@@ -64,6 +66,10 @@ public:
     void redo();
     // Off: edits are not kept for undo, and the history is emptied.
     void setUndoEnabled(bool enabled);
+    // The oldest steps are let go once the history holds more text than
+    // this (in bytes); the newest step is always kept.
+    static constexpr qsizetype DefaultUndoMemory = 64 * 1024 * 1024;
+    void setUndoMemory(qsizetype bytes);
 
     // Empties the text and the history. It is edited(), but not changed().
     void clear();
@@ -73,8 +79,9 @@ signals:
     void edited(qsizetype position, qsizetype removed, qsizetype added);
     // Once per change, after its last edited().
     void changed();
-    // After an undo or redo: where the caret belongs, at the end of what it brought back.
-    void restored(qsizetype caret);
+    // After an undo or redo: where the caret belongs, at the end of what it
+    // brought back; `anchor` differs where that is selected again.
+    void restored(qsizetype caret, qsizetype anchor);
     void undoAvailable(bool available);
     void redoAvailable(bool available);
 
@@ -89,6 +96,8 @@ private:
     struct Step {
         std::vector<Edit> edits;
         EditKind kind = EditKind::Other;
+        bool removedSelected = false;
+        qsizetype bytes() const;
     };
 
     Edit editOf(qsizetype position, qsizetype removed, const QString& inserted,
@@ -97,9 +106,10 @@ private:
     void updateLineStarts(qsizetype position, QStringView removed, QStringView inserted);
     void flushPendingShift() const;
     void updateMarks(qsizetype position, qsizetype removed, qsizetype added, const std::vector<Mark>& insertedMarks);
-    void record(Edit edit, EditKind kind);
+    void record(Edit edit, EditKind kind, bool removedSelected);
+    void keepUndoWithinMemory();
     bool joinsLastStep(const Edit& edit, EditKind kind) const;
-    void replay(std::vector<Step>& from, std::vector<Step>& to, bool backwards);
+    void replay(std::deque<Step>& from, std::deque<Step>& to, bool backwards);
     void announceHistory(bool couldUndo, bool couldRedo);
 
     QString text_;
@@ -109,8 +119,9 @@ private:
     mutable qsizetype pendingLine_ = 0;
     mutable qsizetype pendingShift_ = 0;
     std::vector<Mark> marks_;
-    std::vector<Step> undoSteps_;
-    std::vector<Step> redoSteps_;
+    std::deque<Step> undoSteps_;
+    std::deque<Step> redoSteps_;
+    qsizetype undoMemory_ = DefaultUndoMemory;
     Step group_;
     int groupDepth_ = 0;
     bool groupChanged_ = false;

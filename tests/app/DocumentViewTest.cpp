@@ -103,6 +103,7 @@ private slots:
     void deleting_data();
     void deleting();
     void deletionsAreUndoneAtOnce();
+    void undoSelectsTheSelectionTypedOver();
     void redoKeys_data();
     void redoKeys();
     void copyAndPasteRoundTrip_data();
@@ -238,6 +239,19 @@ void DocumentViewTest::deletionsAreUndoneAtOnce()
     QCOMPARE(editor.text.text(), QStringLiteral("abf"));
     QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor.text.text(), QStringLiteral("abcdef"));
+}
+
+// Ctrl+Z after typing over a selection brings the selection back, selected.
+void DocumentViewTest::undoSelectsTheSelectionTypedOver()
+{
+    Editor editor(QStringLiteral("one two three"));
+    QVERIFY(editor.ready());
+    editor.view.setSelection(4, 7);
+    QTest::keyClicks(&editor.view, QStringLiteral("XY"));
+    QCOMPARE(editor.text.text(), QStringLiteral("one XY three"));
+    QTest::keyClick(&editor.view, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor.text.text(), QStringLiteral("one two three"));
+    QCOMPARE(editor.view.selectedText(), QStringLiteral("two"));
 }
 
 void DocumentViewTest::redoKeys_data()

@@ -78,6 +78,8 @@ private slots:
     void joinsTypingAndDeletingIntoOneStep();
     void aGroupIsOneChangeAndOneStep();
     void undoBringsBackMarksAndTellsWhereTheCaretGoes();
+    void undoSelectsWhatReplacedASelection();
+    void theOldestStepsGoPastTheMemoryLimit();
     void clearingIsNoChangeAndForgetsTheHistory();
 };
 
@@ -205,6 +207,44 @@ void DocumentTextTest::undoBringsBackMarksAndTellsWhereTheCaretGoes()
     text.redo();
     QCOMPARE(text.text(), QStringLiteral("aXYd"));
     QCOMPARE(restored.last().at(0).toLongLong(), 3);
+}
+
+// A selection typed over comes back selected; a deletion that was no
+// selection comes back with the caret after it.
+void DocumentTextTest::undoSelectsWhatReplacedASelection()
+{
+    DocumentText text;
+    text.replace(0, 0, QStringLiteral("one two"));
+    QSignalSpy restored(&text, &DocumentText::restored);
+    text.replace(4, 3, QStringLiteral("X"), Kind::Typing, {}, true);
+    text.replace(5, 0, QStringLiteral("Y"), Kind::Typing);
+    text.undo();
+    QCOMPARE(text.text(), QStringLiteral("one two"));
+    QCOMPARE(restored.last().at(0).toLongLong(), 7);
+    QCOMPARE(restored.last().at(1).toLongLong(), 4);
+    text.replace(2, 1, {}, Kind::Deleting);
+    text.undo();
+    QCOMPARE(restored.last().at(0).toLongLong(), 3);
+    QCOMPARE(restored.last().at(1).toLongLong(), 3);
+}
+
+void DocumentTextTest::theOldestStepsGoPastTheMemoryLimit()
+{
+    DocumentText text;
+    text.setUndoMemory(1000);
+    for (int i = 0; i < 10; ++i)
+        text.replace(0, text.size(), QString(100, QChar(u'a' + i)));
+    int steps = 0;
+    while (text.canUndo()) {
+        text.undo();
+        ++steps;
+    }
+    // Each step holds 200 characters, 400 bytes: two fit, and the text goes back that far only.
+    QCOMPARE(steps, 2);
+    QCOMPARE(text.text(), QString(100, QChar(u'h')));
+    text.setUndoMemory(10);
+    text.replace(0, text.size(), QString(500, u'z'));
+    QVERIFY(text.canUndo());
 }
 
 void DocumentTextTest::clearingIsNoChangeAndForgetsTheHistory()
