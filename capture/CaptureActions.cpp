@@ -81,22 +81,6 @@ ActionCheck CaptureSession::check(CaptureAction action) const
     return {};
 }
 
-bool CaptureSession::perform(CaptureAction action, const std::function<void()>& work)
-{
-    if (!allowedNow(action))
-        return false;
-    work();
-    return true;
-}
-
-bool CaptureSession::allowedNow(CaptureAction action)
-{
-    const ActionCheck verdict = check(action);
-    if (!verdict.allowed && !verdict.reason.isEmpty())
-        emit statusShown(verdict.reason);
-    return verdict.allowed;
-}
-
 bool CaptureSession::playableVideoOpen() const
 {
     return !state_.subtitlePath.isEmpty() && player_ && player_->playState() != PlayState::Ready;

@@ -95,12 +95,11 @@ public:
     // The delivery rules the document's cues break, checked after each reading.
     const CueProblems& cueProblems() const { return cueProblems_; }
 
-    // Start-up: counter and flags cleared, the stored style back to default.
-    // Whether `action` may run now and, when not, why.
+    // Whether `action` may run now and, when not, why. The commands do not
+    // ask it themselves: whoever runs them does, once.
     ActionCheck check(CaptureAction action) const;
-    // Runs `work` when `action` may run now; otherwise says why in the status line.
-    bool perform(CaptureAction action, const std::function<void()>& work);
 
+    // Start-up: counter and flags cleared, the stored style back to default.
     void startUp();
     void openVideo(const QString& path);
     // `keyLagMs`: how long ago the key went down. While the video plays the
@@ -218,7 +217,6 @@ private:
     // False while no video that plays is open.
     bool playableVideoOpen() const;
     // False, said in the status line, when `action` may not run now.
-    bool allowedNow(CaptureAction action);
     void moveOnAfterCommit();
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);

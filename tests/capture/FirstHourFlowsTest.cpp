@@ -1,8 +1,8 @@
-#include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 #include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
+#include "support/WindowGate.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -52,15 +52,15 @@ void FirstHourFlowsTest::run(const QString& step)
     else if (step == u"report")
         player_->report();
     else if (step == u"F7")
-        session_->perform(CaptureAction::EditMode, [this] { session_->enterEditMode(); });
+        RunAsTheWindowDoes(*session_, CaptureAction::EditMode, [this] { session_->enterEditMode(); });
     else if (step == u"F8")
-        session_->perform(CaptureAction::Continue, [this] { session_->continueCapture(); });
+        RunAsTheWindowDoes(*session_, CaptureAction::Continue, [this] { session_->continueCapture(); });
     else if (step == u"F9")
-        session_->perform(CaptureAction::MarkStart, [this] { session_->markStart(); });
+        RunAsTheWindowDoes(*session_, CaptureAction::MarkStart, [this] { session_->markStart(); });
     else if (step == u"F10")
-        session_->perform(CaptureAction::MarkEnd, [this] { session_->markEnd(); });
+        RunAsTheWindowDoes(*session_, CaptureAction::MarkEnd, [this] { session_->markEnd(); });
     else if (step.startsWith(u"Enter "))
-        session_->perform(CaptureAction::Commit, [this, &argument] { session_->commit(argument); });
+        RunAsTheWindowDoes(*session_, CaptureAction::Commit, [this, &argument] { session_->commit(argument); });
     else
         QFAIL(qPrintable("unknown step " + step));
 }

@@ -1,9 +1,9 @@
-#include "capture/CaptureActions.h"
 #include "capture/CaptureSession.h"
 #include "style/StylePrefixes.h"
 #include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestFiles.h"
+#include "support/WindowGate.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -61,7 +61,7 @@ private:
         session.session->markStart();
         session.player->seconds = start + 1.0;
         session.session->markEnd();
-        session.session->perform(CaptureAction::Commit, [&] { session.session->commit(text); });
+        RunAsTheWindowDoes(*session.session, CaptureAction::Commit, [&] { session.session->commit(text); });
     }
     QString srt() const { return videos_.filePath(QStringLiteral("talk.srt")); }
 
