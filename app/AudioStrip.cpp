@@ -54,9 +54,8 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
         speechTo_ = -1.0;
         update();
     });
-    connect(&session_.cueReader(), &CueReader::cuesRead, this, repaint);
+    connect(&session_.cueIndexer(), &CueIndexer::indexed, this, repaint);
     connect(&session_.shots(), &ShotLoader::regionUpdated, this, repaint);
-    connect(&session_.cueProblems(), &CueProblems::changed, this, repaint);
 }
 
 double AudioStrip::xAt(double seconds, double playhead) const
@@ -117,6 +116,12 @@ bool AudioStrip::inView(double start, double end) const
     return end > viewCentre() - halfSpan_ && start < viewCentre() + halfSpan_;
 }
 
+std::vector<qsizetype> AudioStrip::cuesInView(const CueIndex& index) const
+{
+    return index.cuesShowingWithin(qint64(std::floor((viewCentre() - halfSpan_) * 1000)),
+                                   qint64(std::ceil((viewCentre() + halfSpan_) * 1000)));
+}
+
 void AudioStrip::paintEvent(QPaintEvent*)
 {
     now_ = playhead();
@@ -148,20 +153,20 @@ void AudioStrip::paintEvent(QPaintEvent*)
 }
 
 // Each cue a span along the top; where it runs into the next cue, that part
-// is marked. The cues are those the problems were checked on, so that a cue
-// is pink for its own problems even while a change is being checked.
+// is marked. Cues and problems come from one index, so a cue is pink for
+// its own problems whatever changed above it.
 void AudioStrip::paintCues(QPainter& painter) const
 {
-    const CueProblems& problems = session_.cueProblems();
-    const std::vector<SrtCue>& cues = problems.cues();
-    for (std::size_t i = 0; i < cues.size(); ++i) {
-        const SrtCue& cue = cues[i];
-        if (!inView(cue.start, cue.end))
-            continue;
-        const bool breaksARule = !problems.problemsOf(qsizetype(i)).empty();
-        painter.fillRect(span(cue.start, cue.end, 1, CueBandHeight - 2), breaksARule ? RuleBrokenColor : CueSpanColor);
-        if (i + 1 < cues.size() && cues[i + 1].start < cue.end)
-            painter.fillRect(span(std::max(cues[i + 1].start, cue.start), cue.end, 0, CueBandHeight), OverlapColor);
+    const CueIndex& index = session_.cueIndexer().index();
+    const std::vector<Cue>& cues = index.cues;
+    for (const qsizetype i : cuesInView(index)) {
+        const Cue& cue = cues[i];
+        const bool breaksARule = !index.problemsOf(i).empty();
+        painter.fillRect(span(Seconds(cue.startMs), Seconds(cue.endMs), 1, CueBandHeight - 2),
+                         breaksARule ? RuleBrokenColor : CueSpanColor);
+        if (i + 1 < qsizetype(cues.size()) && cues[i + 1].startMs < cue.endMs)
+            painter.fillRect(span(Seconds(std::max(cues[i + 1].startMs, cue.startMs)), Seconds(cue.endMs), 0, CueBandHeight),
+                             OverlapColor);
     }
 }
 

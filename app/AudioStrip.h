@@ -66,6 +66,9 @@ private:
     void envelopeUpdated(double fromSeconds, double toSeconds);
     QRectF span(double start, double end, double top, double height) const;
     bool inView(double start, double end) const;
+    std::vector<qsizetype> cuesInView(const CueIndex& index) const;
+    // The pixels are worked out in seconds; times come in milliseconds.
+    static double Seconds(qint64 milliseconds) { return milliseconds / 1000.0; }
     void paintEnvelope(QPainter& painter) const;
     void paintCues(QPainter& painter) const;
     void paintShotChanges(QPainter& painter) const;

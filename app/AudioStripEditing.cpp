@@ -31,18 +31,16 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
         if (near(*state.startPos))
             return Grip{Grip::Kind::Mark, CueEdge::Start, -1, *state.startPos};
     }
-    const std::vector<SrtCue>& cues = session_.cueReader().cues();
-    const std::vector<qsizetype>& timeLines = session_.cueReader().timeLineBegins();
+    const CueIndex& index = session_.cueIndexer().index();
     std::optional<Grip> nearest;
     double nearestDistance = GripPixels;
-    for (std::size_t i = 0; i < cues.size() && i < timeLines.size(); ++i) {
-        if (!inView(cues[i].start, cues[i].end))
-            continue;
-        for (const auto& [edge, seconds] : {std::pair{CueEdge::Start, cues[i].start}, std::pair{CueEdge::End, cues[i].end}}) {
-            const double distance = std::abs(xAt(seconds, now_) - x);
+    for (const qsizetype i : cuesInView(index)) {
+        const Cue& cue = index.cues[i];
+        for (const auto& [edge, ms] : {std::pair{CueEdge::Start, cue.startMs}, std::pair{CueEdge::End, cue.endMs}}) {
+            const double distance = std::abs(xAt(Seconds(ms), now_) - x);
             if (distance <= nearestDistance) {
                 nearestDistance = distance;
-                nearest = Grip{Grip::Kind::Cue, edge, timeLines[i], seconds};
+                nearest = Grip{Grip::Kind::Cue, edge, cue.timeLine.begin, Seconds(ms)};
             }
         }
     }
@@ -66,16 +64,12 @@ double AudioStrip::magnetised(double seconds) const
 // The rules broken by the cues under the mouse, one a line.
 QString AudioStrip::problemsAt(double x) const
 {
-    const double seconds = secondsAt(x);
-    const CueProblems& problems = session_.cueProblems();
-    const std::vector<SrtCue>& cues = problems.cues();
+    const qint64 ms = qint64(std::llround(secondsAt(x) * 1000));
+    const CueIndex& index = session_.cueIndexer().index();
     QStringList lines;
-    for (std::size_t i = 0; i < cues.size(); ++i) {
-        if (cues[i].start > seconds || cues[i].end < seconds)
-            continue;
-        for (const CueProblem& problem : problems.problemsOf(qsizetype(i)))
+    for (const qsizetype i : index.cuesShowingWithin(ms, ms))
+        for (const CueProblem& problem : index.problemsOf(i))
             lines << ProblemText(problem);
-    }
     return lines.join(u'\n');
 }
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "delivery/CueChecks.h"
+#include "delivery/CueIndex.h"
 #include "delivery/CueExport.h"
 #include "delivery/CueFile.h"
 #include "delivery/ExportFile.h"
@@ -127,9 +127,11 @@ int RunCheck(const QStringList& arguments)
     if (!file.failure.isEmpty())
         return Refuse(QStringLiteral("%1: %2").arg(ShownPath(read->file), file.failure));
     ProblemLines lines(ShownPath(read->file));
-    const qsizetype cues = CheckCues(file.text, *rules, *fps, [&lines](const CueProblem& problem) { lines.add(problem); });
-    if (const auto why = WhyNoCues(file.text, cues))
+    const CueIndex index = IndexText(file.text, *rules, *fps);
+    if (const auto why = WhyNoCues(file.text, qsizetype(index.cues.size())))
         return Refuse(QStringLiteral("%1: %2").arg(ShownPath(read->file), *why));
+    for (const CueProblem& problem : index.problems)
+        lines.add(problem);
     lines.flush();
     return lines.any() ? ProblemsFound : Clean;
 }

@@ -2,41 +2,42 @@
 
 #include "app/DocumentView.h"
 #include "app/ProblemTexts.h"
-#include "capture/CueProblems.h"
+#include "capture/CueIndexer.h"
 
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
 
-DocumentProblems::DocumentProblems(DocumentView* view, const CueProblems& problems)
+DocumentProblems::DocumentProblems(DocumentView* view, const CueIndexer& indexer)
     : QObject(view)
     , view_(view)
-    , problems_(problems)
+    , indexer_(indexer)
 {
-    connect(&problems_, &CueProblems::changed, this, &DocumentProblems::markShownCues);
+    connect(&indexer_, &CueIndexer::indexed, this, &DocumentProblems::markShownCues);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &DocumentProblems::markShownCues);
     view_->viewport()->installEventFilter(this);
 }
 
 void DocumentProblems::markShownCues()
 {
-    const auto first = problems_.cueAt(view_->firstShownPosition()).value_or(0);
-    const auto last = problems_.cueAt(view_->lastShownPosition()).value_or(-1);
-    const auto& begins = problems_.timeLineBegins();
+    const CueIndex& index = indexer_.index();
+    const auto first = index.cueAt(view_->firstShownPosition()).value_or(0);
+    const auto last = index.cueAt(view_->lastShownPosition()).value_or(-1);
     std::vector<qsizetype> marked;
-    for (qsizetype cue = first; cue <= last && cue < qsizetype(begins.size()); ++cue)
-        if (!problems_.problemsOf(cue).empty())
-            marked.push_back(begins[cue]);
+    for (qsizetype cue = first; cue <= last && cue < qsizetype(index.cues.size()); ++cue)
+        if (!index.problemsOf(cue).empty())
+            marked.push_back(index.cues[cue].timeLine.begin);
     view_->setLineMarks(marked, QColor(255, 205, 210));
 }
 
 QString DocumentProblems::tipAt(int position) const
 {
-    const auto cue = problems_.cueAt(position);
-    if (!cue || problems_.problemsOf(*cue).empty())
+    const CueIndex& index = indexer_.index();
+    const auto cue = index.cueAt(position);
+    if (!cue || index.problemsOf(*cue).empty())
         return {};
     QStringList lines{tr("第 %1 条字幕：").arg(*cue + 1)};
-    for (const CueProblem& problem : problems_.problemsOf(*cue))
+    for (const CueProblem& problem : index.problemsOf(*cue))
         lines << ProblemText(problem);
     return lines.join(u'\n');
 }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CueProblems;
+class CueIndexer;
 class DocumentView;
 
 // In the document view, the time line of each cue that breaks a rule is
@@ -11,7 +11,7 @@ class DocumentView;
 class DocumentProblems : public QObject {
     Q_OBJECT
 public:
-    DocumentProblems(DocumentView* view, const CueProblems& problems);
+    DocumentProblems(DocumentView* view, const CueIndexer& indexer);
 
     // The tooltip of the cue holding `position` of the document; empty when it breaks no rule.
     QString tipAt(int position) const;
@@ -23,5 +23,5 @@ private:
     void markShownCues();
 
     DocumentView* view_;
-    const CueProblems& problems_;
+    const CueIndexer& indexer_;
 };

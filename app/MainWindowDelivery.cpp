@@ -14,7 +14,7 @@
 
 void MainWindow::connectDelivery()
 {
-    new DocumentProblems(ui->documentView, session_->cueProblems());
+    new DocumentProblems(ui->documentView, session_->cueIndexer());
     connect(ui->lineEntry, &LineEntry::lineChanged, this, &MainWindow::showLineFigure);
     connect(session_.get(), &CaptureSession::viewChanged, this, &MainWindow::showLineFigure);
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showLineFigure);
@@ -52,7 +52,7 @@ void MainWindow::showLineFigure()
 void MainWindow::openProblemList()
 {
     if (!problemList_) {
-        problemList_ = new ProblemList(session_->cueProblems(), this);
+        problemList_ = new ProblemList(session_->cueIndexer(), this);
         problemList_->setObjectName(QStringLiteral("problemList"));
         connect(problemList_, &ProblemList::cueChosen, this, &MainWindow::jumpToCue);
     }
@@ -66,11 +66,11 @@ void MainWindow::jumpToCue(qsizetype cue)
 {
     if (!session_->state().documentShown)
         actions_->run(ActionNames::EditMode);
-    const auto& begins = session_->cueProblems().timeLineBegins();
-    if (!session_->state().documentShown || cue < 0 || cue >= qsizetype(begins.size()))
+    const std::vector<Cue>& cues = session_->cueIndexer().index().cues;
+    if (!session_->state().documentShown || cue < 0 || cue >= qsizetype(cues.size()))
         return;
     const DocumentText& text = session_->document().documentText();
-    ui->documentView->setCaret(text.lineStart(text.lineAt(begins[cue])));
+    ui->documentView->setCaret(text.lineStart(text.lineAt(cues[size_t(cue)].timeLine.begin)));
     ui->documentView->centerCaret();
     ui->documentView->setFocus();
     reviewCaretCue();

@@ -1,7 +1,7 @@
 #include "app/ProblemList.h"
 
 #include "app/ProblemTexts.h"
-#include "capture/CueProblems.h"
+#include "capture/CueIndexer.h"
 
 #include <QAbstractTableModel>
 #include <QBoxLayout>
@@ -52,9 +52,9 @@ private:
     std::vector<CueProblem> problems_;
 };
 
-ProblemList::ProblemList(const CueProblems& problems, QWidget* parent)
+ProblemList::ProblemList(const CueIndexer& indexer, QWidget* parent)
     : QDialog(parent)
-    , problems_(problems)
+    , indexer_(indexer)
     , model_(new ProblemModel(this))
     , table_(new QTableView(this))
     , summary_(new QLabel(this))
@@ -74,7 +74,7 @@ ProblemList::ProblemList(const CueProblems& problems, QWidget* parent)
     resize(460, 360);
     connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { emit cueChosen(model_->problem(index.row()).cue); });
-    connect(&problems_, &CueProblems::changed, this, &ProblemList::follow);
+    connect(&indexer_, &CueIndexer::indexed, this, &ProblemList::follow);
 }
 
 void ProblemList::showEvent(QShowEvent* event)
@@ -88,10 +88,10 @@ void ProblemList::follow()
 {
     if (!isVisible())
         return;
-    model_->setProblems(problems_.all());
+    const std::vector<CueProblem>& problems = indexer_.index().problems;
+    model_->setProblems(problems);
     table_->resizeColumnToContents(0);
     table_->resizeColumnToContents(1);
-    summary_->setText(problems_.all().empty() ? tr("没有发现问题。")
-                                              : tr("%n 个问题：双击一行跳到那条字幕。", nullptr,
-                                                   int(problems_.all().size())));
+    summary_->setText(problems.empty() ? tr("没有发现问题。")
+                                       : tr("%n 个问题：双击一行跳到那条字幕。", nullptr, int(problems.size())));
 }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class CueProblems;
+class CueIndexer;
 class QLabel;
 class QTableView;
 class ProblemModel;
@@ -12,7 +12,7 @@ class ProblemModel;
 class ProblemList : public QDialog {
     Q_OBJECT
 public:
-    ProblemList(const CueProblems& problems, QWidget* parent = nullptr);
+    ProblemList(const CueIndexer& indexer, QWidget* parent = nullptr);
 
 signals:
     void cueChosen(qsizetype cue);
@@ -23,7 +23,7 @@ protected:
 private:
     void follow();
 
-    const CueProblems& problems_;
+    const CueIndexer& indexer_;
     ProblemModel* model_;
     QTableView* table_;
     QLabel* summary_;

@@ -76,8 +76,8 @@ void MeasureRetiming(AppFixture& app, DocumentView* view, AudioStrip* strip, con
 
     // Each reading replaces the cues: they are asked for anew after waiting.
     const auto cueEnd = [&app] {
-        const auto& cues = app.session().cueReader().cues();
-        return cues.size() > 1000 ? cues[1000].end : -1.0;
+        const auto& cues = app.session().cueIndexer().index().cues;
+        return cues.size() > 1000 ? cues[1000].endMs / 1000.0 : -1.0;
     };
     std::vector<double> drags, paints;
     for (int i = 0; i < 100; ++i) {
@@ -227,7 +227,7 @@ int main(int argc, char* argv[])
         // The file's bytes made here are no memory of Cuemint's.
         const qint64 bigSize = std::exchange(big, {}).size();
         DocumentView* view = app.documentView();
-        QSignalSpy cuesRead(&app.session().cueReader(), &CueReader::cuesRead);
+        QSignalSpy cuesRead(&app.session().cueIndexer(), &CueIndexer::indexed);
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(view, Qt::Key_A);

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
                 held ? "" : ", NOT on disk");
     const double resident = ResidentMegabytes();
     std::printf("resident memory then: %.0f MB (limit 300 MB: %s)\n", resident, resident < 300 ? "met" : "NOT met");
-    WaitFor([&] { return app.session().cueReader().cues().size() == 200000; });
+    WaitFor([&] { return app.session().cueIndexer().index().cues.size() == 200000; });
     std::printf("resident memory once the cues are read: %.0f MB\n", ResidentMegabytes());
     return 0;
 }

@@ -63,7 +63,7 @@ int main()
 {
     const QString document = Document();
     const QString script = AssScript(document);
-    const SrtCue typed{5001.0, 5003.5, QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>typed so far")};
+    const Cue typed = Cue::timed(5001000, 5003500, QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>typed so far"));
 
     std::printf("%d cues, %lld characters of document, %lld of script, %d runs each\n", CueCount,
                 qlonglong(document.size()), qlonglong(script.size()), RunCount);

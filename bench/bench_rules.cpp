@@ -21,15 +21,17 @@
 namespace {
 
 // Cues as Cuemint writes them, every tenth too fast or too close.
-std::vector<TimedCue> Cues(int count, const QString& words)
+std::vector<Cue> Cues(int count, const QString& words)
 {
     const QString prefix = QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>");
-    std::vector<TimedCue> cues;
+    std::vector<Cue> cues;
     cues.reserve(count);
     for (int i = 0; i < count; ++i) {
         const qint64 start = i * 3000LL;
         const qint64 length = i % 10 == 0 ? 700 : 2500;
-        cues.push_back({i + 1, start, start + length, {prefix + words.arg(i) + QStringLiteral("</b>"), words.arg(i)}});
+        Cue cue = Cue::timed(start, start + length, prefix + words.arg(i) + QStringLiteral("</b>\r\n") + words.arg(i));
+        cue.number = i + 1;
+        cues.push_back(std::move(cue));
     }
     return cues;
 }
@@ -80,7 +82,7 @@ void BenchChecks(const char* language, const QString& words, const RuleSet& rule
     Print("  every rule on the two cues around a change",
           MedianMs(2000, [&] { return qsizetype(CheckCues(cues, rules, 25, 1000, 1001).size()); }));
     Print("  figure of the typed line",
-          MedianMs(2000, [&] { return qsizetype(FigureOfLine(cues[7].lines, 2500, rules).longestLine); }));
+          MedianMs(2000, [&] { return qsizetype(FigureOfLine(cues[7].lines(), 2500, rules).longestLine); }));
     Print("  timing fix", MedianMs(50, [&] { return qsizetype(FixTiming(cues, TimingRulesOf(rules), 25).cues.size()); }));
 }
 
@@ -89,8 +91,8 @@ void BenchCommandLine()
     QTemporaryDir dir;
     const QString path = dir.filePath("long.srt");
     QString text;
-    for (const TimedCue& cue : Cues(200000, QStringLiteral("Line %1 of a talk that goes on")))
-        text += CueBlockText(*cue.number, cue.startMs, cue.endMs, cue.lines.join(QStringLiteral("\r\n")),
+    for (const Cue& cue : Cues(200000, QStringLiteral("Line %1 of a talk that goes on")))
+        text += CueBlockText(*cue.number, cue.startMs, cue.endMs, cue.text,
                              TimeLineForm::Colon);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)

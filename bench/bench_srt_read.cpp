@@ -2,7 +2,7 @@
 // edit in the middle, the last cue read from the end, and the cue list the
 // preview and the audio strip take, for 2,000 and 200,000 cues.
 
-#include "document/CueBlocks.h"
+#include "document/Cue.h"
 #include "document/SrtReader.h"
 #include "document/SrtWriter.h"
 

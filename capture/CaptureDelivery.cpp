@@ -14,50 +14,36 @@
 
 namespace {
 
-// The raw text with a line break of one character between lines, as the
-// reading of cues wants it: places stay the same in both.
-QString LinesOf(const QString& raw)
-{
-    QString lines = raw;
-    lines.replace(QChar::ParagraphSeparator, u'\n');
-    return lines;
-}
-
 qsizetype ContentEnd(const TextCue& cue)
 {
     return cue.text.size() > 0 ? cue.text.end : cue.timeLine.end;
 }
 
-// A cue's lines with its new number and times; its text and anything after
-// its time line stay as they were.
-QString FixedCueText(QStringView lines, const TextCue& cue, const TimedCue& fixed)
+// A cue's lines with its new number and times, read from where the cue was
+// read; its text and anything after its time line stay as they were.
+QString FixedCueText(QStringView raw, const Cue& fixed)
 {
     QString text;
     if (fixed.number)
-        text += QString::number(*fixed.number) + u'\n';
-    text += lines.sliced(cue.timeLine.begin, cue.start.begin - cue.timeLine.begin);
-    text += TimecodeLike(lines.sliced(cue.start.begin, cue.start.size()), fixed.startMs);
-    text += lines.sliced(cue.start.end, cue.end.begin - cue.start.end);
-    text += TimecodeLike(lines.sliced(cue.end.begin, cue.end.size()), fixed.endMs);
-    text += lines.sliced(cue.end.end, ContentEnd(cue) - cue.end.end);
+        text += QString::number(*fixed.number) + DocumentText::Separator;
+    text += raw.sliced(fixed.timeLine.begin, fixed.start.begin - fixed.timeLine.begin);
+    text += TimecodeLike(raw.sliced(fixed.start.begin, fixed.start.size()), fixed.startMs);
+    text += raw.sliced(fixed.start.end, fixed.end.begin - fixed.start.end);
+    text += TimecodeLike(raw.sliced(fixed.end.begin, fixed.end.size()), fixed.endMs);
+    text += raw.sliced(fixed.end.end, ContentEnd(fixed) - fixed.end.end);
     return text;
 }
 
 // The text with the cues in their new order, each with its new number and
 // times, in the places the cues had: what lies between cues stays in place.
-QString FixedText(QStringView lines, const SrtReading& reading, const std::vector<TimedCue>& fixed)
+QString FixedText(QStringView raw, const std::vector<Cue>& cues, const std::vector<Cue>& fixed)
 {
-    const std::vector<TextCue>& cues = reading.cues;
-    std::vector<qsizetype> order(cues.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&cues](qsizetype a, qsizetype b) { return cues[a].startMs < cues[b].startMs; });
-    QString text = lines.first(cues.front().begin()).toString();
+    QString text = raw.first(cues.front().begin()).toString();
     for (size_t place = 0; place < cues.size(); ++place) {
-        text += FixedCueText(lines, cues[order[place]], fixed[place]);
+        text += FixedCueText(raw, fixed[place]);
         const qsizetype between = ContentEnd(cues[place]);
-        const qsizetype next = place + 1 < cues.size() ? cues[place + 1].begin() : lines.size();
-        text += lines.sliced(between, next - between);
+        const qsizetype next = place + 1 < cues.size() ? cues[place + 1].begin() : raw.size();
+        text += raw.sliced(between, next - between);
     }
     return text;
 }
@@ -86,17 +72,14 @@ QString FixReportText(const TimingFixReport& report)
 void CaptureSession::fixTiming()
 {
     finishSaving();
-    const QString raw = document_.rawText();
-    const QString lines = LinesOf(raw);
-    const SrtReading reading = ReadSrt(lines);
-    if (reading.cues.empty()) {
+    const std::shared_ptr<const CueIndex> index = cueIndexer_.upToDate();
+    if (index->cues.empty()) {
         emit statusShown(tr("没有字幕可修正时间。"));
         return;
     }
-    const double fps = frameRate();
-    const TimingFix fix = FixTiming(TimedCues(lines, reading), TimingRulesOf(ChosenRuleSet(preferences_)), fps);
-    QString fixed = FixedText(lines, reading, fix.cues);
-    fixed.replace(u'\n', QChar::ParagraphSeparator);
+    const TimingFix fix = FixTiming(index->cues, TimingRulesOf(ChosenRuleSet(preferences_)), frameRate());
+    const QString raw = document_.rawText();
+    const QString fixed = FixedText(raw, index->cues, fix.cues);
     if (!fix.report.changedAnything() || fixed == raw) {
         emit statusShown(tr("时间无需修正：没有要改的地方。"));
         return;
@@ -122,8 +105,7 @@ QString CaptureSession::exportPath(ExportFormat format) const
 
 void CaptureSession::exportCues(ExportFormat format)
 {
-    const QString lines = LinesOf(document_.rawText());
-    const CueExport exported = ExportCues(format, TimedCues(lines, ReadSrt(lines)));
+    const CueExport exported = ExportCues(format, cueIndexer_.upToDate()->cues);
     const QString beside = exportPath(format);
     QString path = beside;
     if (KindOfFile(path) != FileKind::Missing)

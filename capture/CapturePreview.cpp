@@ -21,7 +21,7 @@ void CaptureSession::setTypedLine(const QString& typed)
         return;
     }
     // The times the cue will be written with: the first cue's start is not its mark.
-    const double start = ParseTimecode(state_.startText).value_or(state_.startPos.value_or(0.0));
-    const double end = ParseTimecode(state_.endText).value_or(state_.endPos.value_or(0.0));
-    preview_.setTypedCue(SrtCue{start, end, CueTextLine(style_, typed, storedDefaultFlag_)});
+    const qint64 start = TimecodeMilliseconds(state_.startText).value_or(PositionMilliseconds(state_.startPos.value_or(0.0)));
+    const qint64 end = TimecodeMilliseconds(state_.endText).value_or(PositionMilliseconds(state_.endPos.value_or(0.0)));
+    preview_.setTypedCue(Cue::timed(start, end, CueTextLine(style_, typed, storedDefaultFlag_)));
 }

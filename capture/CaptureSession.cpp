@@ -13,18 +13,18 @@
 
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
     : prompts_(std::move(prompts))
-    , preview_([this]() -> const std::vector<SrtCue>& { return cueReader_.cues(); }, [this] { return player_.get(); })
+    , preview_([this]() -> const CueIndex& { return cueIndexer_.index(); }, [this] { return player_.get(); })
 {
-    connect(&cueReader_, &CueReader::cuesRead, this, [this] { preview_.cuesChanged(); });
+    connect(&cueIndexer_, &CueIndexer::indexed, this, [this] { preview_.cuesChanged(); });
     // The pictures are read after the sound: the strip and the marks need that first.
     connect(&envelope_, &EnvelopeLoader::finished, &shots_, &ShotLoader::start);
-    connect(this, &CaptureSession::preferencesChanged, &cueProblems_, &CueProblems::recheck);
+    connect(this, &CaptureSession::preferencesChanged, &cueIndexer_, &CueIndexer::recheck);
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
     document_.setChangeListener([this] { prompts_.runReported([this] { documentChanged(); }); });
     document_.setRawChangeListener([this](int position, int removed, int added) {
-        cueReader_.textChanged(position, removed, added);
+        cueIndexer_.textChanged(position, removed, added);
     });
 }
 
@@ -97,7 +97,7 @@ void CaptureSession::followPlayer()
     if (!state_.lastPositionString.isEmpty() && currentTimecode().size() == 12)
         showPosition(currentTimecode());
 
-    preview_.playheadAt(player_->position().seconds);
+    preview_.playheadAt(player_->position().milliseconds());
 
     if (state_.startPos && state_.endPos && *state_.startPos < *state_.endPos
         && player_->position().seconds > *state_.endPos) {

@@ -4,8 +4,7 @@
 #include "audio/MarkRule.h"
 #include "capture/CaptureActions.h"
 #include "capture/CaptureState.h"
-#include "capture/CueProblems.h"
-#include "capture/CueReader.h"
+#include "capture/CueIndexer.h"
 #include "capture/LivePreview.h"
 #include "delivery/CueExport.h"
 #include "document/BackgroundWrite.h"
@@ -90,10 +89,8 @@ public:
     const EnvelopeLoader& envelope() const { return envelope_; }
     // The opened video's shot changes, looked for once its sound is known.
     const ShotLoader& shots() const { return shots_; }
-    // The document's cues, read once per change for the preview and the audio strip.
-    const CueReader& cueReader() const { return cueReader_; }
-    // The delivery rules the document's cues break, checked after each reading.
-    const CueProblems& cueProblems() const { return cueProblems_; }
+    // The document's cues and the delivery rules they break, indexed once per change.
+    const CueIndexer& cueIndexer() const { return cueIndexer_; }
 
     // Whether `action` may run now and, when not, why. The commands do not
     // ask it themselves: whoever runs them does, once.
@@ -256,9 +253,8 @@ private:
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
-    CueReader cueReader_{[this] { return document_.linesLater(); }};
-    CueProblems cueProblems_{cueReader_, [this] { return ChosenRuleSet(preferences_); },
-                             [this] { return frameRate(); }};
+    CueIndexer cueIndexer_{[this] { return document_.linesLater(); }, [this] { return ChosenRuleSet(preferences_); },
+                           [this] { return frameRate(); }};
     LivePreview preview_;
     bool lastSaveFailed_ = false;
     SubtitleLock lock_;

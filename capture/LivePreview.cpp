@@ -5,20 +5,15 @@
 
 namespace {
 
-// Seconds of cues handed over before and after the playhead, and how close
-// to the window's end the playhead may come before the window moves on.
-constexpr double Behind = 30;
-constexpr double Ahead = 120;
-constexpr double Lead = 30;
-
-bool Overlaps(const SrtCue& cue, double from, double to)
-{
-    return cue.end >= from && cue.start <= to;
-}
+// Cues handed over before and after the playhead, and how close to the
+// window's end the playhead may come before the window moves on.
+constexpr qint64 BehindMs = 30'000;
+constexpr qint64 AheadMs = 120'000;
+constexpr qint64 LeadMs = 30'000;
 
 }  // namespace
 
-LivePreview::LivePreview(std::function<const std::vector<SrtCue>&()> cues, std::function<MediaPlayer*()> player)
+LivePreview::LivePreview(std::function<const CueIndex&()> cues, std::function<MediaPlayer*()> player)
     : cues_(std::move(cues))
     , player_(std::move(player))
 {
@@ -42,7 +37,7 @@ void LivePreview::cuesChanged()
     refreshLater();
 }
 
-void LivePreview::setTypedCue(const std::optional<SrtCue>& cue)
+void LivePreview::setTypedCue(const std::optional<Cue>& cue)
 {
     if (typedCue_ == cue)
         return;
@@ -50,9 +45,9 @@ void LivePreview::setTypedCue(const std::optional<SrtCue>& cue)
     refreshLater();
 }
 
-void LivePreview::playheadAt(double seconds)
+void LivePreview::playheadAt(qint64 milliseconds)
 {
-    if (seconds >= window_.from && seconds <= window_.to - Lead)
+    if (milliseconds >= window_.fromMs && milliseconds <= window_.toMs - LeadMs)
         return;
     scriptStale_ = true;
     refreshLater();
@@ -81,13 +76,12 @@ void LivePreview::refresh()
     if (!shown_ || !player)
         return;
     if (std::exchange(scriptStale_, false)) {
-        const double playhead = player->position().seconds;
-        window_ = {playhead - Behind, playhead + Ahead};
+        const qint64 playhead = player->position().milliseconds();
+        window_ = {playhead - BehindMs, playhead + AheadMs};
         script_ = AssScript(QString());
-        for (const SrtCue& cue : cues_()) {
-            if (Overlaps(cue, window_.from, window_.to))
-                script_ += AssDialogue(cue);
-        }
+        const CueIndex& index = cues_();
+        for (const qsizetype cue : index.cuesShowingWithin(window_.fromMs, window_.toMs))
+            script_ += AssDialogue(index.cues[cue]);
     }
     player->showSubtitles(typedCue_ ? AssScriptWithCue(script_, *typedCue_) : script_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "document/CueBlocks.h"
+#include "delivery/CueIndex.h"
+#include "document/Cue.h"
 
 #include <QObject>
 #include <QString>
@@ -20,31 +21,31 @@ class MediaPlayer;
 // change, and a long document would make each keystroke wait on it.
 class LivePreview : public QObject {
 public:
-    // `cues` gives the document's cues as last read.
-    LivePreview(std::function<const std::vector<SrtCue>&()> cues, std::function<MediaPlayer*()> player);
+    // `cues` gives the document's cues as last indexed.
+    LivePreview(std::function<const CueIndex&()> cues, std::function<MediaPlayer*()> player);
 
     bool shown() const { return shown_; }
     void setShown(bool shown);
     void cuesChanged();
-    void setTypedCue(const std::optional<SrtCue>& cue);
+    void setTypedCue(const std::optional<Cue>& cue);
     // Each report of the player's position.
-    void playheadAt(double seconds);
+    void playheadAt(qint64 milliseconds);
 
 private:
     struct Window {
-        double from = 0;
-        double to = -1;
+        qint64 fromMs = 0;
+        qint64 toMs = -1;
     };
 
     void refreshLater();
     void refresh();
 
-    std::function<const std::vector<SrtCue>&()> cues_;
+    std::function<const CueIndex&()> cues_;
     std::function<MediaPlayer*()> player_;
     Window window_;
     QString script_;              // the cues of the window
     bool scriptStale_ = true;
     bool refreshPosted_ = false;
     bool shown_ = true;
-    std::optional<SrtCue> typedCue_;
+    std::optional<Cue> typedCue_;
 };

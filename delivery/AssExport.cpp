@@ -2,11 +2,10 @@
 
 #include "document/AssScript.h"
 
-QString AssText(const std::vector<TimedCue>& cues)
+QString AssText(const std::vector<Cue>& cues)
 {
     QString script = AssScript(QString());
-    for (const TimedCue& cue : cues)
-        script += AssDialogue(SrtCue{cue.startMs / 1000.0, cue.endMs / 1000.0, cue.lines.join(QStringLiteral("\r\n"))},
-                              AssReader::File);
+    for (const Cue& cue : cues)
+        script += AssDialogue(cue, AssReader::File);
     return script;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "delivery/TimedCue.h"
+#include "document/Cue.h"
 
 #include <QString>
 #include <vector>
@@ -10,4 +10,4 @@
 // style written in front of each cue ({\fn...\fs...\pos...} blocks,
 // <font color=...>, <b>) becomes override tags on the 384×288 canvas those
 // tags are meant for.
-QString AssText(const std::vector<TimedCue>& cues);
+QString AssText(const std::vector<Cue>& cues);

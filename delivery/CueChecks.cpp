@@ -11,13 +11,6 @@
 
 namespace {
 
-// A cue's times, whether it is held apart or read in place from the document text.
-struct CueTimes {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    qint64 durationMs() const { return endMs - startMs; }
-};
-
 class CueChecker {
 public:
     CueChecker(const RuleSet& rules, double fps, std::vector<CueProblem>& problems)
@@ -27,9 +20,7 @@ public:
     {
     }
 
-    // `lines`: a range of texts that QStringView can view.
-    template <typename Lines>
-    void check(qsizetype index, CueTimes cue, const Lines& lines, std::optional<CueTimes> before)
+    void check(qsizetype index, const Cue& cue, const std::vector<QStringView>& lines, const Cue* before)
     {
         checkText(index, cue, lines);
         checkDuration(index, cue);
@@ -43,10 +34,9 @@ private:
         problems_.push_back({index, rule, value, limit});
     }
 
-    template <typename Lines>
-    void checkText(qsizetype index, CueTimes cue, const Lines& lines)
+    void checkText(qsizetype index, const Cue& cue, const std::vector<QStringView>& lines)
     {
-        const auto count = qsizetype(std::size(lines));
+        const auto count = qsizetype(lines.size());
         if (rules_.maxLinesPerCue && count > *rules_.maxLinesPerCue)
             add(index, Rule::LineCount, count, *rules_.maxLinesPerCue);
         if (!rules_.maxCharsPerLine && !rules_.maxCharsPerSecond)
@@ -54,7 +44,7 @@ private:
         int total = 0;
         int longest = 0;
         for (const auto& line : lines) {
-            const int length = ReadingLength(QStringView(line));
+            const int length = ReadingLength(line);
             total += length;
             longest = std::max(longest, length);
         }
@@ -67,7 +57,7 @@ private:
         }
     }
 
-    void checkDuration(qsizetype index, CueTimes cue)
+    void checkDuration(qsizetype index, const Cue& cue)
     {
         const qint64 duration = cue.durationMs();
         if (duration < 0) {
@@ -80,7 +70,7 @@ private:
             add(index, Rule::TooLong, duration, *rules_.maxDurationMs);
     }
 
-    void checkAfter(qsizetype index, CueTimes before, CueTimes cue)
+    void checkAfter(qsizetype index, const Cue& before, const Cue& cue)
     {
         if (cue.startMs < before.startMs)
             return add(index, Rule::OutOfOrder, before.startMs - cue.startMs, 0);
@@ -96,45 +86,14 @@ private:
     std::vector<CueProblem>& problems_;
 };
 
-CueTimes TimesOf(const TimedCue& cue)
-{
-    return {cue.startMs, cue.endMs};
-}
-
-CueTimes TimesOf(const TextCue& cue)
-{
-    return {cue.startMs, cue.endMs};
-}
-
-CueTimes TimesOf(const SrtCue& cue)
-{
-    return {std::llround(cue.start * 1000.0), std::llround(cue.end * 1000.0)};
-}
-
-// A player cue's lines, split at the CR LF that joins them, into `lines`.
-void PlayerCueLines(const QString& text, std::vector<QStringView>& lines)
+// A cue's lines, split at the CR LF that joins them, into `lines`.
+void LinesOf(const Cue& cue, std::vector<QStringView>& lines)
 {
     lines.clear();
-    if (text.isEmpty())
+    if (cue.text.isEmpty())
         return;
-    for (const QStringView line : QStringTokenizer(text, u"\r\n"))
+    for (const QStringView line : QStringTokenizer(cue.text, u"\r\n"))
         lines.push_back(line);
-}
-
-// `linesOf(cue)`: the cue's lines, as check() takes them.
-template <typename Cue, typename LinesOf>
-std::vector<CueProblem> CheckRange(const std::vector<Cue>& cues, const RuleSet& rules, double fps, qsizetype first,
-                                   qsizetype last, LinesOf linesOf)
-{
-    std::vector<CueProblem> problems;
-    CueChecker checker(rules, fps, problems);
-    const qsizetype end = std::min(last + 1, qsizetype(cues.size()));
-    for (qsizetype index = std::max<qsizetype>(first, 0); index < end; ++index) {
-        const Cue& cue = cues[index];
-        checker.check(index, TimesOf(cue), linesOf(cue),
-                      index > 0 ? std::optional(TimesOf(cues[index - 1])) : std::nullopt);
-    }
-    return problems;
 }
 
 }  // namespace
@@ -155,45 +114,18 @@ QString RuleName(Rule rule)
     return {};
 }
 
-std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps,
-                                  qsizetype first, qsizetype last)
-{
-    return CheckRange(cues, rules, fps, first, last, [](const TimedCue& cue) -> const QStringList& { return cue.lines; });
-}
-
-std::vector<CueProblem> CheckCues(const std::vector<SrtCue>& cues, const RuleSet& rules, double fps,
-                                  qsizetype first, qsizetype last)
-{
-    std::vector<QStringView> lines;
-    return CheckRange(cues, rules, fps, first, last, [&lines](const SrtCue& cue) -> const std::vector<QStringView>& {
-        PlayerCueLines(cue.text, lines);
-        return lines;
-    });
-}
-
-std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps)
-{
-    return CheckCues(cues, rules, fps, 0, qsizetype(cues.size()) - 1);
-}
-
-qsizetype CheckCues(QStringView documentText, const RuleSet& rules, double fps,
-                    const std::function<void(const CueProblem&)>& report)
+std::vector<CueProblem> CheckCues(const std::vector<Cue>& cues, const RuleSet& rules, double fps, qsizetype first,
+                                  qsizetype last)
 {
     std::vector<CueProblem> problems;
     CueChecker checker(rules, fps, problems);
     std::vector<QStringView> lines;
-    std::optional<CueTimes> before;
-    qsizetype index = 0;
-    ForEachCue(documentText, [&](const TextCue& cue) {
-        CueTextLines(documentText, cue, lines);
-        checker.check(index, TimesOf(cue), lines, before);
-        for (const CueProblem& problem : problems)
-            report(problem);
-        problems.clear();
-        before = TimesOf(cue);
-        ++index;
-    });
-    return index;
+    const qsizetype end = std::min(last + 1, qsizetype(cues.size()));
+    for (qsizetype index = std::max<qsizetype>(first, 0); index < end; ++index) {
+        LinesOf(cues[index], lines);
+        checker.check(index, cues[index], lines, index > 0 ? &cues[index - 1] : nullptr);
+    }
+    return problems;
 }
 
 QString ProblemValueText(const CueProblem& problem)

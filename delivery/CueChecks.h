@@ -1,11 +1,10 @@
 #pragma once
 
 #include "delivery/RuleSet.h"
-#include "delivery/TimedCue.h"
-#include "document/CueBlocks.h"
+#include "document/Cue.h"
 
 #include <QString>
-#include <functional>
+#include <limits>
 #include <vector>
 
 // The rules a cue can break. Overlaps, cues out of time order and cues that
@@ -36,22 +35,8 @@ struct CueProblem {
 // The problems of cues [first, last] (indexes, clamped to the list): each
 // cue with its own figures and with the cue before it. After a change to
 // one cue, checking it and the one after it finds all that changed.
-std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps,
-                                  qsizetype first, qsizetype last);
-// The same for cues as players take them, so a list already read need not be
-// held once more as lines.
-std::vector<CueProblem> CheckCues(const std::vector<SrtCue>& cues, const RuleSet& rules, double fps,
-                                  qsizetype first, qsizetype last);
-
-// Every problem of the list, in cue order.
-std::vector<CueProblem> CheckCues(const std::vector<TimedCue>& cues, const RuleSet& rules, double fps);
-
-// The same for the cues of a document text, each checked where it lies in
-// the text as it is read and its problems handed to `report`: a whole file
-// is gone through without holding its cues or problems. Gives the number of
-// cues.
-qsizetype CheckCues(QStringView documentText, const RuleSet& rules, double fps,
-                    const std::function<void(const CueProblem&)>& report);
+std::vector<CueProblem> CheckCues(const std::vector<Cue>& cues, const RuleSet& rules, double fps,
+                                  qsizetype first = 0, qsizetype last = std::numeric_limits<qsizetype>::max() - 1);
 
 // "24.5 (at most 20)": the value in the rule's unit, for the command line.
 QString ProblemValueText(const CueProblem& problem);

@@ -17,29 +17,28 @@ QString NotHeld(qsizetype cue, const QString& why)
     return QCoreApplication::translate("Delivery", "第 %1 条字幕：%2").arg(cue + 1).arg(why);
 }
 
-bool HasNul(const TimedCue& cue)
+bool HasNul(const Cue& cue)
 {
-    return std::any_of(cue.lines.begin(), cue.lines.end(), [](const QString& line) { return line.contains(Nul); });
+    return cue.text.contains(Nul);
 }
 
 // A NUL ends the text for most readers of a file, so none is written.
-std::vector<TimedCue> WithoutNuls(const std::vector<TimedCue>& cues, QStringList& notHeld)
+std::vector<Cue> WithoutNuls(const std::vector<Cue>& cues, QStringList& notHeld)
 {
-    std::vector<TimedCue> kept = cues;
+    std::vector<Cue> kept = cues;
     for (size_t i = 0; i < kept.size(); ++i) {
         if (!HasNul(kept[i]))
             continue;
-        for (QString& line : kept[i].lines)
-            line.remove(Nul);
+        kept[i].text.remove(Nul);
         notHeld << NotHeld(qsizetype(i), QCoreApplication::translate("Delivery", "空字符（NUL）不能写入文件，已去掉"));
     }
     return kept;
 }
 
 // WebVTT has no cue that ends before or when it starts.
-std::vector<TimedCue> VttCues(const std::vector<TimedCue>& cues, QStringList& notHeld)
+std::vector<Cue> VttCues(const std::vector<Cue>& cues, QStringList& notHeld)
 {
-    std::vector<TimedCue> kept;
+    std::vector<Cue> kept;
     kept.reserve(cues.size());
     for (size_t i = 0; i < cues.size(); ++i) {
         if (cues[i].endMs > cues[i].startMs)
@@ -73,18 +72,18 @@ std::optional<ExportFormat> ExportFormatNamed(const QString& name)
     return std::nullopt;
 }
 
-CueExport ExportCues(ExportFormat format, const std::vector<TimedCue>& cues)
+CueExport ExportCues(ExportFormat format, const std::vector<Cue>& cues)
 {
     CueExport exported;
-    std::vector<TimedCue> withoutNuls;
+    std::vector<Cue> withoutNuls;
     const bool anyNul = std::any_of(cues.begin(), cues.end(), HasNul);
     if (anyNul)
         withoutNuls = WithoutNuls(cues, exported.notHeld);
-    const std::vector<TimedCue>& kept = anyNul ? withoutNuls : cues;
+    const std::vector<Cue>& kept = anyNul ? withoutNuls : cues;
     exported.cues = qsizetype(kept.size());
     switch (format) {
     case ExportFormat::Vtt: {
-        const std::vector<TimedCue> held = VttCues(kept, exported.notHeld);
+        const std::vector<Cue> held = VttCues(kept, exported.notHeld);
         exported.cues = qsizetype(held.size());
         exported.text = VttText(held);
         break;

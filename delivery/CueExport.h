@@ -1,6 +1,6 @@
 #pragma once
 
-#include "delivery/TimedCue.h"
+#include "document/Cue.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,4 +21,4 @@ struct CueExport {
     qsizetype cues = 0;  // written into the text
     QStringList notHeld;
 };
-CueExport ExportCues(ExportFormat format, const std::vector<TimedCue>& cues);
+CueExport ExportCues(ExportFormat format, const std::vector<Cue>& cues);

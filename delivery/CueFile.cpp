@@ -38,5 +38,5 @@ CueFileReading ReadCueFile(const QString& path)
     const SrtReading reading = ReadSrt(file.text);
     if (const auto why = WhyNoCues(file.text, qsizetype(reading.cues.size())))
         return {{}, *why};
-    return {TimedCues(file.text, reading), {}};
+    return {CuesOf(file.text, reading), {}};
 }

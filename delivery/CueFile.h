@@ -1,6 +1,6 @@
 #pragma once
 
-#include "delivery/TimedCue.h"
+#include "document/Cue.h"
 
 #include <QString>
 #include <optional>
@@ -24,7 +24,7 @@ std::optional<QString> WhyNoCues(QStringView text, qsizetype cueCount);
 
 // Its cues, held apart from the text.
 struct CueFileReading {
-    std::vector<TimedCue> cues;
+    std::vector<Cue> cues;
     QString failure;
 };
 CueFileReading ReadCueFile(const QString& path);

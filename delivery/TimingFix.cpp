@@ -11,14 +11,14 @@ struct Bounds {
     qint64 minWholeFramesMs;
 };
 
-void SortByStart(std::vector<TimedCue>& cues, TimingFixReport& report)
+void SortByStart(std::vector<Cue>& cues, TimingFixReport& report)
 {
     std::vector<qsizetype> order(cues.size());
     for (qsizetype i = 0; i < qsizetype(order.size()); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&cues](qsizetype a, qsizetype b) { return cues[a].startMs < cues[b].startMs; });
-    std::vector<TimedCue> sorted;
+    std::vector<Cue> sorted;
     sorted.reserve(cues.size());
     for (qsizetype i = 0; i < qsizetype(order.size()); ++i) {
         if (order[i] != i)
@@ -30,7 +30,7 @@ void SortByStart(std::vector<TimedCue>& cues, TimingFixReport& report)
 
 // The end before the next cue: overlaps and gaps too small or small enough
 // to chain all end the minimum gap before it.
-void FitEndBeforeNext(TimedCue& cue, const TimedCue& next, const Bounds& bounds, TimingFixReport& report)
+void FitEndBeforeNext(Cue& cue, const Cue& next, const Bounds& bounds, TimingFixReport& report)
 {
     if (cue.endMs < cue.startMs)
         return;
@@ -53,7 +53,7 @@ void FitEndBeforeNext(TimedCue& cue, const TimedCue& next, const Bounds& bounds,
 }
 
 // A short cue is lengthened to whole frames: at 25 a second, 834 ms becomes 21 frames, 840 ms.
-void Lengthen(TimedCue& cue, const TimedCue* next, const Bounds& bounds, TimingFixReport& report)
+void Lengthen(Cue& cue, const Cue* next, const Bounds& bounds, TimingFixReport& report)
 {
     if (cue.endMs < cue.startMs || cue.durationMs() >= bounds.minDurationMs)
         return;
@@ -66,7 +66,7 @@ void Lengthen(TimedCue& cue, const TimedCue* next, const Bounds& bounds, TimingF
     }
 }
 
-void Renumber(std::vector<TimedCue>& cues, TimingFixReport& report)
+void Renumber(std::vector<Cue>& cues, TimingFixReport& report)
 {
     for (qsizetype i = 0; i < qsizetype(cues.size()); ++i) {
         if (cues[i].number != i + 1)
@@ -91,14 +91,14 @@ bool TimingFixReport::changedAnything() const
     return reordered + overlapsResolved + gapsOpened + gapsClosed + cuesExtended + renumbered > 0;
 }
 
-TimingFix FixTiming(std::vector<TimedCue> cues, const TimingRules& rules, double fps)
+TimingFix FixTiming(std::vector<Cue> cues, const TimingRules& rules, double fps)
 {
     TimingFix fix;
     const Bounds bounds{FramesAtLeastMs(rules.minGapFrames, fps), FramesAtMostMs(rules.chainFrames, fps),
                         rules.minDurationMs, WholeFramesAtLeastMs(rules.minDurationMs, fps)};
     SortByStart(cues, fix.report);
     for (qsizetype i = 0; i < qsizetype(cues.size()); ++i) {
-        const TimedCue* next = i + 1 < qsizetype(cues.size()) ? &cues[i + 1] : nullptr;
+        const Cue* next = i + 1 < qsizetype(cues.size()) ? &cues[i + 1] : nullptr;
         // Lengthened first, as the gap it leaves may be small enough to chain.
         Lengthen(cues[i], next, bounds, fix.report);
         if (next)

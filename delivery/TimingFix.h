@@ -1,7 +1,7 @@
 #pragma once
 
 #include "delivery/RuleSet.h"
-#include "delivery/TimedCue.h"
+#include "document/Cue.h"
 
 #include <vector>
 
@@ -29,7 +29,7 @@ struct TimingFixReport {
 };
 
 struct TimingFix {
-    std::vector<TimedCue> cues;
+    std::vector<Cue> cues;
     TimingFixReport report;
 };
 
@@ -39,4 +39,4 @@ struct TimingFix {
 // where it overlaps, comes closer or leaves a gap of the chaining figure or
 // less, and numbered 1, 2, 3... Starts never move, so a cue stays where
 // it is spoken. A cue that ends before it starts is left as it is.
-TimingFix FixTiming(std::vector<TimedCue> cues, const TimingRules& rules, double fps);
+TimingFix FixTiming(std::vector<Cue> cues, const TimingRules& rules, double fps);

@@ -83,12 +83,12 @@ QString VttCueLine(QStringView line)
     return out;
 }
 
-QString VttText(const std::vector<TimedCue>& cues)
+QString VttText(const std::vector<Cue>& cues)
 {
     QString text = QStringLiteral("WEBVTT\n\n");
-    for (const TimedCue& cue : cues) {
+    for (const Cue& cue : cues) {
         text += VttTime(cue.startMs) + QStringLiteral(" --> ") + VttTime(cue.endMs) + u'\n';
-        for (const QString& line : cue.lines) {
+        for (const QString& line : cue.lines()) {
             const QString shown = VttCueLine(line);
             if (!shown.trimmed().isEmpty())
                 text += shown + u'\n';

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "delivery/TimedCue.h"
+#include "document/Cue.h"
 
 #include <QString>
 #include <vector>
@@ -9,7 +9,7 @@
 // other markup and {\...} override blocks are dropped; '&', '<' and '>'
 // left in the text are escaped, and a line left blank is dropped, as it
 // would end the cue.
-QString VttText(const std::vector<TimedCue>& cues);
+QString VttText(const std::vector<Cue>& cues);
 
 // A cue line as WebVTT cue text.
 QString VttCueLine(QStringView line);

@@ -320,9 +320,9 @@ QString& AppendTwoDigits(QString& text, long long value)
         .append(QChar(char16_t(u'0' + value % 10)));
 }
 
-void AppendAssTime(QString& out, double seconds, AssReader reader)
+void AppendAssTime(QString& out, qint64 time, AssReader reader)
 {
-    const long long milliseconds = std::max(0LL, std::llround(seconds * 1000));
+    const long long milliseconds = std::max<qint64>(0, time);
     const long long centiseconds = (milliseconds + (reader == AssReader::Preview ? 9 : 5)) / 10;
     const long long wholeSeconds = centiseconds / 100;
     out += QString::number(wholeSeconds / 3600);
@@ -333,12 +333,12 @@ void AppendAssTime(QString& out, double seconds, AssReader reader)
 
 // Written straight into the script: a script of 2,000 cues is made on every
 // change of the document.
-void AppendDialogue(QString& out, const SrtCue& cue, AssReader reader)
+void AppendDialogue(QString& out, const Cue& cue, AssReader reader)
 {
     out += QStringLiteral("Dialogue: 0,");
-    AppendAssTime(out, cue.start, reader);
+    AppendAssTime(out, cue.startMs, reader);
     out += u',';
-    AppendAssTime(out, cue.end, reader);
+    AppendAssTime(out, cue.endMs, reader);
     out += QStringLiteral(",Default,,0,0,0,,");
     EventTextWriter(cue.text, out, reader).write();
     out += u'\n';
@@ -346,10 +346,10 @@ void AppendDialogue(QString& out, const SrtCue& cue, AssReader reader)
 
 }  // namespace
 
-QString AssTime(double seconds, AssReader reader)
+QString AssTime(qint64 milliseconds, AssReader reader)
 {
     QString text;
-    AppendAssTime(text, seconds, reader);
+    AppendAssTime(text, milliseconds, reader);
     return text;
 }
 
@@ -361,7 +361,7 @@ QString AssEventText(QStringView cueText, AssReader reader)
     return text;
 }
 
-QString AssDialogue(const SrtCue& cue, AssReader reader)
+QString AssDialogue(const Cue& cue, AssReader reader)
 {
     QString line;
     AppendDialogue(line, cue, reader);
@@ -372,12 +372,12 @@ QString AssScript(const QString& documentText)
 {
     QString script = ScriptHead;
     script.reserve(ScriptHead.size() + documentText.size() * 5 / 4);
-    for (const SrtCue& cue : ReadCues(documentText))
+    for (const Cue& cue : ReadCues(documentText))
         AppendDialogue(script, cue, AssReader::Preview);
     return script;
 }
 
-QString AssScriptWithCue(const QString& script, const SrtCue& cue)
+QString AssScriptWithCue(const QString& script, const Cue& cue)
 {
     QString extended = script;
     AppendDialogue(extended, cue, AssReader::Preview);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/CueBlocks.h"
+#include "document/Cue.h"
 
 #include <QString>
 #include <QStringView>
@@ -23,7 +23,7 @@
 enum class AssReader { Preview, File };
 
 // Times as ASS writes them: H:MM:SS.cc.
-QString AssTime(double seconds, AssReader reader = AssReader::Preview);
+QString AssTime(qint64 milliseconds, AssReader reader = AssReader::Preview);
 
 // A cue's text (lines joined by CR LF or LF) as ASS event text: <b> <i> <u>
 // <s> and their closings, and <font color= face= size=> ... </font>, become
@@ -40,7 +40,7 @@ QString AssTime(double seconds, AssReader reader = AssReader::Preview);
 QString AssEventText(QStringView cueText, AssReader reader = AssReader::Preview);
 
 // One "Dialogue:" line for the cue, ending in a line break.
-QString AssDialogue(const SrtCue& cue, AssReader reader = AssReader::Preview);
+QString AssDialogue(const Cue& cue, AssReader reader = AssReader::Preview);
 
 // The whole script: [Script Info], a default [V4+ Styles] style and
 // [Events], the last section, so a Dialogue line appended to it is one more
@@ -49,4 +49,4 @@ QString AssScript(const QString& documentText);
 
 // The script with one more cue: the line being typed, shown as the cue it
 // will become.
-QString AssScriptWithCue(const QString& script, const SrtCue& cue);
+QString AssScriptWithCue(const QString& script, const Cue& cue);

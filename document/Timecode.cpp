@@ -97,6 +97,16 @@ double RoundTo15SignificantDigits(double value)
     return rounded;
 }
 
+qint64 PositionMilliseconds(double seconds)
+{
+    if (!(seconds > 0) || !std::isfinite(seconds))
+        return 0;
+    const QString decimal = DecimalText(seconds);
+    const auto point = decimal.indexOf(u'.');
+    const qint64 whole = (point < 0 ? decimal : decimal.first(point)).toLongLong();
+    return whole * 1000 + MillisecondsDigits(decimal).toLongLong();
+}
+
 QString FormatTimecode(const QString& positionText, double position, TimeLineForm form)
 {
     if (positionText.isEmpty() && position == 0.0)

@@ -12,6 +12,11 @@ inline const QString NoPositionText = QStringLiteral(":0");
 // before the milliseconds are cut from it.
 double RoundTo15SignificantDigits(double value);
 
+// A player's position in whole milliseconds, cut as a Timecode cuts them
+// (from the position rounded to 15 significant digits); 0 for a negative or
+// not finite position. Where the player's seconds become time inside.
+qint64 PositionMilliseconds(double seconds);
+
 // The character before the milliseconds in the file's time lines: the colon
 // Cuemint has always written, or the comma of standard SRT that other players
 // read.

@@ -8,6 +8,8 @@
 struct PositionReading {
     QString text;         // "MM:SS" below an hour, "HH:MM:SS" from an hour on, empty with no media
     double seconds = 0.0;
+    // The same position in whole milliseconds, as its Timecode has them.
+    qint64 milliseconds() const;
 };
 
 // Playback speeds offered; the pitch is kept at every one of them.

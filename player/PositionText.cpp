@@ -1,5 +1,7 @@
 #include "player/PositionText.h"
 
+#include "player/MediaPlayer.h"
+
 #include "document/Timecode.h"
 
 #include <cmath>
@@ -11,6 +13,11 @@ QString twoDigits(qint64 value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+}
+
+qint64 PositionReading::milliseconds() const
+{
+    return PositionMilliseconds(seconds);
 }
 
 QString PositionText(double seconds)

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
-#include "capture/CueProblems.h"
+#include "capture/CueIndexer.h"
 #include "document/SubtitleLock.h"
 #include "document/Timecode.h"
 #include "platform/GlobalHotkeys.h"
@@ -38,7 +38,7 @@ private slots:
     void dragsEdgesAndMarksAndZooms();
     void aReadOnlyFileRefusesEveryWayIn_data();
     void aReadOnlyFileRefusesEveryWayIn();
-    void aCueKeepsItsOwnProblemsWhileAChangeIsChecked();
+    void aCueKeepsItsOwnProblemsWhenACueGoesInAbove();
 };
 
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
@@ -167,7 +167,7 @@ void AudioStripTest::dragsEdgesAndMarksAndZooms()
     app.player->seconds = 3.0;
     app.player->report();
     auto* strip = app.control<AudioStrip>("audioStrip");
-    QTRY_COMPARE(session.cueReader().cues().size(), std::size_t(1));
+    QTRY_COMPARE(session.cueIndexer().index().cues.size(), std::size_t(1));
     const double secondsPerPixel = strip->spanSeconds() / strip->width();
 
     Drag(strip, strip->xAt(2.0, 3.0), strip->xAt(2.5, 3.0));
@@ -228,7 +228,7 @@ void AudioStripTest::aReadOnlyFileRefusesEveryWayIn()
     QVERIFY(app.session().state().readOnly);
     app.player->seconds = 1.0;
     app.player->report();
-    QTRY_COMPARE(app.session().cueReader().cues().size(), std::size_t(1));
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(1));
 
     if (way.isEmpty()) {
         auto* strip = app.control<AudioStrip>("audioStrip");
@@ -247,10 +247,10 @@ void AudioStripTest::aReadOnlyFileRefusesEveryWayIn()
     QCOMPARE(ReadBytes(srt), bytes);
 }
 
-// A cue inserted above the others is read at once, and its problems are
-// checked a moment later: in that moment each cue on the strip still shows
-// its own problems, not those of the cue that had its place in the list.
-void AudioStripTest::aCueKeepsItsOwnProblemsWhileAChangeIsChecked()
+// A cue inserted above the others: from the first moment the strip shows it,
+// each cue shows its own problems, not those of the cue that had its place
+// in the list.
+void AudioStripTest::aCueKeepsItsOwnProblemsWhenACueGoesInAbove()
 {
     AppFixture app;
     WriteBytes(app.videoPath(QStringLiteral("talk.srt")),
@@ -262,8 +262,8 @@ void AudioStripTest::aCueKeepsItsOwnProblemsWhileAChangeIsChecked()
     Preferences preferences = app.session().preferences();
     preferences.ruleSet = RuleSetNames::EnglishAdult;
     app.session().setPreferences(preferences);
-    const CueProblems& problems = app.session().cueProblems();
-    QTRY_VERIFY(problems.cues().size() == 2 && !problems.all().empty());
+    const CueIndexer& indexer = app.session().cueIndexer();
+    QTRY_VERIFY(indexer.index().cues.size() == 2 && !indexer.index().problems.empty());
     app.player->seconds = 3.0;
     app.player->report();
     auto* strip = app.control<AudioStrip>("audioStrip");
@@ -276,19 +276,16 @@ void AudioStripTest::aCueKeepsItsOwnProblemsWhileAChangeIsChecked()
     QVERIFY(tipAt(2.0).isEmpty());
     QVERIFY(!tipAt(5.1).isEmpty());
 
-    QStringList tipsWhileChecking;
-    connect(&app.session().cueReader(), &CueReader::cuesRead, this, [&] {
-        if (app.session().cueReader().cues().size() == 3 && tipsWhileChecking.isEmpty())
-            tipsWhileChecking << tipAt(2.0) << tipAt(5.1);
+    QStringList tipsFirstShown;
+    connect(&indexer, &CueIndexer::indexed, this, [&] {
+        if (indexer.index().cues.size() == 3 && tipsFirstShown.isEmpty())
+            tipsFirstShown << tipAt(2.0) << tipAt(5.1);
     });
     app.documentView()->setCaret(0);
     app.documentView()->insertText(QStringLiteral("00:00:00:000 --> 00:00:00:900\nNew\n\n"));
-    QTRY_COMPARE(tipsWhileChecking.size(), 2);
-    QVERIFY2(tipsWhileChecking[0].isEmpty(), qPrintable(tipsWhileChecking[0]));
-    QVERIFY(!tipsWhileChecking[1].isEmpty());
-    QTRY_COMPARE(problems.cues().size(), std::size_t(3));
-    QVERIFY(tipAt(2.0).isEmpty());
-    QVERIFY(!tipAt(5.1).isEmpty());
+    QTRY_COMPARE(tipsFirstShown.size(), 2);
+    QVERIFY2(tipsFirstShown[0].isEmpty(), qPrintable(tipsFirstShown[0]));
+    QVERIFY(!tipsFirstShown[1].isEmpty());
 }
 
 QTEST_MAIN(AudioStripTest)

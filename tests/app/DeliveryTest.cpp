@@ -155,7 +155,7 @@ void DeliveryTest::brokenCueMarkedWithItsRuleOnHover()
     EditDocument(app, Overlapping);
     DocumentView* view = app.documentView();
     // An overlap is a problem under every rule set, "none" too.
-    QTRY_COMPARE(app.session().cueProblems().all().size(), size_t(1));
+    QTRY_COMPARE(app.session().cueIndexer().index().problems.size(), size_t(1));
     const qsizetype overlapping = LineNumberOf(view, QStringLiteral("00:00:02:500 --> 00:00:04:000"));
     QTRY_COMPARE(view->lineMarks().size(), size_t(1));
     QCOMPARE(view->text()->lineAt(view->lineMarks().front()), overlapping);
@@ -176,7 +176,7 @@ void DeliveryTest::problemListJumpsToTheCue()
     app.session().document().replaceText(QStringLiteral("1\n00:00:01:000 --> 00:00:03:000\nOne\n\n"
                                                         "2\n00:00:04:000 --> 00:00:06:000\nTwo\n\n"
                                                         "3\n00:00:08:000 --> 00:00:08:300\nThree\n"));
-    QTRY_COMPARE(app.session().cueProblems().all().size(), size_t(1));
+    QTRY_COMPARE(app.session().cueIndexer().index().problems.size(), size_t(1));
     QAction* list = WindowAction(app, QStringLiteral("字幕问题列表…"));
     QVERIFY(list);
     list->trigger();

@@ -32,7 +32,7 @@ namespace {
 const QByteArray TwoCues = "1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"
                            "2\r\n00:00:03:000 --> 00:00:04:500\r\nB\r\n\r\n";
 
-QByteArray Cue(int number, const QString& start, const QString& end, const QString& text)
+QByteArray CueBlock(int number, const QString& start, const QString& end, const QString& text)
 {
     return QStringLiteral("%1\r\n%2 --> %3\r\n%4%5</b>\r\n\r\n")
         .arg(number).arg(start, end, DefaultPair, text).toUtf8();
@@ -78,14 +78,14 @@ void FirstHourFlowsTest::flow_data()
     // F8 leaves the player paused and F10 does not start it: no wrap is seen.
     QTest::newRow("reopen, F8, F10, Enter, F10, Enter")
         << TwoCues << QStringList{"open", "F8", "at 5", "F10", "Enter a", "at 6", "F10", "Enter b"}
-        << TwoCues + Cue(1, "00:00:04:500", "00:00:05:000", "a") + Cue(2, "00:00:05:000", "00:00:06:000", "b")
+        << TwoCues + CueBlock(1, "00:00:04:500", "00:00:05:000", "a") + CueBlock(2, "00:00:05:000", "00:00:06:000", "b")
         << QString() << 6.0 << true;
     QTest::newRow("no wrap: the next line starts at the last end")
         << QByteArray() << QStringList{"open", "at 1", "F9", "F9", "at 2", "F10", "Enter a"}
-        << Cue(1, "00:00:01:000", "00:00:02:000", "a") << QString() << 2.0 << true;
+        << CueBlock(1, "00:00:01:000", "00:00:02:000", "a") << QString() << 2.0 << true;
     QTest::newRow("a wrap: the next line starts there")
         << QByteArray() << QStringList{"open", "at 1", "F9", "F9", "at 2", "F10", "at 2.25", "report", "Enter a"}
-        << Cue(1, "00:00:01:000", "00:00:02:000", "a") << QString() << 2.25 << true;
+        << CueBlock(1, "00:00:01:000", "00:00:02:000", "a") << QString() << 2.25 << true;
     QTest::newRow("end before the start")
         << QByteArray() << QStringList{"open", "at 5", "F9", "F9", "at 4", "F10", "Enter a"}
         << none << "不晚于" << 4.0 << true;

@@ -1,4 +1,5 @@
 #include "delivery/CueChecks.h"
+#include "delivery/CueIndex.h"
 #include "delivery/SrtExport.h"
 
 #include "CueFixtures.h"
@@ -12,7 +13,8 @@ private slots:
     void problemsFound_data();
     void problemsFound();
     void checkAroundAChangeMatchesWhole();
-    void checkOfTextMatchesCheckOfCues();
+    void indexGoingOnMatchesAFreshOne();
+    void cuesShowingWithinASpan();
 };
 
 namespace {
@@ -120,17 +122,37 @@ void CueChecksTest::checkAroundAChangeMatchesWhole()
     QVERIFY(whole.size() > 20);
 }
 
-// A file checked as it is read finds what a check of its cues finds.
-void CueChecksTest::checkOfTextMatchesCheckOfCues()
+// An index made from the last one after a change (a cue inserted, removed
+// or retimed) holds what an index made afresh holds.
+void CueChecksTest::indexGoingOnMatchesAFreshOne()
 {
-    const QString text = SrtText(MixedCues());
     const RuleSet rules = *RuleSetNamed(RuleSetNames::EnglishAdult);
-    std::vector<CueProblem> asRead;
-    const qsizetype count = CheckCues(text, rules, 25, [&asRead](const CueProblem& p) { asRead.push_back(p); });
-    const auto cues = TimedCues(text, ReadSrt(text));
-    QCOMPARE(count, qsizetype(cues.size()));
-    QCOMPARE(Described(asRead), Described(CheckCues(cues, rules, 25)));
-    QVERIFY(asRead.size() > 20);
+    const CueList before = MixedCues();
+    const CueIndex last = IndexText(SrtText(before), rules, 25);
+    QVERIFY(last.problems.size() > 20);
+    for (qsizetype at = 0; at < qsizetype(before.size()); ++at) {
+        CueList inserted = before;
+        inserted.insert(inserted.begin() + at, MakeCue(before[at].startMs - 100, before[at].startMs + 50));
+        CueList removed = before;
+        removed.erase(removed.begin() + at);
+        CueList retimed = before;
+        retimed[at].endMs += 3000;
+        for (const CueList& after : {inserted, removed, retimed}) {
+            const std::vector<Cue> cues = ReadCues(SrtText(after));
+            QCOMPARE(Described(IndexCues(cues, rules, 25, last).problems), Described(IndexCues(cues, rules, 25).problems));
+        }
+    }
+}
+
+// The cues that show within a span, however long an earlier cue lasts, in document order.
+void CueChecksTest::cuesShowingWithinASpan()
+{
+    const CueIndex index = IndexCues({MakeCue(5000, 6000), MakeCue(0, 60000), MakeCue(7000, 8000), MakeCue(9000, 9500)},
+                                     {}, 25);
+    QCOMPARE(index.cuesShowingWithin(5500, 7000), (std::vector<qsizetype>{0, 1, 2}));
+    QCOMPARE(index.cuesShowingWithin(8001, 8999), (std::vector<qsizetype>{1}));
+    QCOMPARE(index.cuesShowingWithin(61000, 70000), (std::vector<qsizetype>{}));
+    QCOMPARE(index.timeOrder, (std::vector<qsizetype>{1, 0, 2, 3}));
 }
 
 QTEST_GUILESS_MAIN(CueChecksTest)

@@ -21,7 +21,7 @@ namespace {
 QStringList Times(const CueList& cues)
 {
     QStringList times;
-    for (const TimedCue& cue : cues)
+    for (const Cue& cue : cues)
         times << QStringLiteral("%1-%2 #%3").arg(cue.startMs).arg(cue.endMs).arg(cue.number.value_or(-1));
     return times;
 }

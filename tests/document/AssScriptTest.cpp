@@ -26,7 +26,7 @@ const QString WordJoiner = QStringLiteral("\u2060");
 const QString DefaultTags = QStringLiteral("{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}");
 const QString CustomTags = QStringLiteral("<font color=#FF8000>{\\fnArial\\fs20\\pos(190,270)\\}");
 
-QString Cue(const QString& number, const QString& timeLine, const QString& text)
+QString CueBlock(const QString& number, const QString& timeLine, const QString& text)
 {
     return number + "\r\n" + timeLine + "\r\n" + text + "\r\n\r\n";
 }
@@ -48,29 +48,28 @@ QString EventsOf(const QString& script)
 
 void TestAssScript::assTime_data()
 {
-    QTest::addColumn<double>("seconds");
+    QTest::addColumn<qint64>("milliseconds");
     QTest::addColumn<QString>("preview");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("zero") << 0.0 << "0:00:00.00" << "0:00:00.00";
-    QTest::newRow("whole centiseconds") << 2.08 << "0:00:02.08" << "0:00:02.08";
-    QTest::newRow("preview: up, never earlier; file: nearest") << 1.001 << "0:00:01.01" << "0:00:01.00";
-    QTest::newRow("nine milliseconds over") << 1.009 << "0:00:01.01" << "0:00:01.01";
-    QTest::newRow("half rounded up") << 3.005 << "0:00:03.01" << "0:00:03.01";
-    QTest::newRow("carry into the minute") << 59.999 << "0:01:00.00" << "0:01:00.00";
-    QTest::newRow("hours") << 3723.004 << "1:02:03.01" << "1:02:03.00";
-    QTest::newRow("ten hours") << 36000.0 << "10:00:00.00" << "10:00:00.00";
-    QTest::newRow("below a millisecond counts as it") << 5.0000001 << "0:00:05.00" << "0:00:05.00";
-    QTest::newRow("negative is zero") << -1.5 << "0:00:00.00" << "0:00:00.00";
+    QTest::newRow("zero") << qint64(0) << "0:00:00.00" << "0:00:00.00";
+    QTest::newRow("whole centiseconds") << qint64(2080) << "0:00:02.08" << "0:00:02.08";
+    QTest::newRow("preview: up, never earlier; file: nearest") << qint64(1001) << "0:00:01.01" << "0:00:01.00";
+    QTest::newRow("nine milliseconds over") << qint64(1009) << "0:00:01.01" << "0:00:01.01";
+    QTest::newRow("half rounded up") << qint64(3005) << "0:00:03.01" << "0:00:03.01";
+    QTest::newRow("carry into the minute") << qint64(59999) << "0:01:00.00" << "0:01:00.00";
+    QTest::newRow("hours") << qint64(3723004) << "1:02:03.01" << "1:02:03.00";
+    QTest::newRow("ten hours") << qint64(36000000) << "10:00:00.00" << "10:00:00.00";
+    QTest::newRow("negative is zero") << qint64(-1500) << "0:00:00.00" << "0:00:00.00";
 }
 
 void TestAssScript::assTime()
 {
-    QFETCH(double, seconds);
+    QFETCH(qint64, milliseconds);
     QFETCH(QString, preview);
     QFETCH(QString, file);
-    QCOMPARE(AssTime(seconds), preview);
-    QCOMPARE(AssTime(seconds, AssReader::File), file);
+    QCOMPARE(AssTime(milliseconds), preview);
+    QCOMPARE(AssTime(milliseconds, AssReader::File), file);
 }
 
 void TestAssScript::eventText_data()
@@ -121,33 +120,33 @@ void TestAssScript::events_data()
     const QString comma = "00:00:01,000 --> 00:00:02,080";
     const QString later = "00:00:01:500 --> 00:01:03:005";
     const QString one = Dialogue("0:00:01.00", "0:00:02.08", "A");
-    QTest::newRow("colon") << Cue("1", colon, "A") << one;
-    QTest::newRow("comma") << Cue("1", comma, "A") << one;
-    QTest::newRow("mixed separators") << Cue("1", comma, "A") + Cue("2", later, "B")
+    QTest::newRow("colon") << CueBlock("1", colon, "A") << one;
+    QTest::newRow("comma") << CueBlock("1", comma, "A") << one;
+    QTest::newRow("mixed separators") << CueBlock("1", comma, "A") + CueBlock("2", later, "B")
                                       << one + Dialogue("0:00:01.50", "0:01:03.01", "B");
     QTest::newRow("default style")
-        << Cue("1", colon, DefaultTags + "<b>Hi</b>")
+        << CueBlock("1", colon, DefaultTags + "<b>Hi</b>")
         << Dialogue("0:00:01.00", "0:00:02.08", DefaultTags + "{\\b1}Hi{\\b0}");
     QTest::newRow("custom style")
-        << Cue("1", colon, CustomTags + "Hi")
+        << CueBlock("1", colon, CustomTags + "Hi")
         << Dialogue("0:00:01.00", "0:00:02.08", "{\\c&H0080FF&}{\\fnArial\\fs20\\pos(190,270)\\}Hi");
-    QTest::newRow("two text lines") << Cue("1", colon, "<i>A</i>\r\nB")
+    QTest::newRow("two text lines") << CueBlock("1", colon, "<i>A</i>\r\nB")
                                     << Dialogue("0:00:01.00", "0:00:02.08", "{\\i1}A{\\i0}\\NB");
-    QTest::newRow("empty text") << Cue("1", colon, "").chopped(2) << Dialogue("0:00:01.00", "0:00:02.08", "");
-    QTest::newRow("overlapping cues stay apart") << Cue("1", later, "B") + Cue("2", colon, "A")
+    QTest::newRow("empty text") << CueBlock("1", colon, "").chopped(2) << Dialogue("0:00:01.00", "0:00:02.08", "");
+    QTest::newRow("overlapping cues stay apart") << CueBlock("1", later, "B") + CueBlock("2", colon, "A")
                                                  << Dialogue("0:00:01.50", "0:01:03.01", "B") + one;
     QTest::newRow("malformed block stays text of the cue above")
-        << Cue("1", colon, "A") + "Later\r\n" + later + "\r\n\r\n" + Cue("2", "soon --> later", "C")
+        << CueBlock("1", colon, "A") + "Later\r\n" + later + "\r\n\r\n" + CueBlock("2", "soon --> later", "C")
         << Dialogue("0:00:01.00", "0:00:02.08",
                     "A\\N\\NLater\\N00:00:01:500 --> 00:01:03:005\\N\\N2\\Nsoon --> later\\NC");
-    QTest::newRow("malformed block before the first cue left out") << "Notes\r\n\r\n" + Cue("1", colon, "A")
+    QTest::newRow("malformed block before the first cue left out") << "Notes\r\n\r\n" + CueBlock("1", colon, "A")
                                                                    << one;
     QTest::newRow("cue glued to the text above is its text")
-        << Cue("1", colon, "A").chopped(2) + Cue("2", later, "B")
+        << CueBlock("1", colon, "A").chopped(2) + CueBlock("2", later, "B")
         << Dialogue("0:00:01.00", "0:00:02.08", "A\\N2\\N00:00:01:500 --> 00:01:03:005\\NB");
     QTest::newRow("LF breaks, blanks, no final break") << "\n \n 1 \n" + colon + "\nA\n  \n2\n" + later + "\nB"
                                                        << one + Dialogue("0:00:01.50", "0:01:03.01", "B");
-    QTest::newRow("cues after a NUL kept") << Cue("1", colon, QStringLiteral("A") + QChar(0) + "B") + Cue("2", later, "C")
+    QTest::newRow("cues after a NUL kept") << CueBlock("1", colon, QStringLiteral("A") + QChar(0) + "B") + CueBlock("2", later, "C")
                                            << Dialogue("0:00:01.00", "0:00:02.08", "AB") + Dialogue("0:00:01.50", "0:01:03.01", "C");
     QTest::newRow("empty document") << "" << "";
 }
@@ -166,10 +165,10 @@ void TestAssScript::events()
 // The line being typed shows as the cue that Enter will append.
 void TestAssScript::typedCueShowsAsTheCueItBecomes()
 {
-    const QString document = Cue("1", "00:00:01:000 --> 00:00:02:080", "A");
+    const QString document = CueBlock("1", "00:00:01:000 --> 00:00:02:080", "A");
     const QString typed = DefaultTags + "<b>typed {so far}</b>";
-    const QString appended = document + Cue("2", TimeLine("00:00:02:080", "00:00:04:125"), typed);
-    QCOMPARE(AssScriptWithCue(AssScript(document), SrtCue{2.08, 4.125, typed}), AssScript(appended));
+    const QString appended = document + CueBlock("2", TimeLine("00:00:02:080", "00:00:04:125"), typed);
+    QCOMPARE(AssScriptWithCue(AssScript(document), Cue::timed(2080, 4125, typed)), AssScript(appended));
 }
 
 // What the renderer is handed stays within what a screen can show; the
@@ -211,7 +210,7 @@ void TestAssScript::keptToWhatAScreenShows()
     QFETCH(QString, cueText);
     QFETCH(QString, assText);
     QCOMPARE(AssEventText(cueText), assText);
-    QVERIFY(!AssDialogue(SrtCue{1, 2, cueText}).contains(QChar(0)));
+    QVERIFY(!AssDialogue(Cue::timed(1000, 2000, cueText)).contains(QChar(0)));
 }
 
 // A file keeps what the user typed, however large: the preview's limits are

@@ -108,7 +108,7 @@ void TestFfmpegReads::colonFormKeepsItsBytes()
 void TestFfmpegReads::previewScriptRead()
 {
     const QString script = AssScriptWithCue(AssScript(Document(TimeLineForm::Comma)),
-                                            SrtCue{3608.0, 3609.5, "typed {x} C:\\new\r\nline"});
+                                            Cue::timed(3608000, 3609500, "typed {x} C:\\new\r\nline"));
     QTemporaryDir dir;
     const QString path = dir.filePath("preview.ass");
     WriteBytes(path, script.toUtf8());

@@ -1,5 +1,5 @@
 #include "document/SubtitleDocument.h"
-#include "document/CueBlocks.h"
+#include "document/Cue.h"
 #include "document/SubtitleText.h"
 #include "support/TestFiles.h"
 

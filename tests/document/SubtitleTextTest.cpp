@@ -24,7 +24,7 @@ private slots:
 
 namespace {
 
-QString Cue(const QString& number, const QString& timeLine, const QString& text)
+QString CueBlock(const QString& number, const QString& timeLine, const QString& text)
 {
     return number + "\r\n" + timeLine + "\r\n" + text + "\r\n\r\n";
 }
@@ -141,11 +141,11 @@ void TestSubtitleText::lastCueTimesInEitherForm_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
 
-    QTest::newRow("comma") << Cue("1", CommaLine, "A") + Cue("2", CommaLine2, "B") << "00:01:02,003"
+    QTest::newRow("comma") << CueBlock("1", CommaLine, "A") + CueBlock("2", CommaLine2, "B") << "00:01:02,003"
                            << "01:01:04,500";
-    QTest::newRow("colon then comma") << Cue("1", ColonLine, "A") + Cue("2", CommaLine2, "B")
+    QTest::newRow("colon then comma") << CueBlock("1", ColonLine, "A") + CueBlock("2", CommaLine2, "B")
                                       << "00:01:02,003" << "01:01:04,500";
-    QTest::newRow("comma then colon") << Cue("1", CommaLine, "A") + Cue("2", ColonLine2, "B")
+    QTest::newRow("comma then colon") << CueBlock("1", CommaLine, "A") + CueBlock("2", ColonLine2, "B")
                                       << "00:01:02:003" << "01:01:04:500";
 }
 
@@ -174,46 +174,46 @@ void TestSubtitleText::rewriteTimeLines_data()
     const int colon = int(TimeLineForm::Colon);
     const int comma = int(TimeLineForm::Comma);
     const QString styled = "{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>Hello</b>";
-    const QString colonDoc = Cue("1", ColonLine, styled) + Cue("2", ColonLine2, "B");
-    const QString commaDoc = Cue("1", CommaLine, styled) + Cue("2", CommaLine2, "B");
+    const QString colonDoc = CueBlock("1", ColonLine, styled) + CueBlock("2", ColonLine2, "B");
+    const QString commaDoc = CueBlock("1", CommaLine, styled) + CueBlock("2", CommaLine2, "B");
     QTest::newRow("to comma") << colonDoc << comma << commaDoc;
     QTest::newRow("to colon") << commaDoc << colon << colonDoc;
     QTest::newRow("already in form") << colonDoc << colon << colonDoc;
-    QTest::newRow("mixed to comma") << Cue("1", ColonLine, "A") + Cue("2", CommaLine2, "B") << comma
-                                    << Cue("1", CommaLine, "A") + Cue("2", CommaLine2, "B");
-    QTest::newRow("mixed to colon") << Cue("1", ColonLine, "A") + Cue("2", CommaLine2, "B") << colon
-                                    << Cue("1", ColonLine, "A") + Cue("2", ColonLine2, "B");
+    QTest::newRow("mixed to comma") << CueBlock("1", ColonLine, "A") + CueBlock("2", CommaLine2, "B") << comma
+                                    << CueBlock("1", CommaLine, "A") + CueBlock("2", CommaLine2, "B");
+    QTest::newRow("mixed to colon") << CueBlock("1", ColonLine, "A") + CueBlock("2", CommaLine2, "B") << colon
+                                    << CueBlock("1", ColonLine, "A") + CueBlock("2", ColonLine2, "B");
     QTest::newRow("LF breaks, no final break")
         << "1\n" + ColonLine + "\nA\n\n2\n" + ColonLine2 + "\nB" << comma
         << "1\n" + CommaLine + "\nA\n\n2\n" + CommaLine2 + "\nB";
     QTest::newRow("leading blank lines, blanks around times")
         << "\r\n \r\n1 \r\n  00:00:01:000  -->  00:00:02:500 X1:100\r\nA\r\n" << comma
         << "\r\n \r\n1 \r\n  00:00:01,000  -->  00:00:02,500 X1:100\r\nA\r\n";
-    QTest::newRow("no spaces around the arrow") << Cue("1", "00:00:01:000-->00:00:02:500", "A") << comma
-                                                << Cue("1", "00:00:01,000-->00:00:02,500", "A");
+    QTest::newRow("no spaces around the arrow") << CueBlock("1", "00:00:01:000-->00:00:02:500", "A") << comma
+                                                << CueBlock("1", "00:00:01,000-->00:00:02,500", "A");
     QTest::newRow("look-alike line in the cue text")
-        << Cue("1", ColonLine, "A\r\n" + ColonLine2) << comma << Cue("1", CommaLine, "A\r\n" + ColonLine2);
+        << CueBlock("1", ColonLine, "A\r\n" + ColonLine2) << comma << CueBlock("1", CommaLine, "A\r\n" + ColonLine2);
     QTest::newRow("look-alike number and time in the cue text")
-        << Cue("1", ColonLine, "A\r\n7\r\n" + ColonLine2) << comma
-        << Cue("1", CommaLine, "A\r\n7\r\n" + ColonLine2);
+        << CueBlock("1", ColonLine, "A\r\n7\r\n" + ColonLine2) << comma
+        << CueBlock("1", CommaLine, "A\r\n7\r\n" + ColonLine2);
     QTest::newRow("look-alike after an empty line in the cue text")
-        << Cue("1", ColonLine, "A\r\n\r\nSee\r\n" + ColonLine2) << comma
-        << Cue("1", CommaLine, "A\r\n\r\nSee\r\n" + ColonLine2);
-    QTest::newRow("look-alike typed in a text line") << Cue("1", ColonLine, styled + ColonLine2) << comma
-                                                     << Cue("1", CommaLine, styled + ColonLine2);
+        << CueBlock("1", ColonLine, "A\r\n\r\nSee\r\n" + ColonLine2) << comma
+        << CueBlock("1", CommaLine, "A\r\n\r\nSee\r\n" + ColonLine2);
+    QTest::newRow("look-alike typed in a text line") << CueBlock("1", ColonLine, styled + ColonLine2) << comma
+                                                     << CueBlock("1", CommaLine, styled + ColonLine2);
     QTest::newRow("block opening with its time line") << ColonLine + "\r\nA\r\n\r\n" << comma
                                                        << CommaLine + "\r\nA\r\n\r\n";
     QTest::newRow("block opened by a text line") << "See\r\n" + ColonLine + "\r\nA\r\n\r\n" << comma
                                                  << "See\r\n" + ColonLine + "\r\nA\r\n\r\n";
-    QTest::newRow("half-typed end") << Cue("7", "01:00:00:000 --> 01:00:02:5", "x") << comma
-                                    << Cue("7", "01:00:00:000 --> 01:00:02:5", "x");
-    QTest::newRow("blanks around the arrow, full stops") << Cue("1", " 00:00:01.000  -->  00:00:02.500", "A") << comma
-                                                         << Cue("1", " 00:00:01,000  -->  00:00:02,500", "A");
-    QTest::newRow("cue glued to the text above") << Cue("1", ColonLine, "A").chopped(2) + Cue("2", ColonLine2, "B")
+    QTest::newRow("half-typed end") << CueBlock("7", "01:00:00:000 --> 01:00:02:5", "x") << comma
+                                    << CueBlock("7", "01:00:00:000 --> 01:00:02:5", "x");
+    QTest::newRow("blanks around the arrow, full stops") << CueBlock("1", " 00:00:01.000  -->  00:00:02.500", "A") << comma
+                                                         << CueBlock("1", " 00:00:01,000  -->  00:00:02,500", "A");
+    QTest::newRow("cue glued to the text above") << CueBlock("1", ColonLine, "A").chopped(2) + CueBlock("2", ColonLine2, "B")
                                                  << comma
-                                                 << Cue("1", CommaLine, "A").chopped(2) + Cue("2", ColonLine2, "B");
-    QTest::newRow("times that are not times") << Cue("1", "00:00:01.000 --> soon", "A") << comma
-                                              << Cue("1", "00:00:01.000 --> soon", "A");
+                                                 << CueBlock("1", CommaLine, "A").chopped(2) + CueBlock("2", ColonLine2, "B");
+    QTest::newRow("times that are not times") << CueBlock("1", "00:00:01.000 --> soon", "A") << comma
+                                              << CueBlock("1", "00:00:01.000 --> soon", "A");
     QTest::newRow("empty") << "" << comma << "";
 }
 
@@ -232,11 +232,11 @@ void TestSubtitleText::rewriteRoundTrip_data()
     QTest::addColumn<int>("cues");
 
     const QString typed = "Typed 00:00:09:000 --> 00:00:10:000 and 00:00:09,000 --> 00:00:10,000";
-    QTest::newRow("colon document") << Cue("1", ColonLine, "A\r\n" + typed) + Cue("1", ColonLine2, "")
+    QTest::newRow("colon document") << CueBlock("1", ColonLine, "A\r\n" + typed) + CueBlock("1", ColonLine2, "")
                                     << int(TimeLineForm::Colon) << 2;
-    QTest::newRow("comma document") << Cue("3", CommaLine, typed) + Cue("4", CommaLine2, "B\r\nC")
+    QTest::newRow("comma document") << CueBlock("3", CommaLine, typed) + CueBlock("4", CommaLine2, "B\r\nC")
                                     << int(TimeLineForm::Comma) << 2;
-    QTest::newRow("text before the first cue") << "Notes\r\n\r\n" + Cue("1", ColonLine, "A")
+    QTest::newRow("text before the first cue") << "Notes\r\n\r\n" + CueBlock("1", ColonLine, "A")
                                                << int(TimeLineForm::Colon) << 1;
 }
 

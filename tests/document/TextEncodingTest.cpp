@@ -41,7 +41,7 @@ QByteArray CueIn(const char* codec, const QString& text)
     return bytes;
 }
 
-QString Cue(const QString& text)
+QString CueBlock(const QString& text)
 {
     return "1\r\n00:00:01,000 --> 00:00:02,500\r\n" + text + "\r\n\r\n";
 }
@@ -91,18 +91,18 @@ void TestTextEncoding::decodeAndEncodeBack_data()
     QTest::newRow("GB18030") << QByteArray("\xc4\xe3\xba\xc3\xa3\xac\xca\xc0\xbd\xe7\r\n")
                              << TextEncoding::Gb18030 << QStringLiteral("你好，世界\r\n");
     QTest::newRow("GB18030 cue") << CueIn("GB18030", QStringLiteral("你好，世界。这是一个字幕测试。"))
-                                 << TextEncoding::Gb18030 << Cue(QStringLiteral("你好，世界。这是一个字幕测试。"));
+                                 << TextEncoding::Gb18030 << CueBlock(QStringLiteral("你好，世界。这是一个字幕测试。"));
     QTest::newRow("Big5") << CueIn("Big5", QStringLiteral("這是一個測試，我們來看看字幕。"))
-                          << LegacyNamed("Big5") << Cue(QStringLiteral("這是一個測試，我們來看看字幕。"));
+                          << LegacyNamed("Big5") << CueBlock(QStringLiteral("這是一個測試，我們來看看字幕。"));
     QTest::newRow("Shift_JIS") << CueIn("Shift_JIS", QStringLiteral("こんにちは、世界。字幕のテストです。"))
                                << LegacyNamed("Shift_JIS")
-                               << Cue(QStringLiteral("こんにちは、世界。字幕のテストです。"));
+                               << CueBlock(QStringLiteral("こんにちは、世界。字幕のテストです。"));
     QTest::newRow("EUC-KR") << CueIn("windows-949", QStringLiteral("안녕하세요, 세계. 자막 시험입니다."))
-                            << LegacyNamed("windows-949") << Cue(QStringLiteral("안녕하세요, 세계. 자막 시험입니다."));
+                            << LegacyNamed("windows-949") << CueBlock(QStringLiteral("안녕하세요, 세계. 자막 시험입니다."));
     QTest::newRow("Windows-1252") << CueIn("windows-1252", QStringLiteral("“Déjà vu” – encore 5 €"))
-                                  << LegacyNamed("windows-1252") << Cue(QStringLiteral("“Déjà vu” – encore 5 €"));
+                                  << LegacyNamed("windows-1252") << CueBlock(QStringLiteral("“Déjà vu” – encore 5 €"));
     QTest::newRow("Latin-1") << CueIn("ISO-8859-1", QStringLiteral("C'est l'été, ça va très bien à côté."))
-                             << TextEncoding::Latin1 << Cue(QStringLiteral("C'est l'été, ça va très bien à côté."));
+                             << TextEncoding::Latin1 << CueBlock(QStringLiteral("C'est l'été, ça va très bien à côté."));
     QTest::newRow("binary") << AllBytesButLineBreaks() << TextEncoding::Latin1
                             << QString::fromLatin1(AllBytesButLineBreaks());
     QTest::newRow("empty") << QByteArray() << TextEncoding::Utf8 << QString();

@@ -1,4 +1,4 @@
-#include "document/CueBlocks.h"
+#include "document/Cue.h"
 #include "document/SrtReader.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
@@ -104,7 +104,7 @@ LineSet ReplayLines(const QString& text)
     return found;
 }
 
-QString Cue(const QString& number, const QString& timeLine, const QString& text, const QString& lineBreak = "\r\n")
+QString CueBlock(const QString& number, const QString& timeLine, const QString& text, const QString& lineBreak = "\r\n")
 {
     return number + lineBreak + timeLine + lineBreak + text + lineBreak + lineBreak;
 }
@@ -118,34 +118,34 @@ void TimeLineAgreementTest::readersAgree_data()
 
     const QString a = "00:00:01:000 --> 00:00:02:000";
     const QString b = "00:00:03:000 --> 00:00:04:000";
-    QTest::newRow("blanks around the arrow") << Cue("1", "00:00:01:000  -->  00:00:02:000", "A") << LineSet{1};
-    QTest::newRow("no blanks around the arrow") << Cue("1", "00:00:01:000-->00:00:02:000", "A") << LineSet{1};
-    QTest::newRow("leading and trailing blanks") << Cue("1", " 00:00:01:000 --> 00:00:02:000 ", "A") << LineSet{1};
-    QTest::newRow("tabs") << Cue("1", "\t00:00:01:000\t-->\t00:00:02:000\t", "A") << LineSet{1};
-    QTest::newRow("position text after the end") << Cue("1", a + " X1:10 X2:20", "A") << LineSet{1};
+    QTest::newRow("blanks around the arrow") << CueBlock("1", "00:00:01:000  -->  00:00:02:000", "A") << LineSet{1};
+    QTest::newRow("no blanks around the arrow") << CueBlock("1", "00:00:01:000-->00:00:02:000", "A") << LineSet{1};
+    QTest::newRow("leading and trailing blanks") << CueBlock("1", " 00:00:01:000 --> 00:00:02:000 ", "A") << LineSet{1};
+    QTest::newRow("tabs") << CueBlock("1", "\t00:00:01:000\t-->\t00:00:02:000\t", "A") << LineSet{1};
+    QTest::newRow("position text after the end") << CueBlock("1", a + " X1:10 X2:20", "A") << LineSet{1};
     QTest::newRow("comma, colon, mixed and full stops")
-        << Cue("1", "00:00:01,000 --> 00:00:02,000", "A") + Cue("2", b, "B")
-               + Cue("3", "00:00:05,000 --> 00:00:06:000", "C") + Cue("4", "00:00:07.000 --> 00:00:08.000", "D")
+        << CueBlock("1", "00:00:01,000 --> 00:00:02,000", "A") + CueBlock("2", b, "B")
+               + CueBlock("3", "00:00:05,000 --> 00:00:06:000", "C") + CueBlock("4", "00:00:07.000 --> 00:00:08.000", "D")
         << LineSet{1, 5, 9, 13};
-    QTest::newRow("LF") << Cue("1", a, "A", "\n") + Cue("2", b, "B", "\n") << LineSet{1, 5};
-    QTest::newRow("lone CR") << Cue("1", a, "A", "\r") + Cue("2", b, "B", "\r") << LineSet{1, 5};
+    QTest::newRow("LF") << CueBlock("1", a, "A", "\n") + CueBlock("2", b, "B", "\n") << LineSet{1, 5};
+    QTest::newRow("lone CR") << CueBlock("1", a, "A", "\r") + CueBlock("2", b, "B", "\r") << LineSet{1, 5};
     QTest::newRow("mixed breaks") << "1\n" + a + "\rA\r\n\n2\r" + b + "\nB" << LineSet{1, 5};
-    QTest::newRow("no final blank line") << Cue("1", a, "A") + "2\r\n" + b + "\r\nB" << LineSet{1, 5};
-    QTest::newRow("no final line break after a time line") << Cue("1", a, "A") + "2\r\n" + b << LineSet{1, 5};
-    QTest::newRow("wrong and missing numbers") << Cue("9", a, "A") + b + "\r\nB\r\n\r\n" + Cue("9", "00:00:05:000 --> 00:00:06:000", "C")
+    QTest::newRow("no final blank line") << CueBlock("1", a, "A") + "2\r\n" + b + "\r\nB" << LineSet{1, 5};
+    QTest::newRow("no final line break after a time line") << CueBlock("1", a, "A") + "2\r\n" + b << LineSet{1, 5};
+    QTest::newRow("wrong and missing numbers") << CueBlock("9", a, "A") + b + "\r\nB\r\n\r\n" + CueBlock("9", "00:00:05:000 --> 00:00:06:000", "C")
                                                << LineSet{1, 4, 8};
-    QTest::newRow("hour over 99") << Cue("1", "100:00:01:000 --> 100:00:02:000", "A") << LineSet{};
-    QTest::newRow("nothing after the arrow") << Cue("1", "00:00:01:000 --> ", "A") << LineSet{};
-    QTest::newRow("short fields") << Cue("1", "1:2:3 --> x", "A") << LineSet{};
-    QTest::newRow("short milliseconds") << Cue("1", "00:00:01:000 --> 00:00:02:5", "A") << LineSet{};
-    QTest::newRow("end runs on") << Cue("1", "00:00:01:000 --> 00:00:02:0000", "A") << LineSet{};
-    QTest::newRow("look-alike in a cue's text") << Cue("1", a, "A\r\n" + b) << LineSet{1};
-    QTest::newRow("look-alike under a number in a cue's text") << Cue("1", a, "A\r\n7\r\n" + b) << LineSet{1};
-    QTest::newRow("look-alike under a text after an empty line") << Cue("1", a, "A\r\n\r\nSee\r\n" + b) << LineSet{1};
-    QTest::newRow("look-alike in a text line") << Cue("1", a, "say " + b) << LineSet{1};
-    QTest::newRow("cue glued to the text above") << Cue("1", a, "A").chopped(2) + Cue("2", b, "B") << LineSet{1};
-    QTest::newRow("a malformed cue between two") << Cue("1", a, "A") + Cue("2", "00:00:0x:000 --> 00:00:04:000", "B")
-                                                        + Cue("3", "00:00:05:000 --> 00:00:06:000", "C")
+    QTest::newRow("hour over 99") << CueBlock("1", "100:00:01:000 --> 100:00:02:000", "A") << LineSet{};
+    QTest::newRow("nothing after the arrow") << CueBlock("1", "00:00:01:000 --> ", "A") << LineSet{};
+    QTest::newRow("short fields") << CueBlock("1", "1:2:3 --> x", "A") << LineSet{};
+    QTest::newRow("short milliseconds") << CueBlock("1", "00:00:01:000 --> 00:00:02:5", "A") << LineSet{};
+    QTest::newRow("end runs on") << CueBlock("1", "00:00:01:000 --> 00:00:02:0000", "A") << LineSet{};
+    QTest::newRow("look-alike in a cue's text") << CueBlock("1", a, "A\r\n" + b) << LineSet{1};
+    QTest::newRow("look-alike under a number in a cue's text") << CueBlock("1", a, "A\r\n7\r\n" + b) << LineSet{1};
+    QTest::newRow("look-alike under a text after an empty line") << CueBlock("1", a, "A\r\n\r\nSee\r\n" + b) << LineSet{1};
+    QTest::newRow("look-alike in a text line") << CueBlock("1", a, "say " + b) << LineSet{1};
+    QTest::newRow("cue glued to the text above") << CueBlock("1", a, "A").chopped(2) + CueBlock("2", b, "B") << LineSet{1};
+    QTest::newRow("a malformed cue between two") << CueBlock("1", a, "A") + CueBlock("2", "00:00:0x:000 --> 00:00:04:000", "B")
+                                                        + CueBlock("3", "00:00:05:000 --> 00:00:06:000", "C")
                                                  << LineSet{1, 9};
 }
 

@@ -60,7 +60,7 @@ void StripEndToEndTest::marksAreNudgedAndAnEdgeIsDragged()
     Desktop::Key(QStringLiteral("F7"));
     QTRY_VERIFY_WITH_TIMEOUT(state.documentShown, Deadline);
     auto* strip = app.control<AudioStrip>("audioStrip");
-    QTRY_COMPARE_WITH_TIMEOUT(app.form->session().cueReader().cues().size(), size_t(1), Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.form->session().cueIndexer().index().cues.size(), size_t(1), Deadline);
     QTRY_VERIFY_WITH_TIMEOUT(app.player().playState() != PlayState::Playing, Deadline);
     const double playhead = app.player().position().seconds;
     const double endSeconds = reading.cues.front().endMs / 1000.0;

@@ -499,7 +499,7 @@ void TestMpvPlayer::previewIsOneTrackHoweverOftenItChanges()
     const auto player = makePlayer();
     QVERIFY(openAndPlay(*player, clip_));
     const auto show = [&](int line) {
-        player->showSubtitles(AssScript(QString()) + AssDialogue(SrtCue{0, 100, QStringLiteral("Line %1").arg(line)}));
+        player->showSubtitles(AssScript(QString()) + AssDialogue(Cue::timed(0, 100000, QStringLiteral("Line %1").arg(line))));
     };
     for (int line = 1; line <= 40; ++line) {
         show(line);

@@ -1,21 +1,24 @@
-#include "capture/CueReader.h"
+#include "capture/CueIndexer.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
-CueReader::CueReader(std::function<std::shared_future<QString>()> lines, QObject* parent)
+CueIndexer::CueIndexer(std::function<std::shared_future<QString>()> lines, std::function<RuleSet()> rules,
+                       std::function<double()> fps, QObject* parent)
     : QObject(parent)
     , lines_(std::move(lines))
+    , rules_(std::move(rules))
+    , fps_(std::move(fps))
 {
-    connect(&watcher_, &QFutureWatcher<Result>::finished, this, &CueReader::finished);
+    connect(&watcher_, &QFutureWatcher<Result>::finished, this, &CueIndexer::finished);
     pool_.setMaxThreadCount(1);
 }
 
 // Two changes in a row make one that spans both, in the text before the first.
-void CueReader::textChanged(int position, int removed, int added)
+void CueIndexer::textChanged(int position, int removed, int added)
 {
-    changed_ = true;
+    ++revision_;
     if (removed < 0) {
         readAfresh_ = true;
         pending_.reset();
@@ -28,11 +31,22 @@ void CueReader::textChanged(int position, int removed, int added)
         pending_ = Change{begin, endBetween - (first.added - first.removed) - begin,
                           endBetween + (added - removed) - begin};
     }
+    startLater();
+}
+
+void CueIndexer::recheck()
+{
+    startLater();
+}
+
+void CueIndexer::startLater()
+{
+    changed_ = true;
     if (reading_ || std::exchange(startPosted_, true))
         return;
     QMetaObject::invokeMethod(this, [this] {
         startPosted_ = false;
-        if (!reading_)
+        if (!reading_ && changed_)
             start();
     }, Qt::QueuedConnection);
 }
@@ -41,42 +55,58 @@ void CueReader::textChanged(int position, int removed, int added)
 // a line break of one character, so that a change's place is the same in
 // both. It shares them rather than copying them: the replica copies them
 // only if a change comes while the reading runs.
-void CueReader::start()
+void CueIndexer::start()
 {
     changed_ = false;
     reading_ = true;
-    const std::optional<Change> change = readAfresh_ ? std::nullopt : pending_;
+    // Without a change of the text (new rules), the last reading is gone on from as it is.
+    const std::optional<Change> change = readAfresh_ ? std::nullopt : std::optional(pending_.value_or(Change{}));
     readAfresh_ = false;
     pending_.reset();
     watcher_.setFuture(QtConcurrent::run(&pool_, [shared = lines_(), reading = std::move(lastReading_),
-                                                  before = std::move(lastCues_), change]() mutable {
+                                                  last = std::move(last_), change, rules = rules_(), fps = fps_(),
+                                                  revision = revision_]() mutable {
         const QString lines = std::exchange(shared, {}).get();
-        auto cues = std::make_shared<CueSnapshot>();
+        std::vector<Cue> cues;
         if (change) {
             const RereadCues reread = RereadAround(reading, lines, change->position, change->removed, change->added);
-            cues->cues = PlayerCues(lines, reading, reread, before->cues);
+            cues = CuesOf(lines, reading, reread, last->cues);
         } else {
             reading = ReadSrt(lines);
-            cues->cues = PlayerCues(lines, reading);
+            cues = CuesOf(lines, reading);
         }
-        before.reset();
-        cues->timeLineBegins.reserve(reading.cues.size());
-        for (const TextCue& cue : reading.cues)
-            cues->timeLineBegins.push_back(cue.timeLine.begin);
-        return Result{std::move(reading), std::move(cues)};
+        auto index = std::make_shared<CueIndex>(IndexCues(std::move(cues), rules, fps, *last));
+        index->revision = revision;
+        last.reset();
+        return Result{std::move(reading), std::move(index)};
     }));
 }
 
-void CueReader::finished()
+// Also called by upToDate() once it has waited: a signal of a reading already
+// handled finds it so and does nothing.
+void CueIndexer::finished()
 {
+    if (!reading_ || !watcher_.future().isFinished())
+        return;
     reading_ = false;
     Result result = watcher_.future().takeResult();
     lastReading_ = std::move(result.reading);
-    lastCues_ = result.cues;
+    last_ = result.index;
     if (changed_) {
         start();
         return;
     }
-    latest_ = std::move(result.cues);
-    emit cuesRead();
+    latest_ = std::move(result.index);
+    emit indexed();
+}
+
+std::shared_ptr<const CueIndex> CueIndexer::upToDate()
+{
+    while (behind()) {
+        if (!reading_)
+            start();
+        watcher_.waitForFinished();
+        finished();
+    }
+    return latest_;
 }
