@@ -1,12 +1,15 @@
 #pragma once
 
+#include "media/FrameReader.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+struct SwrContext;
 
 // Mono samples of one decoded frame; firstSample counts from the media's start
 // at the stream's own sample rate.
@@ -15,46 +18,30 @@ struct DecodedSamples {
     std::vector<float> samples;
 };
 
-// The best audio stream of a media file through libavformat and libavcodec,
-// mixed down to mono float by libswresample (no change of rate, so sample
-// times stay exact). Not thread-safe: one thread owns it.
-class AudioDecoder {
+// The best audio stream of a media file, mixed down to mono float by
+// libswresample (no change of rate, so sample times stay exact).
+class AudioDecoder : public FrameReader<DecodedSamples> {
 public:
-    // Asked during blocking reads; true makes them give up.
-    using Interrupted = std::function<bool()>;
-
     AudioDecoder(const QString& path, Interrupted interrupted);
-    ~AudioDecoder();
-    AudioDecoder(const AudioDecoder&) = delete;
-    AudioDecoder& operator=(const AudioDecoder&) = delete;
+    ~AudioDecoder() override;
 
-    // Empty when the audio can be read; otherwise the note for the user.
-    QString problem() const { return problem_; }
     int sampleRate() const;
-    // 0 when the file does not say, or claims a length no real media has.
-    double durationSeconds() const;
-
-    // Moves to a point at or before `seconds` (or to the first frame after
-    // it when nothing lies before); the next frame tells where. False when
-    // the file cannot seek (or reading failed).
-    bool seek(double seconds);
-    // The next frame, or nothing at the end of the stream (or when reading
-    // failed, which problem() then says).
-    std::optional<DecodedSamples> next();
 
 private:
-    struct Codec;
-    void open();
-    bool seekOnce(double seconds);
-    bool rewind();
-    std::optional<DecodedSamples> decodeNext();
+    struct ResamplerFreer {
+        void operator()(SwrContext* resampler) const;
+    };
 
-    QString path_;
-    // Holds the FFmpeg contexts together with what they call back into.
-    std::unique_ptr<Codec> codec_;
-    QString problem_;
-    // The frame a seek read to see where it landed, still to be handed out.
-    std::optional<DecodedSamples> landed_;
-    // Nothing read since the file was opened.
-    bool atStart_ = true;
+    int opened() override;
+    int restarted() override;
+    double landingSlackSeconds() const override;
+    std::optional<DecodedSamples> decodeNext() override;
+    double secondsOf(const DecodedSamples& decoded) const override;
+    // The frame just decoded, as mono samples; FFmpeg's negative error code
+    // when it cannot be converted.
+    int convert(DecodedSamples& decoded);
+
+    std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
+    // Unknown right after a seek, until a frame's timestamp says.
+    std::optional<std::int64_t> nextSample_ = 0;
 };

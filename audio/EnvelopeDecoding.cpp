@@ -19,11 +19,11 @@ constexpr auto NoticeInterval = std::chrono::milliseconds(100);
 } // namespace
 
 EnvelopeDecoding::EnvelopeDecoding(QString path, EnvelopeStore& store, const std::atomic<int>& focusBin,
-                                   EnvelopeEvents events)
+                                   DecodingReports reports)
     : path_(std::move(path))
     , store_(store)
     , focusBin_(focusBin)
-    , events_(std::move(events))
+    , reports_(std::move(reports))
 {
 }
 
@@ -58,7 +58,7 @@ void EnvelopeDecoding::decode()
     if (stop_.stop_requested())
         return;
     notify(true);
-    events_.finished();
+    reports_.finished();
 }
 
 bool EnvelopeDecoding::complete() const
@@ -146,9 +146,9 @@ void EnvelopeDecoding::notify(bool now)
         return;
     lastNotice_ = time;
     if (dirtyFrom_ != dirtyTo_)
-        events_.regionUpdated(dirtyFrom_, dirtyTo_);
+        reports_.regionUpdated(AudioEnvelope::secondsAt(dirtyFrom_), AudioEnvelope::secondsAt(dirtyTo_));
     dirtyFrom_ = dirtyTo_ = 0;
-    events_.progressed(store_.knownFraction());
+    reports_.progressed(store_.knownFraction());
 }
 
 void EnvelopeDecoding::fail(const AudioDecoder& decoder)
@@ -162,5 +162,5 @@ void EnvelopeDecoding::report(const QString& note)
     if (stop_.stop_requested())
         return;
     notify(true);
-    events_.noted(note);
+    reports_.noted(note);
 }

@@ -3,6 +3,7 @@
 #include "audio/AudioDecoder.h"
 #include "audio/EnvelopeStore.h"
 #include "audio/LevelBinner.h"
+#include "media/DecodingReports.h"
 
 #include <QString>
 
@@ -11,21 +12,13 @@
 #include <functional>
 #include <stop_token>
 
-// What the decoding thread reports; called on that thread.
-struct EnvelopeEvents {
-    std::function<void(int fromBin, int toBin)> regionUpdated;
-    std::function<void(double fraction)> progressed;
-    std::function<void(const QString& note)> noted;
-    std::function<void()> finished;
-};
-
 // One file's envelope, decoded on the calling thread: first the bins around
 // the focus (whenever it moves), then the whole file from the start.
 class EnvelopeDecoding {
 public:
     static constexpr int FocusRadiusBins = 10 * AudioEnvelope::BinsPerSecond;
 
-    EnvelopeDecoding(QString path, EnvelopeStore& store, const std::atomic<int>& focusBin, EnvelopeEvents events);
+    EnvelopeDecoding(QString path, EnvelopeStore& store, const std::atomic<int>& focusBin, DecodingReports reports);
 
     void run(std::stop_token stop);
 
@@ -48,7 +41,7 @@ private:
     QString path_;
     EnvelopeStore& store_;
     const std::atomic<int>& focusBin_;
-    EnvelopeEvents events_;
+    DecodingReports reports_;
     std::stop_token stop_;
     LevelBinner binner_{1};
     bool positioned_ = true;

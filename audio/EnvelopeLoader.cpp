@@ -2,10 +2,10 @@
 
 #include "audio/EnvelopeDecoding.h"
 
-#include <QMetaObject>
+#include <algorithm>
 
 EnvelopeLoader::EnvelopeLoader(QObject* parent)
-    : QObject(parent)
+    : BackgroundLoader(parent)
 {
 }
 
@@ -14,62 +14,13 @@ EnvelopeLoader::~EnvelopeLoader()
     stop();
 }
 
-void EnvelopeLoader::stop()
-{
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
-}
-
-template <typename Report>
-void EnvelopeLoader::post(unsigned generation, Report report)
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, report = std::move(report)] {
-            if (generation == generation_)
-                report();
-        },
-        Qt::QueuedConnection);
-}
-
 void EnvelopeLoader::open(const QString& path)
 {
-    stop();
-    const unsigned generation = ++generation_;
+    restart();
     store_->reset(0);
     focusBin_ = -1;
-    finished_ = false;
-    if (!note_.isEmpty()) {
-        note_.clear();
-        emit noteChanged(note_);
-    }
-
-    EnvelopeEvents events;
-    events.regionUpdated = [this, generation](int fromBin, int toBin) {
-        post(generation, [this, fromBin, toBin] {
-            emit regionUpdated(AudioEnvelope::secondsAt(fromBin), AudioEnvelope::secondsAt(toBin));
-        });
-    };
-    events.progressed = [this, generation](double fraction) {
-        post(generation, [this, fraction] { emit progressChanged(fraction); });
-    };
-    events.noted = [this, generation](const QString& note) {
-        post(generation, [this, note] {
-            note_ = note;
-            emit noteChanged(note_);
-        });
-    };
-    events.finished = [this, generation] {
-        post(generation, [this] {
-            finished_ = true;
-            emit progressChanged(1.0);
-            emit finished();
-        });
-    };
-    worker_ = std::jthread([this, path, events = std::move(events)](std::stop_token stopToken) {
-        EnvelopeDecoding(path, *store_, focusBin_, events).run(stopToken);
+    launch([this, path](std::stop_token stop, const DecodingReports& reports) {
+        EnvelopeDecoding(path, *store_, focusBin_, reports).run(stop);
     });
 }
 
@@ -95,5 +46,5 @@ bool EnvelopeLoader::isKnown(double fromSeconds, double toSeconds) const
 
 double EnvelopeLoader::progress() const
 {
-    return finished_ ? 1.0 : store_->knownFraction();
+    return isFinished() ? 1.0 : store_->knownFraction();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "media/FrameReader.h"
+#include "shots/LumaThumbnail.h"
+
 #include <QString>
 
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <optional>
 
 // One picture of the video, in presentation order, with how much it differs
@@ -18,51 +20,43 @@ struct ScoredFrame {
 
 // The best video stream of a file decoded for its scene scores, skipping all
 // the decoder may skip: outside the stretch asked for in full, only the
-// pictures others refer to are decoded, which spares most B-frames. Not
-// thread-safe: one thread owns it.
-class SceneScoreReader {
+// pictures others refer to are decoded, which spares most B-frames. A seek
+// moves to a key frame.
+class SceneScoreReader : public FrameReader<ScoredFrame> {
 public:
-    // Asked during blocking reads; true makes them give up.
-    using Interrupted = std::function<bool()>;
-
     // `decodingThreads` share each picture's decoding; each adds to the
     // processor time it takes.
     SceneScoreReader(const QString& path, Interrupted interrupted, int decodingThreads);
-    ~SceneScoreReader();
-    SceneScoreReader(const SceneScoreReader&) = delete;
-    SceneScoreReader& operator=(const SceneScoreReader&) = delete;
 
-    // Empty when the pictures can be read; otherwise the note for the user.
-    QString problem() const { return problem_; }
     // The stream's frame rate, 25 when it does not say.
     double framesPerSecond() const;
-    // 0 when the file does not say.
-    double durationSeconds() const;
 
-    // Moves to a key frame at or before `seconds`: the next picture is not
-    // shown later than that, or is the first after it when nothing lies
-    // before. False when the file cannot seek (or reading failed).
-    bool seek(double seconds);
     // Every picture shown in [from, to] is decoded from here on; none when
     // from > to.
     void decodeInFull(double fromSeconds, double toSeconds);
-    // The next picture, or nothing at the end of the stream (or when reading
-    // failed, which problem() then says).
-    std::optional<ScoredFrame> next();
 
 private:
-    struct Pipeline;
-    bool open();
-    bool seekOnce(double seconds);
-    bool rewind();
-    std::optional<ScoredFrame> decodeNext();
+    void configure(AVCodecContext& decoder, const AVCodec& codec) override;
+    int opened() override;
+    int restarted() override;
+    void sending(AVCodecContext& decoder, const AVPacket& packet) override;
+    double landingSlackSeconds() const override;
+    std::optional<ScoredFrame> decodeNext() override;
+    double secondsOf(const ScoredFrame& scored) const override { return scored.seconds; }
+    // The picture just decoded, scored; nothing when it has no time or its
+    // pixels cannot be read.
+    std::optional<ScoredFrame> score();
+    bool inFull(std::int64_t pts) const;
 
-    QString path_;
     int decodingThreads_;
-    std::unique_ptr<Pipeline> pipeline_;
-    QString problem_;
-    // The picture a seek read to see where it landed, still to be handed out.
-    std::optional<ScoredFrame> landed_;
-    // Nothing read since the file was opened.
-    bool atStart_ = true;
+    // In the stream's time base; an empty stretch when from > to.
+    std::int64_t fullFrom_ = 1;
+    std::int64_t fullTo_ = 0;
+    LumaThumbnail thumbnails_[2];
+    int latest_ = 0;
+    int framesOut_ = 0;
+    double previousDifference_ = 0.0;
+    // A stream without timestamps (raw H.264) gives pictures no time.
+    bool untimedPicture_ = false;
+    bool timedPicture_ = false;
 };

@@ -67,12 +67,12 @@ struct ShotDetection::Lane {
 };
 
 ShotDetection::ShotDetection(QString path, const ShotCache& cache, ShotStore& store, const std::atomic<double>& focus,
-                             ShotEvents events)
+                             DecodingReports reports)
     : path_(std::move(path))
     , cache_(cache)
     , store_(store)
     , focus_(focus)
-    , events_(std::move(events))
+    , reports_(std::move(reports))
 {
 }
 
@@ -94,8 +94,8 @@ void ShotDetection::detect()
 {
     if (auto cached = cache_.read(path_)) {
         store_.fill(std::move(cached->cuts), cached->framesPerSecond);
-        events_.progressed(1.0);
-        events_.finished(true);
+        reports_.progressed(1.0);
+        reports_.finished();
         return;
     }
     // Two lanes of one decoding thread each when the video's length allows
@@ -127,7 +127,7 @@ void ShotDetection::detect()
         return;
     cache_.write(path_, {store_.cuts(), store_.framesPerSecond()});
     notify(*lane, true);
-    events_.finished(false);
+    reports_.finished();
 }
 
 std::jthread ShotDetection::startSecondLane(bool wanted)
@@ -286,13 +286,13 @@ void ShotDetection::notify(Lane& lane, bool now)
         return;
     lane.lastNotice = time;
     if (lane.dirtyFrom != lane.dirtyTo)
-        events_.regionUpdated(lane.dirtyFrom, lane.dirtyTo);
+        reports_.regionUpdated(lane.dirtyFrom, lane.dirtyTo);
     lane.dirtyFrom = lane.dirtyTo = 0.0;
-    events_.progressed(store_.examinedFraction());
+    reports_.progressed(store_.examinedFraction());
 }
 
 void ShotDetection::report(const QString& note)
 {
     if (!stop_.stop_requested())
-        events_.noted(note);
+        reports_.noted(note);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/DecodingReports.h"
 #include "shots/ScanPlan.h"
 #include "shots/SceneScoreReader.h"
 #include "shots/ShotCache.h"
@@ -14,14 +15,6 @@
 #include <stop_token>
 #include <thread>
 #include <vector>
-
-// What the detection reports; called on the thread that found it.
-struct ShotEvents {
-    std::function<void(double fromSeconds, double toSeconds)> regionUpdated;
-    std::function<void(double fraction)> progressed;
-    std::function<void(const QString& note)> noted;
-    std::function<void(bool fromCache)> finished;
-};
 
 // One video's shot changes, found on the calling thread and one more: from
 // the cache when it holds them; otherwise the stretch around the focus first
@@ -38,7 +31,7 @@ public:
     static constexpr double CandidateScore = CutScore / 2;
 
     ShotDetection(QString path, const ShotCache& cache, ShotStore& store, const std::atomic<double>& focus,
-                  ShotEvents events);
+                  DecodingReports reports);
 
     void run(std::stop_token stop);
 
@@ -69,7 +62,7 @@ private:
     const ShotCache& cache_;
     ShotStore& store_;
     const std::atomic<double>& focus_;
-    ShotEvents events_;
+    DecodingReports reports_;
     std::stop_token stop_;
     std::optional<ScanPlan> plan_;
 };

@@ -18,6 +18,7 @@ void ShotStore::reset(double durationSeconds, double framesPerSecond)
     duration_ = durationSeconds;
     framesPerSecond_ = framesPerSecond;
     end_.reset();
+    fromCache_ = false;
 }
 
 void ShotStore::fill(std::vector<double> cuts, double framesPerSecond)
@@ -28,6 +29,7 @@ void ShotStore::fill(std::vector<double> cuts, double framesPerSecond)
     examined_ = {{0.0, 0.0}};
     end_ = 0.0;
     duration_ = 0.0;
+    fromCache_ = true;
 }
 
 void ShotStore::examined(double fromSeconds, double toSeconds, bool cut)
@@ -129,4 +131,10 @@ double ShotStore::examinedFraction() const
     for (const Span& span : examined_)
         done += std::max(0.0, std::min(span.to, whole) - span.from);
     return std::clamp(done / whole, 0.0, 1.0);
+}
+
+bool ShotStore::cameFromCache() const
+{
+    std::scoped_lock lock(mutex_);
+    return fromCache_;
 }

@@ -32,6 +32,8 @@ public:
     // end of the video when there is none.
     std::optional<double> nextExamined(double seconds) const;
     double examinedFraction() const;
+    // True when all of it came at once, from the cache.
+    bool cameFromCache() const;
 
 private:
     struct Span {
@@ -45,4 +47,5 @@ private:
     double duration_ = 0.0;
     double framesPerSecond_ = UnknownFrameRate;
     std::optional<double> end_;
+    bool fromCache_ = false;
 };
