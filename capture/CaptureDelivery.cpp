@@ -85,7 +85,7 @@ QString FixReportText(const TimingFixReport& report)
 
 void CaptureSession::fixTiming()
 {
-    finishSaving();
+    saver_.finishSaving();
     const QString raw = document_.rawText();
     const QString lines = LinesOf(raw);
     const SrtReading reading = ReadSrt(lines);
