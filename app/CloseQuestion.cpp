@@ -20,14 +20,14 @@ QString Shortened(const QString& line)
     return line.size() <= shown ? line : line.left(shown) + u'…';
 }
 
-QString Question(const CaptureSession& session, const QString& typed, bool canCommit)
+QString Question(const CaptureSession& session, const QString& typed, bool canCommit, bool saveFailed)
 {
     QStringList parts;
     if (!typed.isEmpty())
         parts << (canCommit ? QCoreApplication::translate("CloseQuestion", "输入框中的字幕行还没有加入字幕文件：“%1”")
                             : QCoreApplication::translate("CloseQuestion", "输入框中的字幕行还没有标记结束时间，无法加入字幕文件：“%1”"))
                      .arg(Shortened(typed));
-    if (session.lastSaveFailed()) {
+    if (saveFailed) {
         const QString file = session.state().subtitlePath.isEmpty()
             ? QCoreApplication::translate("CloseQuestion", "字幕文件") : QDir::toNativeSeparators(session.state().subtitlePath);
         parts << QCoreApplication::translate("CloseQuestion", "上次保存到 %1 失败，最近的修改只在 Cuemint 中。"
@@ -53,7 +53,7 @@ bool SaveCopyElsewhere(QWidget* window, CaptureSession& session)
         return false;
     bool saved = false;
     RunReported(window, [&] {
-        session.saveCopyAs(path);
+        session.saver().saveCopyAs(path);
         saved = true;
     });
     return saved;
@@ -69,8 +69,8 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
             try {
                 committed = session.commit(typed);
             } catch (const std::exception&) {
-                session.finishSaving();
-                committed = session.lastSaveFailed();
+                session.saver().finishSaving();
+                committed = session.saver().state() == SaveState::Failed;
                 if (!committed)
                     throw;
             }
@@ -79,8 +79,8 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
             return false;
     }
     // A save still under way counts as failed until it is through.
-    session.finishSaving();
-    return !session.lastSaveFailed() || SaveCopyElsewhere(window, session);
+    session.saver().finishSaving();
+    return session.saver().state() == SaveState::Saved || SaveCopyElsewhere(window, session);
 }
 
 }  // namespace
@@ -88,16 +88,17 @@ bool SaveBeforeClosing(QWidget* window, CaptureSession& session, const QString& 
 bool MayCloseWindow(QWidget* window, CaptureSession& session, const QString& typedLine,
                     const QString& discardText)
 {
-    session.finishSaving();
-    if (typedLine.isEmpty() && !session.lastSaveFailed())
+    session.saver().finishSaving();
+    const bool saveFailed = session.saver().state() == SaveState::Failed;
+    if (typedLine.isEmpty() && !saveFailed)
         return true;
     const bool canCommit = session.state().marksLocked;
-    const bool canSave = canCommit || session.lastSaveFailed();
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cuemint"), Question(session, typedLine, canCommit),
+    const bool canSave = canCommit || saveFailed;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cuemint"), Question(session, typedLine, canCommit, saveFailed),
                     QMessageBox::Discard | QMessageBox::Cancel, window);
     if (canSave) {
         box.addButton(QMessageBox::Save);
-        box.button(QMessageBox::Save)->setText(session.lastSaveFailed() ? QCoreApplication::translate("CloseQuestion", "另存为…") : QCoreApplication::translate("CloseQuestion", "保存"));
+        box.button(QMessageBox::Save)->setText(saveFailed ? QCoreApplication::translate("CloseQuestion", "另存为…") : QCoreApplication::translate("CloseQuestion", "保存"));
         box.setDefaultButton(QMessageBox::Save);
     } else {
         box.setDefaultButton(QMessageBox::Cancel);

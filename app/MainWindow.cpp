@@ -486,8 +486,9 @@ void MainWindow::openVideo()
 void MainWindow::openVideoFile(const QString& path)
 {
     whenPlayerReady([this, path] {
-        // Work the last save could not keep would go with the document.
-        if (session_->lastSaveFailed()
+        // Work the last save could not keep would go with the document; one
+        // still under way is waited for by the question.
+        if (session_->saver().state() != SaveState::Saved
             && !MayCloseWindow(this, *session_, QString(), QCoreApplication::translate("CloseQuestion", "放弃并打开")))
             return;
         reported([this, &path] { session_->openVideo(path); });

@@ -39,8 +39,7 @@ bool CaptureSession::commit(const QString& typed)
             return **textLine;
         }, form);
     };
-    committingCue_ = appendCue;
-    const auto committed = qScopeGuard([this] { committingCue_.reset(); });
+    const auto committing = saver_.whileCommitting(appendCue);
     try {
         changeThenSave([&] {
             appendCue();

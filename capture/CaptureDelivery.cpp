@@ -71,7 +71,7 @@ QString FixReportText(const TimingFixReport& report)
 
 void CaptureSession::fixTiming()
 {
-    finishSaving();
+    saver_.finishSaving();
     const std::shared_ptr<const CueIndex> index = cueIndexer_.upToDate();
     if (index->cues.empty()) {
         emit statusShown(tr("没有字幕可修正时间。"));

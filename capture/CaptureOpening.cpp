@@ -7,15 +7,16 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScopeGuard>
 
 void CaptureSession::openVideo(const QString& path)
 {
-    finishSaving();
+    saver_.finishSaving();
     const SubtitlePaths paths = SubtitlePathFor(path);
     const QString subtitlePath = paths.videoDir + paths.videoBaseName + QStringLiteral(".srt");
-    if (!claimSubtitleFile(subtitlePath))
+    if (!saver_.claimFile(subtitlePath))
         return;
     // Asked first, so that nothing done while the question is open meets a half-changed session.
     const ExistingFile existing = askAboutExistingFile(subtitlePath);
@@ -26,7 +27,7 @@ void CaptureSession::openVideo(const QString& path)
     shots_.open(path);
     document_.clearWithoutChange();
     // A failed save belonged to the previous video's file.
-    lastSaveFailed_ = false;
+    saver_.startAfresh();
     resetCapture();
     emit focusWanted(CaptureFocus::StartButton);
     state_.videoDir = paths.videoDir;
@@ -70,8 +71,6 @@ void CaptureSession::takeExistingFile(const ExistingFile& existing)
 {
     state_.subtitlePath = state_.videoDir + state_.videoBaseName + QStringLiteral(".srt");
     state_.subtitlePathProtected = false;
-    diskStamp_ = DiskStamp::Absent();
-    reloadPending_ = false;
     switch (existing.kind) {
     case ExistingFile::Kind::None:
         return;
@@ -134,5 +133,18 @@ void CaptureSession::loadDocument(const std::function<void()>& beforeText)
     if (beforeText)
         beforeText();
     document_.load(bytes);
-    diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
+    saver_.fileRead(bytes);
+}
+
+void CaptureSession::reloadTheirs(const DocumentSaver::Committing& committing)
+{
+    {
+        state_.loading = true;
+        const auto loaded = qScopeGuard([this] { state_.loading = false; });
+        loadDocument();
+    }
+    if (committing)
+        changeThenSave(*committing);
+    emit viewChanged();
+    emit statusShown(tr("已重新读入 %1 的磁盘版本。").arg(QDir::toNativeSeparators(state_.subtitlePath)));
 }

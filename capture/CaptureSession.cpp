@@ -1,15 +1,12 @@
 #include "capture/CaptureSession.h"
 
-#include "document/SubtitleFile.h"
 #include "player/MediaPlayer.h"
 #include "style/StyleSettingsStore.h"
 #include "style/UnreadableStore.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <exception>
 
 CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePrompts prompts)
     : prompts_(std::move(prompts))
@@ -19,6 +16,7 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     // The pictures are read after the sound: the strip and the marks need that first.
     connect(&envelope_, &EnvelopeLoader::finished, &shots_, &ShotLoader::start);
     connect(this, &CaptureSession::preferencesChanged, &cueIndexer_, &CueIndexer::recheck);
+    connect(&saver_, &DocumentSaver::statusShown, this, &CaptureSession::statusShown);
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
@@ -119,107 +117,7 @@ void CaptureSession::documentChanged()
     if (batching_)
         changedInBatch_ = true;
     else if (!state_.loading)
-        save();
-}
-
-// Failed until the write is through, however it fails.
-void CaptureSession::save()
-{
-    lastSaveFailed_ = true;
-    if (state_.subtitlePathProtected)
-        throw std::runtime_error(
-            QCoreApplication::translate("CaptureSession",
-                "%1 未保存：原有文件无法移为备份或不能用作字幕文件，因此它保持原样。"
-                "您的修改仍在文档中。")
-                .arg(state_.subtitlePath).toStdString());
-    if (state_.readOnly)
-        throw std::runtime_error(
-            QCoreApplication::translate("CaptureSession", "%1 是只读打开的，未保存：另一个程序正在编辑它。")
-                .arg(state_.subtitlePath).toStdString());
-    if (reloadPending_)
-        return;
-    if (document_.rawText().size() >= BackgroundSaveFrom) {
-        saveInBackground();
-        return;
-    }
-    finishSaving();
-    if (!diskStamp_.matches(state_.subtitlePath) && !settleOtherWriter())
-        return;
-    writeDocument();
-}
-
-// One write at a time: a change made while one is under way is written
-// after it, with whatever else changed meanwhile.
-void CaptureSession::saveInBackground(bool overwrite)
-{
-    if (backgroundWrite_.busy()) {
-        saveWanted_ = true;
-        return;
-    }
-    saveWanted_ = false;
-    lastSaveFailed_ = true;
-    const TextEncoding before = document_.encoding();
-    auto bytes = document_.bytesLater();
-    warnIfEncodingLeft(before);
-    backgroundWrite_.start(state_.subtitlePath, std::move(bytes),
-                           overwrite ? std::nullopt : std::optional<DiskStamp>(diskStamp_));
-}
-
-void CaptureSession::backgroundWriteDone(const BackgroundWrite::Outcome& outcome)
-{
-    using Kind = BackgroundWrite::Outcome::Kind;
-    switch (outcome.kind) {
-    case Kind::Written:
-        diskStamp_ = outcome.stamp;
-        lastSaveFailed_ = saveWanted_;
-        if (saveWanted_)
-            saveInBackground();
-        return;
-    case Kind::OtherWriter:
-        saveWanted_ = false;
-        prompts_.runReported([this] {
-            if (settleOtherWriter())
-                saveInBackground(true);
-        });
-        return;
-    case Kind::Failed:
-        saveWanted_ = false;
-        prompts_.runReported([&outcome] { throw std::runtime_error(outcome.error.toStdString()); });
-        return;
-    }
-}
-
-void CaptureSession::finishSaving()
-{
-    while (backgroundWrite_.busy())
-        backgroundWrite_.finish();
-}
-
-void CaptureSession::writeDocument()
-{
-    const TextEncoding before = document_.encoding();
-    const QByteArray bytes = document_.bytes();
-    warnIfEncodingLeft(before);
-    WriteSubtitleFile(state_.subtitlePath, bytes);
-    diskStamp_ = DiskStamp::Of(state_.subtitlePath, bytes);
-    lastSaveFailed_ = false;
-}
-
-void CaptureSession::saveCopyAs(const QString& path)
-{
-    finishSaving();
-    const TextEncoding before = document_.encoding();
-    const QByteArray bytes = document_.bytes();
-    warnIfEncodingLeft(before);
-    WriteSubtitleFile(path, bytes);
-}
-
-// Said once: from then on the document's encoding is UTF-8.
-void CaptureSession::warnIfEncodingLeft(const TextEncoding& before)
-{
-    if (document_.encoding() != before)
-        prompts_.warn(tr("输入的文字无法用 %1 编码保存，%2 从现在起以 UTF-8 保存。")
-                          .arg(EncodingDisplayName(before), QDir::toNativeSeparators(state_.subtitlePath)));
+        saver_.save();
 }
 
 // However the change ends, what it changed is saved once; then its own
@@ -237,7 +135,7 @@ void CaptureSession::changeThenSave(const std::function<void()>& change)
     }
     batching_ = false;
     if (changedInBatch_ && !state_.loading)
-        save();
+        saver_.save();
     if (failure)
         std::rethrow_exception(failure);
 }

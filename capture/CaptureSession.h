@@ -3,16 +3,15 @@
 #include "audio/EnvelopeLoader.h"
 #include "audio/MarkRule.h"
 #include "capture/CaptureActions.h"
+#include "capture/CapturePrompts.h"
 #include "capture/CaptureState.h"
 #include "capture/CueIndexer.h"
+#include "capture/DocumentSaver.h"
 #include "capture/LivePreview.h"
 #include "delivery/CueExport.h"
-#include "document/BackgroundWrite.h"
 #include "shots/ShotLoader.h"
-#include "document/DiskStamp.h"
 #include "document/SubtitleDocument.h"
 #include "document/SubtitleBackup.h"
-#include "document/SubtitleLock.h"
 #include "style/Preferences.h"
 #include "style/StylePrefixes.h"
 
@@ -22,38 +21,6 @@
 #include <optional>
 
 class MediaPlayer;
-
-// What to do with a subtitle file that another program holds open.
-enum class LockedFileChoice { ReadOnly, DontOpen };
-// What to do when the subtitle file changed on disk since it was read or written here.
-enum class OtherWriterChoice {
-    ReloadTheirs,   // their file replaces the document; a line being committed is added to it
-    KeepBoth,       // ours goes to another file, theirs stays
-    Overwrite,
-    NotNow,         // nothing is written; the next save asks again
-};
-
-// What the session asks of whoever shows it.
-struct CapturePrompts {
-    // Whether to edit the subtitle file found beside a video (true) or move it aside.
-    std::function<bool(const QString& subtitlePath)> editExistingFile;
-    std::function<void(const QString&)> warn;
-    // Runs work the session starts by itself (player reports, document
-    // changes) and reports its failure the way the application reports errors.
-    std::function<void(const std::function<void()>&)> runReported;
-    // `holder` says who has the file open. Without an answer: DontOpen.
-    std::function<LockedFileChoice(const QString& path, const QString& holder)> fileLocked;
-    // Without an answer: NotNow.
-    std::function<OtherWriterChoice(const QString& path)> otherWriter;
-    // A path to save the document to instead of `path`; empty when cancelled.
-    std::function<QString(const QString& path)> saveElsewhere;
-    // Whether a question or dialog of the program's is open; without an answer: none is.
-    std::function<bool()> questionOpen;
-    // An export's file is already at `path`: `path` to replace it (it is
-    // kept as a backup first), another path, or empty to export nothing.
-    // Without an answer: nothing is exported.
-    std::function<QString(const QString& path)> exportOver;
-};
 
 // The two times of a cue, or the two marks of the line that loops.
 enum class CueEdge { Start, End };
@@ -155,17 +122,9 @@ public:
     // While a line loops: its mark at `edge` to `seconds`.
     void moveMark(CueEdge edge, double seconds);
 
-    // The last save of the document failed: the file lacks some of the work.
-    // A write still under way counts as failed until finishSaving().
-    bool lastSaveFailed() const { return lastSaveFailed_; }
-    // Waits until the file holds the document or its save has failed.
-    void finishSaving();
-    // From this many characters on, a document is saved on a thread of its
-    // own: encoding and writing it would hold up the next keystroke.
-    static constexpr qsizetype BackgroundSaveFrom = 1 << 20;
-    // The document written whole to another file; the subtitle file stays
-    // where it is. Throws when that write fails too.
-    void saveCopyAs(const QString& path);
+    // Whether the file holds the work; closing waits for it and may save a copy elsewhere.
+    DocumentSaver& saver() { return saver_; }
+    const DocumentSaver& saver() const { return saver_; }
 
     // Every cue's timing fixed to the chosen rule set (or the usual figures),
     // in time order and numbered: one change and one save; what changed is
@@ -217,19 +176,7 @@ private:
     void moveOnAfterCommit();
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);
-    void save();
-    void writeDocument();
-    void warnIfEncodingLeft(const TextEncoding& before);
-    void saveInBackground(bool overwrite = false);
-    void backgroundWriteDone(const BackgroundWrite::Outcome& outcome);
-    // Locks the subtitle file of a video about to open; false when the user
-    // would rather not open it, with nothing changed.
-    bool claimSubtitleFile(const QString& subtitlePath);
-    // The file changed on disk: true when the save may write over it.
-    bool settleOtherWriter();
-    void reloadTheirs(const std::optional<std::function<void()>>& committing);
-    bool moveToOtherFile();
-    void showNotSavedForOtherWriter();
+    void reloadTheirs(const DocumentSaver::Committing& committing);
     void retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
     void loopRetimedCue(qint64 startMs, qint64 endMs);
     qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
@@ -256,16 +203,10 @@ private:
     CueIndexer cueIndexer_{[this] { return document_.linesLater(); }, [this] { return ChosenRuleSet(preferences_); },
                            [this] { return frameRate(); }};
     LivePreview preview_;
-    bool lastSaveFailed_ = false;
-    SubtitleLock lock_;
-    DiskStamp diskStamp_;
-    // The cue being committed, to add again to a file reloaded from disk.
-    std::optional<std::function<void()>> committingCue_;
-    bool reloadPending_ = false;
-    // A change came while the last one was being written.
-    bool saveWanted_ = false;
     // Where playback stood when the held start key went down.
     std::optional<double> startKeyHeldFrom_;
     // Last, so that it waits for its write before anything it reports to goes.
-    BackgroundWrite backgroundWrite_{[this](const BackgroundWrite::Outcome& outcome) { backgroundWriteDone(outcome); }};
+    DocumentSaver saver_{document_, state_, prompts_, [this](const DocumentSaver::Committing& committing) {
+        reloadTheirs(committing);
+    }};
 };

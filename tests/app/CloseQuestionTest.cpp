@@ -67,7 +67,7 @@ void CloseQuestionTest::closing()
     app.session().commit(QStringLiteral("A"));
     if (large) {
         DocumentText& text = app.session().document().documentText();
-        text.replace(text.size(), 0, QString(CaptureSession::BackgroundSaveFrom, u'x'));
+        text.replace(text.size(), 0, QString(DocumentSaver::BackgroundSaveFrom, u'x'));
     }
     MessageBoxCatcher catcher{QMessageBox::StandardButton(answer)};
     if (saveFails) {
@@ -75,7 +75,7 @@ void CloseQuestionTest::closing()
         markLine(3.0, 4.0);
         QTest::keyClicks(app.lineEntry(), QStringLiteral("B"));
         QTest::keyClick(app.lineEntry(), Qt::Key_Return);
-        QVERIFY(app.session().lastSaveFailed());
+        QCOMPARE(app.session().saver().state(), SaveState::Failed);
         catcher.texts.clear();
     }
     if (marked)

@@ -32,14 +32,14 @@ private:
     void openLargeFile(const QString& line = QStringLiteral("line"), const char* codec = "UTF-8")
     {
         QString text;
-        for (int cue = 1; text.size() < CaptureSession::BackgroundSaveFrom * 5 / 4; ++cue)
+        for (int cue = 1; text.size() < DocumentSaver::BackgroundSaveFrom * 5 / 4; ++cue)
             text += QStringLiteral("%1\r\n00:00:01:000 --> 00:00:02:000\r\n%2 %1\r\n\r\n").arg(cue).arg(line);
         // UTF-16 is told by its byte order mark.
         const bool utf16 = QByteArrayView(codec).startsWith("UTF-16");
         WriteBytes(srt(), QStringEncoder(codec, utf16 ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default)
                               .encode(text));
         session_->openVideo(videos_.filePath(QStringLiteral("talk.mp4")));
-        QVERIFY(session_->document().rawText().size() >= CaptureSession::BackgroundSaveFrom);
+        QVERIFY(session_->document().rawText().size() >= DocumentSaver::BackgroundSaveFrom);
     }
     void type(const QString& text)
     {
@@ -94,7 +94,7 @@ void BackgroundSaveTest::everyChangeReachesTheFile()
     QCOMPARE(session_->document().encoding() == TextEncoding::Utf8, codec == "UTF-8");
     for (const char* keystroke : {"a", "b", "c", "d", "e"})
         type(keystroke);
-    QTRY_VERIFY(!session_->lastSaveFailed());
+    QTRY_COMPARE(session_->saver().state(), SaveState::Saved);
     QCOMPARE(ReadBytes(srt()), session_->document().bytes());
     QVERIFY(session_->document().text().endsWith(QStringLiteral("abcde")));
     QVERIFY2(reported_.isEmpty(), qPrintable(reported_.join(u'\n')));
@@ -104,8 +104,8 @@ void BackgroundSaveTest::finishingWaitsUntilTheFileHoldsTheDocument()
 {
     openLargeFile();
     type(QStringLiteral("typed last"));
-    session_->finishSaving();
-    QVERIFY(!session_->lastSaveFailed());
+    session_->saver().finishSaving();
+    QCOMPARE(session_->saver().state(), SaveState::Saved);
     QVERIFY(ReadBytes(srt()).endsWith("typed last"));
 }
 
@@ -120,18 +120,18 @@ void BackgroundSaveTest::aFailedWriteIsToldAndTheNextChangeSavesAll()
     small.rlim_cur = 4096;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     type(QStringLiteral("lost?"));
-    session_->finishSaving();
+    session_->saver().finishSaving();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     QCOMPARE(reported_.size(), 1);
     QVERIFY2(reported_.first().contains(srt()), qPrintable(reported_.first()));
-    QVERIFY(session_->lastSaveFailed());
+    QCOMPARE(session_->saver().state(), SaveState::Failed);
     QCOMPARE(ReadBytes(srt()), before);
 
     reported_.clear();
     type(QStringLiteral(" no"));
-    QTRY_VERIFY(!session_->lastSaveFailed());
+    QTRY_COMPARE(session_->saver().state(), SaveState::Saved);
     QVERIFY(ReadBytes(srt()).endsWith("lost? no"));
 }
 
@@ -142,9 +142,9 @@ void BackgroundSaveTest::anotherWritersFileIsNotWrittenOver()
     WriteBytes(srt(), theirs);
     type(QStringLiteral("ours"));
     QTRY_COMPARE(asked_, QStringList{QStringLiteral("changed")});
-    session_->finishSaving();
+    session_->saver().finishSaving();
     QCOMPARE(ReadBytes(srt()), theirs);
-    QVERIFY(session_->lastSaveFailed());
+    QCOMPARE(session_->saver().state(), SaveState::Failed);
 }
 
 void BackgroundSaveTest::aLegacyFileStaysSoUntilATypedCharacterDoesNotFit()
@@ -155,15 +155,15 @@ void BackgroundSaveTest::aLegacyFileStaysSoUntilATypedCharacterDoesNotFit()
     reported_.clear();
 
     type(QStringLiteral("\u00e9t\u00e9"));
-    session_->finishSaving();
+    session_->saver().finishSaving();
     QVERIFY(ReadBytes(srt()).endsWith("\xE9t\xE9"));
     QCOMPARE(session_->document().encoding(), legacy);
     QCOMPARE(ReadBytes(srt()), session_->document().bytes());
 
     type(QStringLiteral("\u4e16"));
-    session_->finishSaving();
+    session_->saver().finishSaving();
     type(QStringLiteral("\u754c"));
-    session_->finishSaving();
+    session_->saver().finishSaving();
     QCOMPARE(session_->document().encoding(), TextEncoding::Utf8);
     QVERIFY(ReadBytes(srt()).endsWith(QStringLiteral("\u00e9t\u00e9\u4e16\u754c").toUtf8()));
     QCOMPARE(ReadBytes(srt()), session_->document().bytes());

@@ -133,7 +133,8 @@ void OtherWritersTest::aChangedFileIsWrittenOnlyAsChosen()
         QVERIFY2(copy.contains(line.toUtf8()), copy.constData());
     if (inOurCopy.isEmpty())
         QCOMPARE(copy, QByteArray("<missing>"));
-    QCOMPARE(ours->session->lastSaveFailed(), choice == OtherWriterChoice::NotNow);
+    QCOMPARE(ours->session->saver().state(),
+             choice == OtherWriterChoice::NotNow ? SaveState::Failed : SaveState::Saved);
 }
 
 void OtherWritersTest::aFileTouchedWithTheSameBytesIsStillOurs()
@@ -220,7 +221,7 @@ void OtherWritersTest::aCopySaysTheDocumentLeftItsEncoding()
     QCOMPARE(reported_, QStringList());
 
     const QString copy = videos_.filePath(QStringLiteral("copy.srt"));
-    session->session->saveCopyAs(copy);
+    session->session->saver().saveCopyAs(copy);
     QVERIFY(ReadBytes(copy).contains(QStringLiteral("\u4e16").toUtf8()));
     QCOMPARE(reported_.size(), 1);
     QVERIFY2(reported_.first().contains(QStringLiteral("UTF-8")), qPrintable(reported_.first()));

@@ -1,14 +1,14 @@
-#include "capture/CaptureSession.h"
+#include "capture/DocumentSaver.h"
 
-#include "document/SubtitleFile.h"
-
+#include <QCoreApplication>
 #include <QDir>
-#include <QScopeGuard>
 #include <QTimer>
 
-bool CaptureSession::claimSubtitleFile(const QString& subtitlePath)
+// The texts keep the session's translation context, where they were first.
+
+bool DocumentSaver::claimFile(const QString& subtitlePath)
 {
-    state_.readOnly = false;
+    capture_.readOnly = false;
     if (lock_.holds(subtitlePath))
         return true;
     switch (lock_.take(subtitlePath)) {
@@ -21,19 +21,19 @@ bool CaptureSession::claimSubtitleFile(const QString& subtitlePath)
     case SubtitleLock::Outcome::HeldElsewhere:
         break;
     }
-    const QString holder = SubtitleLock::Holder(subtitlePath).value_or(tr("另一个程序"));
+    const QString holder = SubtitleLock::Holder(subtitlePath).value_or(QCoreApplication::translate("CaptureSession", "另一个程序"));
     const LockedFileChoice choice = prompts_.fileLocked ? prompts_.fileLocked(subtitlePath, holder)
                                                         : LockedFileChoice::DontOpen;
     if (choice == LockedFileChoice::DontOpen)
         return false;
     lock_.release();
-    state_.readOnly = true;
+    capture_.readOnly = true;
     return true;
 }
 
-bool CaptureSession::settleOtherWriter()
+bool DocumentSaver::settleOtherWriter()
 {
-    const OtherWriterChoice choice = prompts_.otherWriter ? prompts_.otherWriter(state_.subtitlePath)
+    const OtherWriterChoice choice = prompts_.otherWriter ? prompts_.otherWriter(capture_.subtitlePath)
                                                           : OtherWriterChoice::NotNow;
     switch (choice) {
     case OtherWriterChoice::Overwrite:
@@ -54,44 +54,37 @@ bool CaptureSession::settleOtherWriter()
     return false;
 }
 
-void CaptureSession::showNotSavedForOtherWriter()
+void DocumentSaver::showNotSavedForOtherWriter()
 {
-    emit statusShown(tr("未保存：%1 已被另一个程序修改。下次保存时会再次询问。")
-                         .arg(QDir::toNativeSeparators(state_.subtitlePath)));
+    emit statusShown(QCoreApplication::translate("CaptureSession", "未保存：%1 已被另一个程序修改。下次保存时会再次询问。")
+                         .arg(QDir::toNativeSeparators(capture_.subtitlePath)));
 }
 
-void CaptureSession::reloadTheirs(const std::optional<std::function<void()>>& committing)
+void DocumentSaver::reloadTheirs(const Committing& committing)
 {
     finishSaving();
     reloadPending_ = false;
-    {
-        state_.loading = true;
-        const auto loaded = qScopeGuard([this] { state_.loading = false; });
-        loadDocument();
-    }
-    lastSaveFailed_ = false;
-    if (committing)
-        changeThenSave(*committing);
-    emit viewChanged();
-    emit statusShown(tr("已重新读入 %1 的磁盘版本。").arg(QDir::toNativeSeparators(state_.subtitlePath)));
+    reloadTheirs_(committing);
 }
 
 // The chosen file becomes this session's subtitle file; the one beside the
 // video is left to the other writer.
-bool CaptureSession::moveToOtherFile()
+bool DocumentSaver::moveToOtherFile()
 {
-    const QString path = prompts_.saveElsewhere ? prompts_.saveElsewhere(state_.subtitlePath) : QString();
+    const QString path = prompts_.saveElsewhere ? prompts_.saveElsewhere(capture_.subtitlePath) : QString();
     if (path.isEmpty()) {
         showNotSavedForOtherWriter();
         return false;
     }
     if (!lock_.holds(path) && lock_.take(path) == SubtitleLock::Outcome::HeldElsewhere) {
-        emit statusShown(tr("未保存：%1 也正被另一个程序编辑。").arg(QDir::toNativeSeparators(path)));
+        emit statusShown(QCoreApplication::translate("CaptureSession", "未保存：%1 也正被另一个程序编辑。")
+                             .arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    state_.subtitlePath = path;
+    capture_.subtitlePath = path;
     // The file dialog has asked about a file already there.
     writeDocument();
-    emit statusShown(tr("您的字幕已保存到 %1。").arg(QDir::toNativeSeparators(path)));
+    emit statusShown(QCoreApplication::translate("CaptureSession", "您的字幕已保存到 %1。")
+                         .arg(QDir::toNativeSeparators(path)));
     return false;
 }
