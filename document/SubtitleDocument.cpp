@@ -133,11 +133,11 @@ void SubtitleDocument::replaceHeldText(const FileTextForm::Held& held)
 
 void SubtitleDocument::load(const QByteArray& bytes)
 {
-    const DecodedText decoded = DecodeSubtitleBytes(bytes);
+    DecodedText decoded = DecodeSubtitleBytes(bytes);
     encoding_ = decoded.encoding;
     const QString& current = text_.text();
     form_ = FileTextForm::Of(decoded.text);
-    const FileTextForm::Held held = form_.toDocument(decoded.text, current);
+    const FileTextForm::Held held = form_.toDocument(std::move(decoded.text), current);
     if (held.text == current && held.oddBreaks == oddLineBreaks() && held.realStandIns.empty())
         return;
     // Into an empty document the file is no edit to undo: undoing it would
