@@ -84,6 +84,12 @@ void JoinLineBreaks(QString& text, QChar separator, Seen&& seen)
 
 }  // namespace
 
+QString FileLines(QString fileText)
+{
+    JoinLineBreaks(fileText, u'\n', [](qsizetype, LineBreak) {});
+    return fileText;
+}
+
 FileTextForm FileTextForm::Of(QStringView fileText)
 {
     qsizetype crLf = 0, lf = 0, cr = 0;

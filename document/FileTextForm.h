@@ -54,3 +54,7 @@ private:
     // Index i stands in for SeparatorCharacters[i]; empty while none is needed.
     QString standIns_[3];
 };
+
+// A file's text with each line break, of any form, a '\n': the document's
+// lines as the replica holds them, for a file without separator characters.
+QString FileLines(QString fileText);
