@@ -130,7 +130,12 @@ void DocumentText::apply(qsizetype position, qsizetype removed, const QString& i
 {
     updateLineStarts(position, QStringView(text_).sliced(position, removed), inserted);
     updateMarks(position, removed, inserted.size(), insertedMarks);
-    text_.replace(position, removed, inserted);
+    // Shared rather than copied: a long file opened into the empty document
+    // is not copied again.
+    if (text_.isEmpty())
+        text_ = inserted;
+    else
+        text_.replace(position, removed, inserted);
     emit edited(position, removed, inserted.size());
 }
 

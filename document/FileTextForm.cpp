@@ -56,12 +56,47 @@ void BlockSeparatorsToLineBreaks(QString& text, QStringView usual, const std::ve
     }
 }
 
+// Each line break, of any form, becomes `separator` where it lies; `seen`
+// is told each one's number and form.
+template <typename Seen>
+void JoinLineBreaks(QString& text, QChar separator, Seen&& seen)
+{
+    QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype to = 0;
+    qsizetype count = 0;
+    for (qsizetype from = 0; from < size; ++from) {
+        const char16_t c = data[from].unicode();
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) {
+            data[to++] = c;
+            continue;
+        }
+        LineBreak lineBreak = LineBreak::Lf;
+        if (c == u'\r')
+            lineBreak = from + 1 < size && data[from + 1] == u'\n' ? (++from, LineBreak::CrLf) : LineBreak::Cr;
+        seen(count++, lineBreak);
+        data[to++] = separator;
+    }
+    // Shrinking hands the pages of the room left back, without a copy.
+    text.truncate(to);
+    text.squeeze();
+}
+
 }  // namespace
+
+QString FileLines(QString fileText)
+{
+    JoinLineBreaks(fileText, u'\n', [](qsizetype, LineBreak) {});
+    return fileText;
+}
 
 FileTextForm FileTextForm::Of(QStringView fileText)
 {
     qsizetype crLf = 0, lf = 0, cr = 0;
     for (qsizetype i = 0; i < fileText.size(); ++i) {
+        // Nearly every character is past both breaks: one test for them.
+        if (fileText[i].unicode() > u'\r')
+            continue;
         if (fileText[i] == u'\n') {
             ++lf;
         } else if (fileText[i] == u'\r') {
@@ -81,10 +116,29 @@ FileTextForm FileTextForm::Of(QStringView fileText)
     return form;
 }
 
-FileTextForm::Held FileTextForm::toDocument(const QString& fileText, QStringView documentText)
+FileTextForm::Held FileTextForm::toDocument(QString fileText, QStringView documentText)
 {
     if (HoldsSeparator(fileText))
         chooseStandIns(fileText, documentText);
+    return hasStandIns() ? heldWithStandIns(fileText) : heldInPlace(std::move(fileText));
+}
+
+// Each line break gives one character or none, so the text is rewritten
+// where it lies: a long file gets no second copy, and no character is
+// appended one by one.
+FileTextForm::Held FileTextForm::heldInPlace(QString text) const
+{
+    Held held;
+    JoinLineBreaks(text, QChar::ParagraphSeparator, [&](qsizetype separator, LineBreak lineBreak) {
+        if (lineBreak != lineBreak_)
+            held.oddBreaks.push_back({separator, lineBreak});
+    });
+    held.text = std::move(text);
+    return held;
+}
+
+FileTextForm::Held FileTextForm::heldWithStandIns(const QString& fileText) const
+{
     Held held;
     held.text.reserve(fileText.size());
     qsizetype separator = 0;
@@ -98,8 +152,6 @@ FileTextForm::Held FileTextForm::toDocument(const QString& fileText, QStringView
                 held.oddBreaks.push_back({separator, lineBreak});
             ++separator;
             held.text += QChar::ParagraphSeparator;
-        } else if (!hasStandIns()) {
-            held.text += c;
         } else if (const auto index = SeparatorIndex(c)) {
             held.realStandIns.push_back(held.text.size());
             held.text += standIns_[*index];

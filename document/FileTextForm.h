@@ -33,7 +33,7 @@ public:
 
     // Stand-ins are chosen once, the first time a text holds a separator
     // character, among private-use characters neither text holds.
-    Held toDocument(const QString& fileText, QStringView documentText);
+    Held toDocument(QString fileText, QStringView documentText);
 
     bool hasStandIns() const { return !standIns_[0].isEmpty(); }
     bool isStandIn(QChar high, QChar low) const;
@@ -45,6 +45,8 @@ public:
 
 private:
     void chooseStandIns(QStringView fileText, QStringView documentText);
+    Held heldInPlace(QString text) const;
+    Held heldWithStandIns(const QString& fileText) const;
     QString fileTextWithStandIns(const QString& rawText, const std::vector<OddLineBreak>& oddBreaks,
                                  const std::vector<qsizetype>& realStandIns) const;
 
@@ -52,3 +54,7 @@ private:
     // Index i stands in for SeparatorCharacters[i]; empty while none is needed.
     QString standIns_[3];
 };
+
+// A file's text with each line break, of any form, a '\n': the document's
+// lines as the replica holds them, for a file without separator characters.
+QString FileLines(QString fileText);

@@ -32,7 +32,10 @@ void SubtitleDocument::followEdit(qsizetype position, qsizetype removed, qsizety
     }
     const QString& raw = text_.text();
     if (position == 0 && added == raw.size()) {
-        replica_.replaceAll(raw);
+        if (auto lines = std::exchange(fileLines_, nullptr))
+            replica_.replaceAllWith(std::move(lines));
+        else
+            replica_.replaceAll(raw);
         if (rawChangeListener_)
             rawChangeListener_(0, -1, int(raw.size()));
         return;
@@ -133,11 +136,11 @@ void SubtitleDocument::replaceHeldText(const FileTextForm::Held& held)
 
 void SubtitleDocument::load(const QByteArray& bytes)
 {
-    const DecodedText decoded = DecodeSubtitleBytes(bytes);
+    DecodedText decoded = DecodeSubtitleBytes(bytes);
     encoding_ = decoded.encoding;
     const QString& current = text_.text();
     form_ = FileTextForm::Of(decoded.text);
-    const FileTextForm::Held held = form_.toDocument(decoded.text, current);
+    const FileTextForm::Held held = form_.toDocument(std::move(decoded.text), current);
     if (held.text == current && held.oddBreaks == oddLineBreaks() && held.realStandIns.empty())
         return;
     // Into an empty document the file is no edit to undo: undoing it would
@@ -145,11 +148,24 @@ void SubtitleDocument::load(const QByteArray& bytes)
     const bool opening = current.isEmpty();
     if (opening)
         text_.setUndoEnabled(false);
+    fileLines_ = fileLinesLater(bytes);
     replaceHeldText(held);
+    fileLines_ = nullptr;
     if (opening)
         text_.setUndoEnabled(true);
     // Read in that encoding, the text fits it.
     unchecked_.reset();
+}
+
+// Decoded again on the replica's thread rather than copied from the text
+// the document holds: a key typed right after opening would otherwise find
+// that text still shared, and copy all of it. Plain UTF-8 decodes the same
+// on any thread; other files are copied as every other text is.
+std::function<QString()> SubtitleDocument::fileLinesLater(const QByteArray& bytes) const
+{
+    if (encoding_ != TextEncoding::Utf8 || form_.hasStandIns())
+        return nullptr;
+    return [bytes] { return FileLines(QString::fromUtf8(bytes)); };
 }
 
 void SubtitleDocument::clearWithoutChange()

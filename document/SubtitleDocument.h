@@ -86,6 +86,7 @@ private:
     void followEdit(qsizetype position, qsizetype removed, qsizetype added);
     bool encodingHoldsNewText();
     void replaceHeldText(const FileTextForm::Held& held);
+    std::function<QString()> fileLinesLater(const QByteArray& bytes) const;
 
     DocumentText text_;
     TextEncoding encoding_ = TextEncoding::Utf8;
@@ -95,6 +96,8 @@ private:
     std::function<void()> changeListener_;
     std::function<void(int, int, int)> rawChangeListener_;
     TextReplica replica_;
+    // How the replica makes its own copy of a file being loaded.
+    std::function<QString()> fileLines_;
     QByteArray saveBuffers_[2];
     int nextSaveBuffer_ = 0;
 };

@@ -27,6 +27,11 @@ void TextReplica::replaceAll(const QString& text)
     });
 }
 
+void TextReplica::replaceAllWith(std::function<QString()> lines)
+{
+    post([this, lines = std::move(lines)] { text_ = lines(); });
+}
+
 void TextReplica::replace(qsizetype position, qsizetype removed, const QString& added)
 {
     post([this, position, removed, piece = added]() mutable {

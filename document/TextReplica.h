@@ -21,6 +21,9 @@ public:
     // The whole text is new. It is copied on the replica's thread, and
     // shared with the caller's until then.
     void replaceAll(const QString& text);
+    // The whole text is new, made by `lines` on the replica's thread from
+    // what the caller's text came from, so that the two share nothing.
+    void replaceAllWith(std::function<QString()> lines);
     void replace(qsizetype position, qsizetype removed, const QString& added);
     // The text once every change told before this call is in; waiting for
     // it belongs on a thread other than the one that tells the changes.

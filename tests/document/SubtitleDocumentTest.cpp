@@ -509,6 +509,12 @@ void TestSubtitleDocument::rawTextFollowsEveryEdit_data()
     QTest::newRow("the whole text replaced") << Edit([](SubtitleDocument& d) { d.replaceText("a\nb\n"); });
     QTest::newRow("emptied") << Edit([](SubtitleDocument& d) { d.clearWithoutChange(); });
     QTest::newRow("another file loaded") << Edit([](SubtitleDocument& d) { d.load("1\n00:00:01,000 --> 00:00:02,000\nB\n"); });
+    QTest::newRow("a file of every line break loaded") << Edit([](SubtitleDocument& d) {
+        d.load("1\r00:00:01,000 --> 00:00:02,000\r\nB\n\rC\r\r\n");
+    });
+    QTest::newRow("a file with a separator character loaded") << Edit([](SubtitleDocument& d) {
+        d.load(QStringLiteral("a\u2029b\r\nc\n").toUtf8());
+    });
 }
 
 // The changes told to a listener rebuild the raw text from the text before,
