@@ -180,33 +180,12 @@ QChar MillisecondsSeparator(TimeLineForm form)
     return form == TimeLineForm::Comma ? u',' : u':';
 }
 
-qsizetype MillisecondsSeparatorIndex(QStringView time)
-{
-    qsizetype separator = time.size();
-    while (separator > 0 && IsDigit(time[separator - 1]))
-        --separator;
-    --separator;
-    if (separator < 0 || separator == time.size() - 1)
-        return -1;
-    if (time[separator] != u':' && time[separator] != u',')
-        return -1;
-    int colons = 0;
-    for (QChar c : time.first(separator)) {
-        if (c == u':')
-            ++colons;
-        else if (!IsDigit(c))
-            return -1;
-    }
-    return colons >= 2 ? separator : -1;
-}
-
 QString TimecodeInForm(const QString& time, TimeLineForm form)
 {
-    const auto separator = MillisecondsSeparatorIndex(time);
-    if (separator < 0)
+    if (!IsWellFormedTimecode(time))
         return time;
     QString result = time;
-    result[separator] = MillisecondsSeparator(form);
+    result[8] = MillisecondsSeparator(form);
     return result;
 }
 

@@ -29,13 +29,10 @@ QChar MillisecondsSeparator(TimeLineForm form);
 QString FormatTimecode(const QString& positionText, double position,
                        TimeLineForm form = TimeLineForm::Colon);
 
-// The time with its milliseconds separator in the given form. Only a time
-// text is touched: digits and colons with at least two colons, then ":" or
-// ",", then one or more digits; anything else comes back unchanged.
+// A well-formed Timecode (below) with its milliseconds separator in the
+// given form; any other text comes back unchanged, as no reader takes it
+// for a time.
 QString TimecodeInForm(const QString& time, TimeLineForm form);
-
-// Index of the separator before the milliseconds in such a time text, or -1.
-qsizetype MillisecondsSeparatorIndex(QStringView time);
 
 // Exactly HH:MM:SS then ':', ',' or '.' then mmm, every field digits: the
 // one time text a time line holds.

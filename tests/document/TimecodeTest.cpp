@@ -149,11 +149,12 @@ void TestTimecode::timecodeInForm_data()
 
     QTest::newRow("colon time") << "00:01:02:003" << "00:01:02:003" << "00:01:02,003";
     QTest::newRow("comma time") << "00:01:02,003" << "00:01:02:003" << "00:01:02,003";
-    QTest::newRow("one-digit hours") << "1:02:05:500" << "1:02:05:500" << "1:02:05,500";
-    QTest::newRow("short ms") << "00:00:07:5" << "00:00:07:5" << "00:00:07,5";
+    QTest::newRow("full stop") << "00:00:07.500" << "00:00:07:500" << "00:00:07,500";
+    // What no reader takes for a time stays as it is.
+    QTest::newRow("one-digit hours") << "1:02:05:500" << "1:02:05:500" << "1:02:05:500";
+    QTest::newRow("short ms") << "00:00:07:5" << "00:00:07:5" << "00:00:07:5";
     QTest::newRow("no ms field") << "00:00:07" << "00:00:07" << "00:00:07";
     QTest::newRow("no-position text") << ":0" << ":0" << ":0";
-    QTest::newRow("full stop kept") << "00:00:07.500" << "00:00:07.500" << "00:00:07.500";
     QTest::newRow("letters") << "ab:00:05:000" << "ab:00:05:000" << "ab:00:05:000";
     QTest::newRow("trailing blank") << "00:00:07:500 " << "00:00:07:500 " << "00:00:07:500 ";
     QTest::newRow("empty") << "" << "" << "";
@@ -174,19 +175,17 @@ void TestTimecode::eitherSeparatorReads_data()
 
     QTest::newRow("quarter") << "00:00:05:250";
     QTest::newRow("all fields") << "01:02:03:004";
-    QTest::newRow("short ms") << "00:00:07:5";
     QTest::newRow("trailing line break") << "00:01:04:500\r\n";
 }
 
-// Both readings give the same seconds whichever separator the file has.
+// A time reads the same whichever separator the file has.
 void TestTimecode::eitherSeparatorReads()
 {
     QFETCH(QString, colon);
     const QString comma = TimecodeInForm(colon.trimmed(), TimeLineForm::Comma);
     QVERIFY(comma != colon.trimmed());
-    QCOMPARE(ParseTimecode(comma), ParseTimecode(colon));
-    QCOMPARE(ParseResumeTimecode(comma), ParseResumeTimecode(colon));
-    QVERIFY(ParseTimecode(comma).has_value());
+    QVERIFY(TimecodeMilliseconds(comma).has_value());
+    QCOMPARE(TimecodeMilliseconds(comma), TimecodeMilliseconds(colon.trimmed()));
 }
 
 QTEST_APPLESS_MAIN(TestTimecode)
