@@ -63,22 +63,22 @@ void CueIndexer::start()
     const std::optional<Change> change = readAfresh_ ? std::nullopt : std::optional(pending_.value_or(Change{}));
     readAfresh_ = false;
     pending_.reset();
-    watcher_.setFuture(QtConcurrent::run(&pool_, [shared = lines_(), reading = std::move(lastReading_),
+    watcher_.setFuture(QtConcurrent::run(&pool_, [shared = lines_(), unread = std::move(lastUnread_),
                                                   last = std::move(last_), change, rules = rules_(), fps = fps_(),
                                                   revision = revision_]() mutable {
         const QString lines = std::exchange(shared, {}).get();
         std::vector<Cue> cues;
         if (change) {
-            const RereadCues reread = RereadAround(reading, lines, change->position, change->removed, change->added);
-            cues = CuesOf(lines, reading, reread, last->cues);
+            cues = last->cues;
+            RereadAround(cues, unread, lines, change->position, change->removed, change->added);
         } else {
-            reading = ReadSrt(lines);
-            cues = CuesOf(lines, reading);
+            unread.clear();
+            cues = ReadCues(lines, &unread);
         }
         auto index = std::make_shared<CueIndex>(IndexCues(std::move(cues), rules, fps, *last));
         index->revision = revision;
         last.reset();
-        return Result{std::move(reading), std::move(index)};
+        return Result{std::move(unread), std::move(index)};
     }));
 }
 
@@ -90,7 +90,7 @@ void CueIndexer::finished()
         return;
     reading_ = false;
     Result result = watcher_.future().takeResult();
-    lastReading_ = std::move(result.reading);
+    lastUnread_ = std::move(result.unread);
     last_ = result.index;
     if (changed_) {
         start();

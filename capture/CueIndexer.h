@@ -56,7 +56,7 @@ private:
         qsizetype added = 0;
     };
     struct Result {
-        SrtReading reading;
+        std::vector<TextSpan> unread;
         std::shared_ptr<const CueIndex> index;
     };
     bool behind() const { return reading_ || changed_; }
@@ -75,8 +75,9 @@ private:
     std::optional<Change> pending_;
     bool readAfresh_ = true;      // the whole text is new since then
     quint64 revision_ = 0;        // of the text: one more for each change
-    SrtReading lastReading_;
-    // The index of lastReading_: a reading goes on from it.
+    // The last reading, which the next goes on from: its cues are those of
+    // its index, so that a long document's cues are held once.
+    std::vector<TextSpan> lastUnread_;
     std::shared_ptr<const CueIndex> last_ = std::make_shared<const CueIndex>();
     std::shared_ptr<const CueIndex> latest_ = std::make_shared<const CueIndex>();
     // A thread of its own, so that no reading waits behind other work.

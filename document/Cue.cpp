@@ -89,30 +89,3 @@ std::vector<Cue> CuesOf(QStringView documentText, const SrtReading& reading)
         cues.push_back(CueOf(documentText, read));
     return cues;
 }
-
-std::vector<Cue> CuesOf(QStringView documentText, const SrtReading& reading, RereadCues reread,
-                        const std::vector<Cue>& before)
-{
-    const qsizetype count = qsizetype(reading.cues.size());
-    const qsizetype after = count - reread.first - reread.count;
-    if (after < 0 || reread.first + after > qsizetype(before.size()))
-        return CuesOf(documentText, reading);
-    const auto kept = [&reading](qsizetype index, const Cue& old) {
-        return Cue{reading.cues[index], old.number, old.text};
-    };
-    std::vector<Cue> cues;
-    cues.reserve(count);
-    for (qsizetype i = 0; i < reread.first; ++i)
-        cues.push_back(kept(i, before[i]));
-    for (qsizetype i = reread.first; i < reread.first + reread.count; ++i)
-        cues.push_back(CueOf(documentText, reading.cues[i]));
-    const qsizetype firstAfter = qsizetype(before.size()) - after;
-    for (qsizetype i = 0; i < after; ++i)
-        cues.push_back(kept(reread.first + reread.count + i, before[firstAfter + i]));
-    return cues;
-}
-
-std::vector<Cue> ReadCues(QStringView documentText)
-{
-    return CuesOf(documentText, ReadSrt(documentText));
-}

@@ -41,11 +41,11 @@ Cue CueOf(QStringView documentText, const TextCue& read);
 // cue's text are not part of it.
 std::vector<Cue> CuesOf(QStringView documentText, const SrtReading& reading);
 
-// CuesOf `reading` after RereadAround gave it `reread` from the reading whose
-// cues were `before`: the cues it did not read again keep their number and
-// text from `before`, shared, and take their places from `reading`.
-std::vector<Cue> CuesOf(QStringView documentText, const SrtReading& reading, RereadCues reread,
-                        const std::vector<Cue>& before);
+// RereadAround for the cues of a reading and the blocks it read as no cue,
+// held apart: the cues not read again keep their number and text.
+RereadCues RereadAround(std::vector<Cue>& cues, std::vector<TextSpan>& unread, QStringView text, qsizetype position,
+                        qsizetype removed, qsizetype added);
 
-// CuesOf a fresh reading.
-std::vector<Cue> ReadCues(QStringView documentText);
+// CuesOf a fresh reading, made as the text is read: no reading is held
+// beside them. The blocks read as no cue go to `unread` when given.
+std::vector<Cue> ReadCues(QStringView documentText, std::vector<TextSpan>* unread = nullptr);

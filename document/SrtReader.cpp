@@ -1,5 +1,7 @@
 #include "document/SrtReader.h"
 
+#include "document/Cue.h"
+
 #include "document/Timecode.h"
 
 #include <algorithm>
@@ -225,15 +227,32 @@ SrtReading ReadSrt(QStringView text)
     return reading;
 }
 
+std::vector<Cue> ReadCues(QStringView text, std::vector<TextSpan>* unread)
+{
+    std::vector<Cue> cues;
+    ReadFrom(
+        text, 0, [&](const TextCue& cue) { cues.push_back(CueOf(text, cue)); },
+        [unread](TextSpan span) {
+            if (unread)
+                unread->push_back(span);
+        },
+        [](qsizetype) { return false; });
+    return cues;
+}
+
 void ForEachCue(QStringView text, const std::function<void(const TextCue&)>& visit)
 {
     ReadFrom(text, 0, visit, [](TextSpan) {}, [](qsizetype) { return false; });
 }
 
-RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
-                        qsizetype added)
+namespace {
+
+// RereadAround over any list of cues that are TextCues: `made` turns each
+// cue read again into one of the list.
+template <typename Cues, typename Made>
+RereadCues RereadIn(Cues& cues, std::vector<TextSpan>& unread, QStringView text, qsizetype position,
+                    qsizetype removed, qsizetype added, Made made)
 {
-    auto& cues = reading.cues;
     const qsizetype shift = added - removed;
     // A cue whose time line ends before the change keeps its number and time
     // lines, so it opens a block still; only its text may have grown or shrunk.
@@ -262,9 +281,9 @@ RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype positio
         resumed == cues.end() ? std::numeric_limits<qsizetype>::max() : resumed->begin();
     std::for_each(resumed, cues.end(), [shift](TextCue& cue) { Shift(cue, shift); });
     const auto replaced = cues.erase(cues.begin() + kept, resumed);
-    cues.insert(replaced, fresh.cues.begin(), fresh.cues.end());
+    const auto inserted = cues.insert(replaced, fresh.cues.size(), {});
+    std::transform(fresh.cues.begin(), fresh.cues.end(), inserted, made);
 
-    auto& unread = reading.unread;
     const auto unreadFrom = std::partition_point(unread.begin(), unread.end(),
                                                  [&](const TextSpan& span) { return span.begin < from; });
     const auto unreadTo = std::partition_point(unreadFrom, unread.end(),
@@ -273,6 +292,22 @@ RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype positio
     const auto unreadReplaced = unread.erase(unreadFrom, unreadTo);
     unread.insert(unreadReplaced, fresh.unread.begin(), fresh.unread.end());
     return {kept, qsizetype(fresh.cues.size())};
+}
+
+}  // namespace
+
+RereadCues RereadAround(SrtReading& reading, QStringView text, qsizetype position, qsizetype removed,
+                        qsizetype added)
+{
+    return RereadIn(reading.cues, reading.unread, text, position, removed, added,
+                    [](const TextCue& cue) { return cue; });
+}
+
+RereadCues RereadAround(std::vector<Cue>& cues, std::vector<TextSpan>& unread, QStringView text, qsizetype position,
+                        qsizetype removed, qsizetype added)
+{
+    return RereadIn(cues, unread, text, position, removed, added,
+                    [text](const TextCue& cue) { return CueOf(text, cue); });
 }
 
 std::optional<TextCue> ReadLastCue(QStringView text)

@@ -238,21 +238,22 @@ void SrtReaderTest::rereadRandomEdits()
                              "\r\n7\r\n00:00:01:000 --> 00:00:02:000\r\n"};
     QString text = EditedDocument;
     SrtReading reading = ReadSrt(text);
-    std::vector<Cue> playerCues = CuesOf(text, reading);
+    std::vector<Cue> cues = CuesOf(text, reading);
+    std::vector<TextSpan> unread = reading.unread;
     for (int step = 0; step < 3000; ++step) {
         const Edit edit{random.bounded(text.size() + 1), 0, random.bounded(3) ? pieces[random.bounded(pieces.size())] : QString()};
         const qsizetype removed = std::min<qsizetype>(random.bounded(4), text.size() - edit.position);
         const QString edited = Applied(text, {edit.position, removed, edit.added});
-        const RereadCues reread = RereadAround(reading, edited, edit.position, removed, edit.added.size());
-        // The cues not read again keep the player cues they had.
-        playerCues = CuesOf(edited, reading, reread, playerCues);
+        RereadAround(reading, edited, edit.position, removed, edit.added.size());
+        // The cues held apart, read again the same way, keep up too.
+        RereadAround(cues, unread, edited, edit.position, removed, edit.added.size());
         const SrtReading full = ReadSrt(edited);
-        if (reading != full || playerCues != CuesOf(edited, full))
+        if (reading != full || cues != CuesOf(edited, full) || unread != full.unread)
             QFAIL(qPrintable(QStringLiteral("step %1: %2 removed at %3, \"%4\" added, in\n%5")
                                  .arg(step).arg(removed).arg(edit.position).arg(edit.added, text)));
         text = edited;
         if (text.size() > 4000)
-            text = EditedDocument, reading = ReadSrt(text), playerCues = CuesOf(text, reading);
+            text = EditedDocument, reading = ReadSrt(text), cues = CuesOf(text, reading), unread = reading.unread;
     }
 }
 
