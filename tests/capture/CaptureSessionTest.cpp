@@ -31,6 +31,8 @@ private slots:
     void aWrongMarkIsRedoneWhileItsLineLoops();
     void aMarkIsTakenWhereTheKeyWentDown_data();
     void aMarkIsTakenWhereTheKeyWentDown();
+    void aMarkCutsThePlayersSecondsAsItsFieldDoes_data();
+    void aMarkCutsThePlayersSecondsAsItsFieldDoes();
     void actionsSayWhetherTheyMayRun_data();
     void actionsSayWhetherTheyMayRun();
     void unreadableSettingsAreMovedAside_data();
@@ -111,6 +113,35 @@ void CaptureSessionTest::aMarkIsTakenWhereTheKeyWentDown()
     player_->seconds = 12.0;
     session_->markEnd(lagMs);
     QCOMPARE(session_->state().endMs, end);
+}
+
+void CaptureSessionTest::aMarkCutsThePlayersSecondsAsItsFieldDoes_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::newRow("just short of a second") << 1.9996 << qint64(1999);
+    QTest::newRow("just short of a minute") << 59.9996 << qint64(59999);
+    QTest::newRow("a whole millisecond") << 2.04 << qint64(2040);
+    QTest::newRow("a hair below its 15 digits") << 15.999999999999998 << qint64(16000);
+    QTest::newRow("past an hour") << 3723.4567 << qint64(3723456);
+}
+
+// Milliseconds are cut, never rounded, where the player's seconds come in,
+// so that the field and the mark hold the one same time.
+void CaptureSessionTest::aMarkCutsThePlayersSecondsAsItsFieldDoes()
+{
+    QFETCH(double, seconds);
+    QFETCH(qint64, milliseconds);
+    open();
+    player_->seconds = 1.0;
+    session_->markStart();
+    player_->seconds = seconds;
+    session_->markStart();
+    QCOMPARE(session_->state().startMs, milliseconds);
+    QCOMPARE(TimecodeMilliseconds(session_->state().startText), session_->state().startMs);
+    player_->seconds = seconds + 1.0;
+    session_->markEnd();
+    QCOMPARE(TimecodeMilliseconds(session_->state().endText), session_->state().endMs);
 }
 
 void CaptureSessionTest::aLineIsMarkedLoopedAndCommittedOnReports()
