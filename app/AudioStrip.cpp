@@ -58,6 +58,11 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
     connect(&session_.shots(), &ShotLoader::regionUpdated, this, repaint);
 }
 
+std::optional<double> AudioStrip::Seconds(std::optional<qint64> milliseconds)
+{
+    return milliseconds ? std::optional(Seconds(*milliseconds)) : std::nullopt;
+}
+
 double AudioStrip::xAt(double seconds, double playhead) const
 {
     return (seconds - playhead - scroll_ + halfSpan_) / (2 * halfSpan_) * width();
@@ -136,13 +141,13 @@ void AudioStrip::paintEvent(QPaintEvent*)
             painter.fillRect(span(region.start, region.end, 0, height()), SpeechShade);
     }
     const CaptureState& state = session_.state();
-    if (state.startPos && state.endPos && *state.endPos > *state.startPos)
-        painter.fillRect(span(*state.startPos, *state.endPos, 0, height()), LoopShade);
+    if (state.startMs && state.endMs && *state.endMs > *state.startMs)
+        painter.fillRect(span(Seconds(*state.startMs), Seconds(*state.endMs), 0, height()), LoopShade);
     paintEnvelope(painter);
     paintShotChanges(painter);
     paintCues(painter);
-    paintMark(painter, state.startPos, StartMarkColor);
-    paintMark(painter, state.endPos, EndMarkColor);
+    paintMark(painter, Seconds(state.startMs), StartMarkColor);
+    paintMark(painter, Seconds(state.endMs), EndMarkColor);
     paintDrag(painter);
     if (inView(now_, now_)) {
         painter.setPen(PlayheadColor);
@@ -186,7 +191,7 @@ void AudioStrip::paintDrag(QPainter& painter) const
     const double x = xAt(dragTo_, now_);
     painter.setPen(QPen(DragColor, 2));
     painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-    const QString time = TimecodeOfMilliseconds(std::llround(std::max(dragTo_, 0.0) * 1000), TimeLineForm::Colon);
+    const QString time = TimecodeOfMilliseconds(Milliseconds(std::max(dragTo_, 0.0)), TimeLineForm::Colon);
     const Qt::Alignment side = x > width() / 2.0 ? Qt::AlignRight : Qt::AlignLeft;
     const QRectF label = side == Qt::AlignRight ? QRectF(0, CueBandHeight, x - 4, height())
                                                 : QRectF(x + 4, CueBandHeight, width() - x, height());

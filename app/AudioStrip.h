@@ -4,6 +4,7 @@
 #include "capture/CaptureSession.h"
 
 #include <QWidget>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -37,9 +38,9 @@ public:
 signals:
     void settingsWanted();
     void hideWanted();
-    // A mark of the looping line, or a cue's edge by where its time line lies, let go at `seconds`.
-    void markDragged(CueEdge edge, double seconds);
-    void cueEdgeDragged(qsizetype timeLineBegin, CueEdge edge, double seconds);
+    // A mark of the looping line, or a cue's edge by where its time line lies, let go at `milliseconds`.
+    void markDragged(CueEdge edge, qint64 milliseconds);
+    void cueEdgeDragged(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,6 +70,8 @@ private:
     std::vector<qsizetype> cuesInView(const CueIndex& index) const;
     // The pixels are worked out in seconds; times come in milliseconds.
     static double Seconds(qint64 milliseconds) { return milliseconds / 1000.0; }
+    static qint64 Milliseconds(double seconds) { return std::llround(seconds * 1000.0); }
+    static std::optional<double> Seconds(std::optional<qint64> milliseconds);
     void paintEnvelope(QPainter& painter) const;
     void paintCues(QPainter& painter) const;
     void paintShotChanges(QPainter& painter) const;

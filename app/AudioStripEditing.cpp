@@ -25,11 +25,11 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
     now_ = playhead();
     const auto near = [&](double seconds) { return std::abs(xAt(seconds, now_) - x) <= GripPixels; };
     const CaptureState& state = session_.state();
-    if (state.marksLocked && !state.documentShown && state.startPos && state.endPos) {
-        if (near(*state.endPos))
-            return Grip{Grip::Kind::Mark, CueEdge::End, -1, *state.endPos};
-        if (near(*state.startPos))
-            return Grip{Grip::Kind::Mark, CueEdge::Start, -1, *state.startPos};
+    if (state.marksLocked && !state.documentShown && state.startMs && state.endMs) {
+        if (near(Seconds(*state.endMs)))
+            return Grip{Grip::Kind::Mark, CueEdge::End, -1, Seconds(*state.endMs)};
+        if (near(Seconds(*state.startMs)))
+            return Grip{Grip::Kind::Mark, CueEdge::Start, -1, Seconds(*state.startMs)};
     }
     const CueIndex& index = session_.cueIndexer().index();
     std::optional<Grip> nearest;
@@ -64,7 +64,7 @@ double AudioStrip::magnetised(double seconds) const
 // The rules broken by the cues under the mouse, one a line.
 QString AudioStrip::problemsAt(double x) const
 {
-    const qint64 ms = qint64(std::llround(secondsAt(x) * 1000));
+    const qint64 ms = Milliseconds(secondsAt(x));
     const CueIndex& index = session_.cueIndexer().index();
     QStringList lines;
     for (const qsizetype i : index.cuesShowingWithin(ms, ms))
@@ -105,9 +105,9 @@ void AudioStrip::mouseReleaseEvent(QMouseEvent* event)
     if (to == grip.seconds)
         return;
     if (grip.kind == Grip::Kind::Mark)
-        emit markDragged(grip.edge, to);
+        emit markDragged(grip.edge, Milliseconds(to));
     else
-        emit cueEdgeDragged(grip.timeLineBegin, grip.edge, to);
+        emit cueEdgeDragged(grip.timeLineBegin, grip.edge, Milliseconds(to));
 }
 
 void AudioStrip::dropDrag()

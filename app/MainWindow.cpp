@@ -234,11 +234,11 @@ void MainWindow::connectAudioStrip()
 {
     connect(audioStrip_, &AudioStrip::settingsWanted, this, &MainWindow::openSettingsDialog);
     connect(audioStrip_, &AudioStrip::hideWanted, this, [this] { actions_->run(ActionNames::StripShown); });
-    connect(audioStrip_, &AudioStrip::markDragged, this, [this](CueEdge edge, double seconds) {
-        actions_->run(ActionNames::MoveEdge, [this, edge, seconds] { session_->moveMark(edge, seconds); });
+    connect(audioStrip_, &AudioStrip::markDragged, this, [this](CueEdge edge, qint64 milliseconds) {
+        actions_->run(ActionNames::MoveEdge, [this, edge, milliseconds] { session_->moveMark(edge, milliseconds); });
     });
-    connect(audioStrip_, &AudioStrip::cueEdgeDragged, this, [this](qsizetype timeLine, CueEdge edge, double seconds) {
-        actions_->run(ActionNames::MoveEdge, [=, this] { session_->moveCueEdge(timeLine, edge, seconds); });
+    connect(audioStrip_, &AudioStrip::cueEdgeDragged, this, [this](qsizetype timeLine, CueEdge edge, qint64 milliseconds) {
+        actions_->run(ActionNames::MoveEdge, [=, this] { session_->moveCueEdge(timeLine, edge, milliseconds); });
     });
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showPreferences);
     showPreferences();

@@ -39,10 +39,10 @@ void MainWindow::showLineFigure()
 {
     const CaptureState& state = session_->state();
     const RuleSet rules = ChosenRuleSet(session_->preferences());
-    const bool looping = state.marksLocked && !state.documentShown && state.startPos && state.endPos;
+    const bool looping = state.marksLocked && !state.documentShown && state.startMs && state.endMs;
     const bool shown = looping && (rules.maxCharsPerSecond || rules.maxCharsPerLine);
     if (shown) {
-        const qint64 segmentMs = std::llround((*state.endPos - *state.startPos) * 1000.0);
+        const qint64 segmentMs = *state.endMs - *state.startMs;
         lineFigures_->showFigure(FigureOfLine({ui->lineEntry->text()}, segmentMs, rules), rules);
     }
     if (lineFigures_->isVisibleTo(this) != shown)

@@ -63,7 +63,8 @@ public:
         session_->markStart();
         player_->seconds = endKey;
         session_->markEnd();
-        const std::pair marks{session_->state().startPos.value_or(-1.0), session_->state().endPos.value_or(-1.0)};
+        const auto seconds = [](std::optional<qint64> ms) { return ms ? *ms / 1000.0 : -1.0; };
+        const std::pair marks{seconds(session_->state().startMs), seconds(session_->state().endMs)};
         session_->commit(QStringLiteral("x"));
         return marks;
     }

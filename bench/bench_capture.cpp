@@ -65,7 +65,7 @@ void CaptureLine(E2eApp& app, KeyArrivals& arrivals, std::vector<double>& markEr
     Desktop::Key(QStringLiteral("F10"));
     WaitFor([&] { return !app.button("endTimeButton")->isEnabled(); });
     if (arrivals.positions.size() > before)
-        markErrors.push_back(std::abs(*ParseTimecode(app.edit("endTimeField")->text()) - arrivals.positions[before]) * 1000);
+        markErrors.push_back(std::abs(*TimecodeMilliseconds(app.edit("endTimeField")->text()) - arrivals.positions[before] * 1000));
 
     // A wrap shows as the position going back; the seek's echo of the
     // target then gives way to the first position the player really has.
@@ -79,8 +79,8 @@ void CaptureLine(E2eApp& app, KeyArrivals& arrivals, std::vector<double>& markEr
     for (int wraps = 0; wraps < 3;) {
         if (!WaitFor(wrapped))
             break;
-        overrun((app.form->session().state().wrapPos - app.form->session().state().endPos.value_or(0.0)) * 1000);
-        const double target = app.form->session().state().startPos.value_or(0.0);
+        overrun(double(app.form->session().state().wrapMs - app.form->session().state().endMs.value_or(0)));
+        const double target = app.form->session().state().startMs.value_or(0) / 1000.0;
         WaitFor([&] { return app.player().position().seconds != target; }, 1000);
         landings.push_back(std::abs(app.player().position().seconds - target) * 1000);
         previous = app.player().position().seconds;

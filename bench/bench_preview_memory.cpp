@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 #include <malloc.h>
 
@@ -60,8 +61,8 @@ void Serve(int milliseconds)
 void MarkAt(CaptureSession& session, double from, double to)
 {
     CaptureState& state = session.state();
-    state.startPos = from;
-    state.endPos = to;
+    state.startMs = std::llround(from * 1000);
+    state.endMs = std::llround(to * 1000);
     state.startText = TimecodeAt(from);
     state.endText = TimecodeAt(to);
     state.marksLocked = true;

@@ -174,7 +174,7 @@ void WithMpv(int cues)
     app.session().markStart();
     WaitFor([&] { return app.player().position().seconds > 11.0; });
     app.session().markEnd();
-    WaitFor([&] { return app.session().state().wrapPos > app.session().state().endPos; });
+    WaitFor([&] { return app.session().state().wrapMs > app.session().state().endMs; });
     LineEntry* entry = app.lineEntry();
     MpvKeystrokes(app, entry, [&] { return entry->text(); }, "capture mode");
 }

@@ -64,14 +64,14 @@ void CaptureSession::moveOnAfterCommit()
 {
     const bool wrapped = !state_.wrapTimecode.isEmpty();
     state_.startText = wrapped ? state_.wrapTimecode : state_.endText;
-    state_.startPos = wrapped ? state_.wrapPos : state_.endPos.value_or(0.0);
+    state_.startMs = wrapped ? state_.wrapMs : state_.endMs.value_or(0);
     state_.wrapTimecode.clear();
     state_.marksLocked = false;
     state_.endText = NoTimeText;
-    seekPlayer(*state_.startPos);
+    seekPlayer(*state_.startMs);
     if (!wrapped)
         player_->play();
-    state_.resumePos = player_->position().seconds;
+    state_.resumeMs = player_->position().milliseconds();
     state_.savedStartText = state_.startText;
     // A note on this line's marks no longer describes anything.
     shownStatus_ = player_->status();

@@ -35,16 +35,16 @@ void CaptureSession::reviewCue(qsizetype caretPosition)
         if (const auto times = ReadTimeLine(line)) {
             state_.startText = line.sliced(times->start.begin, times->start.size()).toString();
             state_.endText = line.sliced(times->end.begin, times->end.size()).toString();
-            state_.startPos = times->startMs / 1000.0;
-            state_.endPos = times->endMs / 1000.0;
-            seekPlayer(*state_.startPos);
+            state_.startMs = times->startMs;
+            state_.endMs = times->endMs;
+            seekPlayer(times->startMs);
         } else if (line.contains(u"-->")) {
             reviewHalfTypedTimeLine(line);
             return;
         }
     }
-    const double position = player_->position().seconds;
-    if (state_.startPos.value_or(0.0) < position || state_.endPos.value_or(0.0) > position)
+    const qint64 position = player_->position().milliseconds();
+    if (state_.startMs.value_or(0) < position || state_.endMs.value_or(0) > position)
         player_->play();
     else
         player_->pause();
@@ -55,18 +55,19 @@ void CaptureSession::reviewCue(qsizetype caretPosition)
 void CaptureSession::reviewHalfTypedTimeLine(QStringView line)
 {
     const QString start = TrimControl(line.first(line.indexOf(u"-->")).toString());
-    if (!IsWellFormedTimecode(start))
+    const auto startMs = TimecodeMilliseconds(start);
+    if (!startMs)
         return;
     state_.startText = start;
-    state_.startPos = *ParseTimecode(start);
-    seekPlayer(*state_.startPos);
+    state_.startMs = startMs;
+    seekPlayer(*startMs);
 }
 
 void CaptureSession::continueCapture()
 {
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    seekPlayer(state_.resumePos);
-    state_.startPos = state_.resumePos;
+    seekPlayer(state_.resumeMs);
+    state_.startMs = state_.resumeMs;
     player_->pause();
     state_.startText = state_.savedStartText.isEmpty() ? state_.positionText : state_.savedStartText;
     // A line goes on without an end: the last one's end went with its commit.

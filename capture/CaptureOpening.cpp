@@ -44,11 +44,11 @@ void CaptureSession::resetCapture()
     if (document_.isEmpty())
         state_.marksLocked = false;
     // The old video's marks and loop mean nothing in the new one.
-    state_.startPos.reset();
-    state_.endPos.reset();
+    state_.startMs.reset();
+    state_.endMs.reset();
     state_.wrapTimecode.clear();
-    state_.wrapPos = 0.0;
-    state_.resumePos = 0.0;
+    state_.wrapMs = 0;
+    state_.resumeMs = 0;
     state_.resumePending = false;
     state_.savedStartText.clear();
 }
@@ -115,8 +115,8 @@ void CaptureSession::editExistingFile()
     state_.endText = last.end;
     state_.savedStartText = last.end;
     showPosition(state_.endText);
-    if (const auto resume = ParseResumeTimecode(state_.endText))
-        state_.resumePos = *resume;
+    if (const auto resume = TimecodeMilliseconds(state_.endText))
+        state_.resumeMs = *resume;
     // The player may have nothing more to report until it is told to play.
     followPlayer();
     if (document_.encoding() != TextEncoding::Utf8)

@@ -14,14 +14,14 @@ void CaptureSession::setPreviewShown(bool shown)
 
 void CaptureSession::setTypedLine(const QString& typed)
 {
-    const bool looping = state_.marksLocked && !state_.documentShown && state_.startPos && state_.endPos
-        && *state_.startPos < *state_.endPos;
+    const bool looping = state_.marksLocked && !state_.documentShown && state_.startMs && state_.endMs
+        && *state_.startMs < *state_.endMs;
     if (!looping || typed.isEmpty()) {
         preview_.setTypedCue(std::nullopt);
         return;
     }
     // The times the cue will be written with: the first cue's start is not its mark.
-    const qint64 start = TimecodeMilliseconds(state_.startText).value_or(PositionMilliseconds(state_.startPos.value_or(0.0)));
-    const qint64 end = TimecodeMilliseconds(state_.endText).value_or(PositionMilliseconds(state_.endPos.value_or(0.0)));
+    const qint64 start = TimecodeMilliseconds(state_.startText).value_or(*state_.startMs);
+    const qint64 end = TimecodeMilliseconds(state_.endText).value_or(*state_.endMs);
     preview_.setTypedCue(Cue::timed(start, end, CueTextLine(style_, typed, storedDefaultFlag_)));
 }

@@ -27,11 +27,6 @@ RawLine LineAt(QStringView raw, qsizetype position)
     return {begin, raw.sliced(begin, end - begin)};
 }
 
-qint64 Milliseconds(double seconds)
-{
-    return std::llround(seconds * 1000.0);
-}
-
 // Where a move of one edge lands: never below 0 nor past the video's end,
 // and the end at least a frame after the start, as players drop a cue that
 // ends where it starts. An edge already past a limit may move back towards
@@ -63,14 +58,14 @@ double CaptureSession::frameRate() const
     return UsableFrameRate(player_ ? player_->frameRate() : 0.0);
 }
 
-double CaptureSession::frameSeconds() const
+qint64 CaptureSession::framesMilliseconds(int frames) const
 {
-    return 1.0 / frameRate();
+    return std::llround(frames * 1000.0 / frameRate());
 }
 
 void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)
 {
-    const double step = frames * frameSeconds();
+    const qint64 step = framesMilliseconds(frames);
     if (state_.documentShown) {
         const auto cue = CueAt(document_.rawText(), caretPosition);
         if (!cue) {
@@ -78,31 +73,26 @@ void CaptureSession::nudge(CueEdge edge, int frames, int caretPosition)
             return;
         }
         const qint64 old = edge == CueEdge::Start ? cue->startMs : cue->endMs;
-        retimeCue(cue->timeLine.begin, edge, old + Milliseconds(step));
-    } else if (state_.marksLocked && state_.startPos && state_.endPos) {
-        moveMark(edge, (edge == CueEdge::Start ? *state_.startPos : *state_.endPos) + step);
+        retimeCue(cue->timeLine.begin, edge, old + step);
+    } else if (state_.marksLocked && state_.startMs && state_.endMs) {
+        moveMark(edge, (edge == CueEdge::Start ? *state_.startMs : *state_.endMs) + step);
     } else {
         emit statusShown(tr("微调时间：编辑状态下调整光标所在的字幕，采集时调整正在循环的这一句。"));
     }
 }
 
-void CaptureSession::moveCueEdge(qsizetype timeLineBegin, CueEdge edge, double seconds)
+void CaptureSession::moveCueEdge(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds)
 {
-    retimeCue(timeLineBegin, edge, Milliseconds(seconds));
-}
-
-qint64 CaptureSession::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const
-{
-    return Milliseconds(followShots(milliseconds / 1000.0, edge, cueStartMs / 1000.0));
+    retimeCue(timeLineBegin, edge, milliseconds);
 }
 
 // The times after moving `edge` to `milliseconds` (shot changes followed);
 // where the limits stop it short, the status line says so.
 std::pair<qint64, qint64> CaptureSession::retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds)
 {
-    const qint64 asked = onShots(edge, milliseconds, startMs);
-    const qint64 videoEndMs = player_ ? Milliseconds(player_->duration()) : 0;
-    const Retiming retiming = Retimed(startMs, endMs, edge, asked, Milliseconds(frameSeconds()), videoEndMs);
+    const qint64 asked = markLoop_.onShots(edge, milliseconds, startMs);
+    const qint64 videoEndMs = player_ ? player_->durationMilliseconds() : 0;
+    const Retiming retiming = Retimed(startMs, endMs, edge, asked, framesMilliseconds(1), videoEndMs);
     if (retiming.held) {
         const bool pastVideoEnd = videoEndMs > 0 && asked > videoEndMs;
         emit statusShown(asked < 0 ? tr("时间不能早于 0。")
@@ -134,25 +124,24 @@ void CaptureSession::retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 mil
 void CaptureSession::loopRetimedCue(qint64 startMs, qint64 endMs)
 {
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    state_.startPos = startMs / 1000.0;
-    state_.endPos = endMs / 1000.0;
+    state_.startMs = startMs;
+    state_.endMs = endMs;
     state_.startText = TimecodeOfMilliseconds(startMs, TimeLineForm::Colon);
     state_.endText = TimecodeOfMilliseconds(endMs, TimeLineForm::Colon);
 }
 
-void CaptureSession::moveMark(CueEdge edge, double seconds)
+void CaptureSession::moveMark(CueEdge edge, qint64 milliseconds)
 {
-    if (!state_.marksLocked || state_.documentShown || !state_.startPos || !state_.endPos)
+    if (!state_.marksLocked || state_.documentShown || !state_.startMs || !state_.endMs)
         return;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
-    const auto [startMs, endMs] = retimed(Milliseconds(*state_.startPos), Milliseconds(*state_.endPos), edge,
-                                                Milliseconds(seconds));
+    const auto [startMs, endMs] = retimed(*state_.startMs, *state_.endMs, edge, milliseconds);
     if (edge == CueEdge::Start) {
-        state_.startPos = startMs / 1000.0;
+        state_.startMs = startMs;
         state_.startText = TimecodeOfMilliseconds(startMs, TimeLineForm::Colon);
-        seekPlayer(*state_.startPos);
+        seekPlayer(startMs);
     } else {
-        state_.endPos = endMs / 1000.0;
+        state_.endMs = endMs;
         state_.endText = TimecodeOfMilliseconds(endMs, TimeLineForm::Colon);
     }
 }

@@ -17,6 +17,9 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     connect(&envelope_, &EnvelopeLoader::finished, &shots_, &ShotLoader::start);
     connect(this, &CaptureSession::preferencesChanged, &cueIndexer_, &CueIndexer::recheck);
     connect(&saver_, &DocumentSaver::statusShown, this, &CaptureSession::statusShown);
+    connect(&markLoop_, &MarkLoop::statusShown, this, &CaptureSession::statusShown);
+    connect(&markLoop_, &MarkLoop::viewChanged, this, &CaptureSession::viewChanged);
+    connect(&markLoop_, &MarkLoop::lineMarked, this, [this] { emit focusWanted(CaptureFocus::LineEntry); });
     preview_.setShown(preferences_.previewShown);
     if (player)
         attachPlayer(std::move(player));
@@ -71,11 +74,11 @@ void CaptureSession::setPlaybackSpeed(double speed)
 }
 
 // The envelope is wanted where playback goes on from.
-void CaptureSession::seekPlayer(double seconds)
+void CaptureSession::seekPlayer(qint64 milliseconds)
 {
-    player_->seek(seconds);
-    envelope_.focusOn(seconds);
-    shots_.focusOn(seconds);
+    player_->seekMilliseconds(milliseconds);
+    envelope_.focusOn(SecondsOf(milliseconds));
+    shots_.focusOn(SecondsOf(milliseconds));
 }
 
 void CaptureSession::releasePlayer()
@@ -97,12 +100,7 @@ void CaptureSession::followPlayer()
 
     preview_.playheadAt(player_->position().milliseconds());
 
-    if (state_.startPos && state_.endPos && *state_.startPos < *state_.endPos
-        && player_->position().seconds > *state_.endPos) {
-        state_.wrapTimecode = currentTimecode();
-        state_.wrapPos = player_->position().seconds;
-        seekPlayer(*state_.startPos);
-    }
+    markLoop_.wrapAtEnd();
     // The video's context menu changes the speed on the player itself.
     if (player_->speed() != preferences_.playbackSpeed) {
         Preferences preferences = preferences_;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "audio/EnvelopeLoader.h"
-#include "audio/MarkRule.h"
 #include "capture/CaptureActions.h"
 #include "capture/CapturePrompts.h"
 #include "capture/CaptureState.h"
 #include "capture/CueIndexer.h"
 #include "capture/DocumentSaver.h"
 #include "capture/LivePreview.h"
+#include "capture/MarkLoop.h"
 #include "delivery/CueExport.h"
 #include "shots/ShotLoader.h"
 #include "document/SubtitleDocument.h"
@@ -18,20 +18,16 @@
 #include <QObject>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class MediaPlayer;
-
-// The two times of a cue, or the two marks of the line that loops.
-enum class CueEdge { Start, End };
 
 // Where the keyboard focus belongs after an action.
 enum class CaptureFocus { StartButton, LineEntry, DocumentEnd };
 
-// The capture workflow without widgets: marks, the segment loop, committing
-// cues, an existing file on opening, edit mode and continuing, the document,
-// its file and the current style. Actions throw on failure; what they did
-// before the failure stays done.
+// The capture workflow without widgets: marks and the segment loop (its
+// MarkLoop), committing cues, an existing file on opening, edit mode and
+// continuing, the document, its file and the current style. Actions throw on
+// failure; what they did before the failure stays done.
 class CaptureSession : public QObject {
     Q_OBJECT
 public:
@@ -72,17 +68,16 @@ public:
     void markStart(qint64 keyLagMs = 0);
     void markEnd(qint64 keyLagMs = 0);
     // With hold-to-spot, a start waits for its key to be let go, which marks
-    // the end; a tap (let go within MinimumHoldSeconds) marks the start alone.
-    bool awaitsStartKeyRelease() const { return startKeyHeldFrom_.has_value(); }
+    // the end; a tap (let go within MarkLoop::MinimumHoldMilliseconds) marks the start alone.
+    bool awaitsStartKeyRelease() const { return markLoop_.awaitsStartKeyRelease(); }
     void startKeyReleased(qint64 keyLagMs = 0);
-    static constexpr double MinimumHoldSeconds = 0.3;
     // While a line loops: its marks free again (the typed text stays) and
     // playback going on from its start, for F9 and F10 to mark it anew.
     void redoMarks();
     void togglePlayback();
-    // Playback goes back SkipBackSeconds (to 0 at most), as it was playing or paused.
+    // Playback goes back SkipBackMilliseconds (to 0 at most), as it was playing or paused.
     void skipBack();
-    static constexpr double SkipBackSeconds = 3.0;
+    static constexpr qint64 SkipBackMilliseconds = 3000;
     // Appends the typed line as the next cue and saves once; false when no
     // line is marked or nothing was typed.
     bool commit(const QString& typed);
@@ -108,19 +103,19 @@ public:
 
     QString currentTimecode();
 
-    // One frame of the video, what a nudge moves a time by; a 25th of a
-    // second when the rate is unknown.
+    // The video's frames a second, 25 when the rate is unknown.
     double frameRate() const;
-    double frameSeconds() const;
+    // How far `frames` of the video move a time, to the millisecond.
+    qint64 framesMilliseconds(int frames) const;
     // In edit mode the cue whose lines hold `caretPosition` in the document,
     // while a line loops its marks: `edge` moves by `frames` (earlier when
     // negative). A cue's move is one change and one save.
     void nudge(CueEdge edge, int frames, int caretPosition);
     // The cue whose time line begins at `timeLineBegin` in the document gets
-    // `seconds` at `edge`: one change, one save.
-    void moveCueEdge(qsizetype timeLineBegin, CueEdge edge, double seconds);
-    // While a line loops: its mark at `edge` to `seconds`.
-    void moveMark(CueEdge edge, double seconds);
+    // `milliseconds` at `edge`: one change, one save.
+    void moveCueEdge(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
+    // While a line loops: its mark at `edge` to `milliseconds`.
+    void moveMark(CueEdge edge, qint64 milliseconds);
 
     // Whether the file holds the work; closing waits for it and may save a copy elsewhere.
     DocumentSaver& saver() { return saver_; }
@@ -148,14 +143,8 @@ signals:
 
 private:
     void resetCapture();
-    void lockMarks();
     void showDocumentForEditing();
-    // Where a mark taken now lands, by the snapping and offset preferences.
-    Mark placeMark(double keySeconds, MarkKind kind);
-    Mark placeMarkBySpeech(double keySeconds, MarkKind kind);
-    // With snapToShots: a time near a shot change moves as the 12-frame rules say.
-    double followShots(double seconds, CueEdge edge, double cueStart) const;
-    void seekPlayer(double seconds);
+    void seekPlayer(qint64 milliseconds);
     // What to do with the subtitle file of a video about to open, asked
     // before anything changes.
     struct ExistingFile {
@@ -179,11 +168,7 @@ private:
     void reloadTheirs(const DocumentSaver::Committing& committing);
     void retimeCue(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
     void loopRetimedCue(qint64 startMs, qint64 endMs);
-    qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
     BackupResult keepOldFile(const QString& path);
-    // The mark's key time and its text: now, or `keyLagMs` earlier in the
-    // video while it plays.
-    std::pair<double, QString> keyMoment(qint64 keyLagMs);
     std::pair<qint64, qint64> retimed(qint64 startMs, qint64 endMs, CueEdge edge, qint64 milliseconds);
 
     std::unique_ptr<MediaPlayer> player_;
@@ -203,8 +188,9 @@ private:
     CueIndexer cueIndexer_{[this] { return document_.linesLater(); }, [this] { return ChosenRuleSet(preferences_); },
                            [this] { return frameRate(); }};
     LivePreview preview_;
-    // Where playback stood when the held start key went down.
-    std::optional<double> startKeyHeldFrom_;
+    MarkLoop markLoop_{{state_, preferences_, document_, envelope_, shots_, player_,
+                        [this](qint64 milliseconds) { seekPlayer(milliseconds); },
+                        [this] { return currentTimecode(); }, [this] { return frameRate(); }}};
     // Last, so that it waits for its write before anything it reports to goes.
     DocumentSaver saver_{document_, state_, prompts_, [this](const DocumentSaver::Committing& committing) {
         reloadTheirs(committing);

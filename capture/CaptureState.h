@@ -6,12 +6,12 @@
 // Everything a capture session knows: marks, loop, resumption, counter,
 // paths, and the texts the window shows of them.
 struct CaptureState {
-    // Where the marks stand, when they do: 0 is a time like any other.
-    std::optional<double> startPos;
-    std::optional<double> endPos;
+    // Where the marks stand, in milliseconds, when they do: 0 is a time like any other.
+    std::optional<qint64> startMs;
+    std::optional<qint64> endMs;
     QString wrapTimecode;         // where playback last ran past this line's end mark; empty before
-    double wrapPos = 0.0;
-    double resumePos = 0.0;       // where continuing after edit mode starts
+    qint64 wrapMs = 0;
+    qint64 resumeMs = 0;          // where continuing after edit mode starts
     bool resumePending = false;   // a loaded file's resume waits for playback to start
     int cueCounter = 0;
     QString savedStartText;

@@ -8,7 +8,7 @@
 // that are no times are judged where they are read.
 inline bool EndsAfterStart(const QString& start, const QString& end)
 {
-    const auto startSeconds = ParseTimecode(start);
-    const auto endSeconds = ParseTimecode(end);
-    return !startSeconds || !endSeconds || *endSeconds > *startSeconds;
+    const auto startMs = TimecodeMilliseconds(start);
+    const auto endMs = TimecodeMilliseconds(end);
+    return !startMs || !endMs || *endMs > *startMs;
 }

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <cmath>
 #include <functional>
 
 // The position text and the seconds taken from one reading of the player.
@@ -48,6 +49,8 @@ public:
     // Exact seek; a playing player plays on. Asked before the media has
     // loaded, it takes effect once it has.
     virtual void seek(double seconds) = 0;
+    // The same seek to a time in whole milliseconds, as the capture workflow holds times.
+    void seekMilliseconds(qint64 milliseconds) { seek(milliseconds / 1000.0); }
 
     // A factor of normal speed; positions stay in media time.
     virtual void setSpeed(double speed) = 0;
@@ -57,6 +60,8 @@ public:
     virtual double frameRate() const { return 0.0; }
     // Seconds the media lasts; 0 when unknown.
     virtual double duration() const { return 0.0; }
+    // To the nearest millisecond, as a cue's end may reach it.
+    qint64 durationMilliseconds() const { return std::llround(duration() * 1000.0); }
 
     virtual PlayState playState() const = 0;
     virtual QString status() const = 0;           // short, for the status line

@@ -176,7 +176,7 @@ void AudioStripTest::dragsEdgesAndMarksAndZooms()
     QVERIFY2(end && std::abs(*end / 1000.0 - 2.5) <= secondsPerPixel, qPrintable(file));
 
     Drag(strip, strip->xAt(4.0, 3.0), strip->xAt(3.6, 3.0));
-    QVERIFY(std::abs(*session.state().startPos - 3.6) <= secondsPerPixel);
+    QVERIFY(std::abs(*session.state().startMs / 1000.0 - 3.6) <= secondsPerPixel);
     QCOMPARE(session.state().endText, QStringLiteral("00:00:06:000"));
 
     // Ctrl+wheel zooms within its bounds; the wheel alone scrolls.

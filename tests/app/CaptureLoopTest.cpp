@@ -46,23 +46,23 @@ void CaptureLoopTest::firstStartBranch_data()
 {
     QTest::addColumn<double>("position");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<double>("startPos");
-    QTest::newRow("from the very start") << 0.0 << FirstStartText << 0.00101;
+    QTest::addColumn<qint64>("startMs");
+    QTest::newRow("from the very start") << 0.0 << FirstStartText << qint64(1);
     // Playback started from the player's own controls is marked where it is.
-    QTest::newRow("already under way") << 4.2 << QStringLiteral("00:00:04:200") << 4.2;
+    QTest::newRow("already under way") << 4.2 << QStringLiteral("00:00:04:200") << qint64(4200);
 }
 
 void CaptureLoopTest::firstStartBranch()
 {
     QFETCH(double, position);
     QFETCH(QString, shown);
-    QFETCH(double, startPos);
+    QFETCH(qint64, startMs);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     app.player->seconds = position;
     app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), shown);
-    QCOMPARE(app.form->session().state().startPos, startPos);
+    QCOMPARE(app.form->session().state().startMs, startMs);
     QVERIFY(app.player->playing);
 }
 
@@ -74,7 +74,7 @@ void CaptureLoopTest::secondStartRetakesThroughThePosition()
     app.player->seconds = 5.25;
     app.form->session().markStart();
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:05:250"));
-    QCOMPARE(app.form->session().state().startPos, 5.25);
+    QCOMPARE(app.form->session().state().startMs, 5250);
 }
 
 void CaptureLoopTest::noPositionTextBecomesNoTimeText()
@@ -105,7 +105,7 @@ void CaptureLoopTest::endMarkLocksAndMovesTheFocus()
     app.player->seconds = 2.5;
     app.form->session().markEnd();
     QCOMPARE(app.edit("endTimeField")->text(), QStringLiteral("00:00:02:500"));
-    QCOMPARE(app.form->session().state().endPos, 2.5);
+    QCOMPARE(app.form->session().state().endMs, 2500);
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(!app.button("endTimeButton")->isEnabled());
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
@@ -152,7 +152,7 @@ void CaptureLoopTest::wrapRecordsAndSeeksBack()
     app.player->seconds = 2.04;
     app.form->session().followPlayer();
     QCOMPARE(app.form->session().state().wrapTimecode, QStringLiteral("00:00:02:040"));
-    QCOMPARE(app.form->session().state().wrapPos, 2.04);
+    QCOMPARE(app.form->session().state().wrapMs, 2040);
     QCOMPARE(app.player->seconds, 1.0);
     QVERIFY(app.player->playing);
 }
@@ -161,8 +161,8 @@ void CaptureLoopTest::positionEqualToEndDoesNotWrap()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->session().state().startPos = 1.0;
-    app.form->session().state().endPos = 2.0;
+    app.form->session().state().startMs = 1000;
+    app.form->session().state().endMs = 2000;
     app.player->seconds = 2.0;
     app.form->session().followPlayer();
     QCOMPARE(app.player->seconds, 2.0);
@@ -176,13 +176,13 @@ void CaptureLoopTest::aLineFromZeroLoops()
     app.session().state().startText = (QStringLiteral("00:00:09:000"));
     app.player->seconds = 0.0;
     app.form->session().markStart();   // retaken through the position, not the first-start branch
-    QCOMPARE(app.form->session().state().startPos, 0.0);
+    QCOMPARE(app.form->session().state().startMs, 0);
     app.player->seconds = 2.0;
     app.form->session().markEnd();
     app.player->seconds = 5.0;
     app.form->session().followPlayer();
     QCOMPARE(app.player->seconds, 0.0);
-    QCOMPARE(app.form->session().state().wrapPos, 5.0);
+    QCOMPARE(app.form->session().state().wrapMs, 5000);
 }
 
 void CaptureLoopTest::openingASecondVideoClearsMarksAndLoop()
@@ -195,8 +195,8 @@ void CaptureLoopTest::openingASecondVideoClearsMarksAndLoop()
     app.player->seconds = 2.0;
     app.form->session().markEnd();
     app.open(QStringLiteral("second.mp4"));
-    QVERIFY(!app.form->session().state().startPos);
-    QVERIFY(!app.form->session().state().endPos);
+    QVERIFY(!app.form->session().state().startMs);
+    QVERIFY(!app.form->session().state().endMs);
     QVERIFY(app.button("endTimeButton")->isEnabled());
     app.player->seconds = 2.5;
     app.form->session().followPlayer();
@@ -218,7 +218,7 @@ void CaptureLoopTest::disabledMarkButtonsIgnoreTheirHotkeys()
     app.form->handleHotkey(Hotkey::MarkStart);
     app.form->handleHotkey(Hotkey::MarkEnd);
     QCOMPARE(app.edit("startTimeField")->text(), FirstStartText);
-    QCOMPARE(app.form->session().state().endPos, 2.0);
+    QCOMPARE(app.form->session().state().endMs, 2000);
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
     QVERIFY(!app.button("startTimeButton")->isEnabled());
     QVERIFY(app.button("startTimeButton")->toolTip().contains(QStringLiteral("回车")));

@@ -75,9 +75,9 @@ void CommitCueTest::commitMovesOnToTheNextLine()
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);
     QVERIFY(app.button("startTimeButton")->isEnabled());
     QVERIFY(app.button("endTimeButton")->isEnabled());
-    QCOMPARE(app.form->session().state().startPos, 5.5);
+    QCOMPARE(app.form->session().state().startMs, 5500);
     QCOMPARE(app.player->seconds, 5.5);
-    QCOMPARE(app.form->session().state().resumePos, 5.5);
+    QCOMPARE(app.form->session().state().resumeMs, 5500);
     QCOMPARE(app.form->session().state().savedStartText, QStringLiteral("00:00:05:500"));
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
 }

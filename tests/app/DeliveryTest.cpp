@@ -192,8 +192,8 @@ void DeliveryTest::problemListJumpsToTheCue()
     QVERIFY(app.session().state().documentShown);
     const DocumentText& text = *app.documentView()->text();
     QCOMPARE(text.line(text.lineAt(app.documentView()->caretPosition())), QStringLiteral("00:00:08:000 --> 00:00:08:300"));
-    QCOMPARE(app.session().state().startPos, std::optional(8.0));
-    QCOMPARE(app.session().state().endPos, std::optional(8.3));
+    QCOMPARE(app.session().state().startMs, std::optional<qint64>(8000));
+    QCOMPARE(app.session().state().endMs, std::optional<qint64>(8300));
 }
 
 void DeliveryTest::fixTimingIsOneChangeUndoneAtOnce()

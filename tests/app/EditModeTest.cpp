@@ -60,22 +60,22 @@ void EditModeTest::review_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("edit1");
     QTest::addColumn<QString>("edit2");
-    QTest::addColumn<double>("startPos");
-    QTest::addColumn<double>("endPos");
+    QTest::addColumn<qint64>("startMs");
+    QTest::addColumn<qint64>("endMs");
     QTest::addColumn<double>("position");
     QTest::addColumn<bool>("playing");
     // Before each row: marks 100 and 200, fields "E1" and "E2", the player paused at 50.
-    QTest::newRow("time line") << "00:00:05:000 --> 00:00:07:500" << "00:00:05:000" << "00:00:07:500" << 5.0 << 7.5 << 5.0 << true;
-    QTest::newRow("past an hour") << "01:00:00:000 --> 01:00:02:000" << "01:00:00:000" << "01:00:02:000" << 3600.0 << 3602.0 << 3600.0 << true;
-    QTest::newRow("commas") << "00:00:01,250 --> 00:00:02,000" << "00:00:01,250" << "00:00:02,000" << 1.25 << 2.0 << 1.25 << true;
-    QTest::newRow("end before start") << "00:00:07:000 --> 00:00:05:000" << "00:00:07:000" << "00:00:05:000" << 7.0 << 5.0 << 7.0 << false;
+    QTest::newRow("time line") << "00:00:05:000 --> 00:00:07:500" << "00:00:05:000" << "00:00:07:500" << qint64(5000) << qint64(7500) << 5.0 << true;
+    QTest::newRow("past an hour") << "01:00:00:000 --> 01:00:02:000" << "01:00:00:000" << "01:00:02:000" << qint64(3600000) << qint64(3602000) << 3600.0 << true;
+    QTest::newRow("commas") << "00:00:01,250 --> 00:00:02,000" << "00:00:01,250" << "00:00:02,000" << qint64(1250) << qint64(2000) << 1.25 << true;
+    QTest::newRow("end before start") << "00:00:07:000 --> 00:00:05:000" << "00:00:07:000" << "00:00:05:000" << qint64(7000) << qint64(5000) << 7.0 << false;
     // A half-typed time never reaches the fields.
-    QTest::newRow("end cut short") << "00:00:05:000 --> 00:00:07:5" << "00:00:05:000" << "E2" << 5.0 << 200.0 << 5.0 << false;
-    QTest::newRow("nothing after the arrow") << "00:00:05:000 -->" << "00:00:05:000" << "E2" << 5.0 << 200.0 << 5.0 << false;
-    QTest::newRow("half-typed start") << "ab:00:05:000 --> 00:00:07:000" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << false;
-    QTest::newRow("arrow in a cue text") << "he said --> go" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << false;
-    QTest::newRow("not a time line") << "just text" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << true;
-    QTest::newRow("empty last line") << "" << "E1" << "E2" << 100.0 << 200.0 << 50.0 << true;
+    QTest::newRow("end cut short") << "00:00:05:000 --> 00:00:07:5" << "00:00:05:000" << "E2" << qint64(5000) << qint64(200000) << 5.0 << false;
+    QTest::newRow("nothing after the arrow") << "00:00:05:000 -->" << "00:00:05:000" << "E2" << qint64(5000) << qint64(200000) << 5.0 << false;
+    QTest::newRow("half-typed start") << "ab:00:05:000 --> 00:00:07:000" << "E1" << "E2" << qint64(100000) << qint64(200000) << 50.0 << false;
+    QTest::newRow("arrow in a cue text") << "he said --> go" << "E1" << "E2" << qint64(100000) << qint64(200000) << 50.0 << false;
+    QTest::newRow("not a time line") << "just text" << "E1" << "E2" << qint64(100000) << qint64(200000) << 50.0 << true;
+    QTest::newRow("empty last line") << "" << "E1" << "E2" << qint64(100000) << qint64(200000) << 50.0 << true;
 }
 
 void EditModeTest::review()
@@ -83,15 +83,15 @@ void EditModeTest::review()
     QFETCH(QString, line);
     QFETCH(QString, edit1);
     QFETCH(QString, edit2);
-    QFETCH(double, startPos);
-    QFETCH(double, endPos);
+    QFETCH(qint64, startMs);
+    QFETCH(qint64, endMs);
     QFETCH(double, position);
     QFETCH(bool, playing);
 
     AppFixture app;
     EditDocument(app, QStringLiteral("1\r\n") + line);
-    app.form->session().state().startPos = 100.0;
-    app.form->session().state().endPos = 200.0;
+    app.form->session().state().startMs = 100000;
+    app.form->session().state().endMs = 200000;
     app.session().state().startText = (QStringLiteral("E1"));
     app.session().state().endText = (QStringLiteral("E2"));
     app.player->seconds = 50.0;
@@ -101,8 +101,8 @@ void EditModeTest::review()
     app.form->reviewCaretCue();
     QCOMPARE(app.edit("startTimeField")->text(), edit1);
     QCOMPARE(app.edit("endTimeField")->text(), edit2);
-    QCOMPARE(app.form->session().state().startPos, startPos);
-    QCOMPARE(app.form->session().state().endPos, endPos);
+    QCOMPARE(app.form->session().state().startMs, startMs);
+    QCOMPARE(app.form->session().state().endMs, endMs);
     QCOMPARE(app.player->seconds, position);
     QCOMPARE(app.player->playing, playing);
 }
@@ -116,8 +116,8 @@ void EditModeTest::clickingATimeLineLoopsItsCue()
     QTest::mouseClick(app.documentView()->viewport(), Qt::LeftButton, {}, line.center() + QPoint(20, 0));
     // A click takes the keyboard back to the document.
     QCOMPARE(app.form->focusWidget(), app.documentView());
-    QCOMPARE(app.form->session().state().startPos, 5.0);
-    QCOMPARE(app.form->session().state().endPos, 7.5);
+    QCOMPARE(app.form->session().state().startMs, 5000);
+    QCOMPARE(app.form->session().state().endMs, 7500);
     QVERIFY(app.player->playing);
     app.player->seconds = 7.6;
     app.form->session().followPlayer();
@@ -133,7 +133,7 @@ void EditModeTest::typingInATimeLineRetakesIt()
     QTest::keyClick(app.documentView(), Qt::Key_Delete);
     QTest::keyClick(app.documentView(), Qt::Key_6);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:06:000"));
-    QCOMPARE(app.form->session().state().startPos, 6.0);
+    QCOMPARE(app.form->session().state().startMs, 6000);
     QCOMPARE(app.player->seconds, 6.0);
     QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))),
              QByteArray("1\r\n00:00:06:000 --> 00:00:07:500\r\n"));
@@ -197,16 +197,16 @@ void EditModeTest::continueRestoresTheCapture()
     QFETCH(bool, fromEditMode);
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
-    app.form->session().state().resumePos = 12.5;
+    app.form->session().state().resumeMs = 12500;
     app.form->session().state().savedStartText = QStringLiteral("00:00:12:500");
-    app.form->session().state().endPos = 20.0;
+    app.form->session().state().endMs = 20000;
     if (fromEditMode)
         app.form->session().enterEditMode();
     app.player->playing = true;
     app.form->handleHotkey(Hotkey::Continue);
     QCOMPARE(app.player->seconds, 12.5);
-    QCOMPARE(app.form->session().state().startPos, 12.5);
-    QCOMPARE(app.form->session().state().endPos, 20.0);
+    QCOMPARE(app.form->session().state().startMs, 12500);
+    QCOMPARE(app.form->session().state().endMs, 20000);
     QVERIFY(!app.player->playing);
     QCOMPARE(app.edit("startTimeField")->text(), QStringLiteral("00:00:12:500"));
     QCOMPARE(app.edit("endTimeField")->text(), NoTimeText);

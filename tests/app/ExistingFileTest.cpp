@@ -61,13 +61,13 @@ void ExistingFileTest::yesLoadsWithoutRewriting_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::addColumn<double>("resume");
-    QTest::newRow("last cue at a minute") << TwoCues << "00:01:02:003" << "00:01:04:500" << 64.5;
+    QTest::addColumn<qint64>("resume");
+    QTest::newRow("last cue at a minute") << TwoCues << "00:01:02:003" << "00:01:04:500" << qint64(64500);
     QTest::newRow("last cue past an hour")
-        << QByteArray("1\r\n01:00:01:000 --> 01:00:05:000\r\nA\r\n\r\n") << "01:00:01:000" << "01:00:05:000" << 3605.0;
+        << QByteArray("1\r\n01:00:01:000 --> 01:00:05:000\r\nA\r\n\r\n") << "01:00:01:000" << "01:00:05:000" << qint64(3605000);
     // Another editor's crash can leave one; the file stays the user's, NUL and all.
     QTest::newRow("a stray NUL")
-        << QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\0B\r\n\r\n", 41) << "00:00:01:000" << "00:00:02:000" << 2.0;
+        << QByteArray("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\0B\r\n\r\n", 41) << "00:00:01:000" << "00:00:02:000" << qint64(2000);
 }
 
 void ExistingFileTest::yesLoadsWithoutRewriting()
@@ -75,7 +75,7 @@ void ExistingFileTest::yesLoadsWithoutRewriting()
     QFETCH(QByteArray, file);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    QFETCH(double, resume);
+    QFETCH(qint64, resume);
     AppFixture app;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
     WriteFile(srt, file);
@@ -93,7 +93,7 @@ void ExistingFileTest::yesLoadsWithoutRewriting()
     QCOMPARE(app.edit("endTimeField")->text(), end);
     QCOMPARE(app.control<QLabel>("positionLabel")->text(), end);
     QCOMPARE(app.form->session().state().savedStartText, end);
-    QCOMPARE(app.form->session().state().resumePos, resume);
+    QCOMPARE(app.form->session().state().resumeMs, resume);
     QVERIFY(!app.form->session().state().loading);
     QCOMPARE(QFileInfo(srt).lastModified(), modified);
     QCOMPARE(ReadBytes(srt), file);
@@ -312,24 +312,24 @@ void ExistingFileTest::fileWithoutUsableLastTime_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("end");
-    QTest::addColumn<double>("resume");
+    QTest::addColumn<qint64>("resume");
     const QByteArray good = "1\r\n00:00:01:000 --> 00:00:02:500\r\nA\r\n\r\n";
     QTest::newRow("malformed last cue") << good + "2\r\n00:00:03:000 --> 00:0x:04:000\r\nB\r\n\r\n"
-                                        << "00:00:02:500" << 2.5;
-    QTest::newRow("no milliseconds") << good + "2\r\n00:00:01 --> 00:00:10\r\nB\r\n\r\n" << "00:00:02:500" << 2.5;
-    QTest::newRow("arrow in the last text") << good.chopped(2) + "a --> b\r\n\r\n" << "00:00:02:500" << 2.5;
-    QTest::newRow("only malformed") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << NoTimeText << 0.0;
-    QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText << 0.0;
-    QTest::newRow("empty file") << QByteArray() << NoTimeText << 0.0;
+                                        << "00:00:02:500" << qint64(2500);
+    QTest::newRow("no milliseconds") << good + "2\r\n00:00:01 --> 00:00:10\r\nB\r\n\r\n" << "00:00:02:500" << qint64(2500);
+    QTest::newRow("arrow in the last text") << good.chopped(2) + "a --> b\r\n\r\n" << "00:00:02:500" << qint64(2500);
+    QTest::newRow("only malformed") << QByteArray("1\r\n00:00:01:000 --> 00:0x:02:000\r\nA\r\n\r\n") << NoTimeText << qint64(0);
+    QTest::newRow("no time line") << QByteArray("just some text\r\n") << NoTimeText << qint64(0);
+    QTest::newRow("empty file") << QByteArray() << NoTimeText << qint64(0);
 }
 
 void ExistingFileTest::fileWithoutUsableLastTime()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, end);
-    QFETCH(double, resume);
+    QFETCH(qint64, resume);
     AppFixture app;
-    app.form->session().state().resumePos = 7.0;
+    app.form->session().state().resumeMs = 7000;
     const QString srt = app.videoPath(QStringLiteral("talk.srt"));
     WriteFile(srt, file);
     MessageBoxCatcher catcher(QMessageBox::Yes);
@@ -339,7 +339,7 @@ void ExistingFileTest::fileWithoutUsableLastTime()
     QVERIFY(app.form->session().state().resumePending);
     QCOMPARE(app.edit("endTimeField")->text(), end);
     QVERIFY(IsWellFormedTimecode(app.edit("startTimeField")->text()));
-    QCOMPARE(app.form->session().state().resumePos, resume);
+    QCOMPARE(app.form->session().state().resumeMs, resume);
     QCOMPARE(ReadBytes(srt), file);
 }
 

@@ -87,7 +87,7 @@ void WindowTest::f6GoesBackAFewSeconds()
     app.open(QStringLiteral("talk.mp4"));
     app.player->seconds = 10.0;
     QTest::keyClick(app.form.get(), Qt::Key_F6);
-    QCOMPARE(app.player->seconds, 10.0 - CaptureSession::SkipBackSeconds);
+    QCOMPARE(app.player->position().milliseconds(), 10000 - CaptureSession::SkipBackMilliseconds);
     app.player->seconds = 1.0;
     QTest::keyClick(app.form.get(), Qt::Key_F6);
     QCOMPARE(app.player->seconds, 0.0);

@@ -1,7 +1,6 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 #include "support/RecordingPrompts.h"
-#include "player/PositionText.h"
 #include "support/ScriptedPlayer.h"
 #include "style/StyleSettingsStore.h"
 #include "support/TestFiles.h"
@@ -32,6 +31,8 @@ private slots:
     void aWrongMarkIsRedoneWhileItsLineLoops();
     void aMarkIsTakenWhereTheKeyWentDown_data();
     void aMarkIsTakenWhereTheKeyWentDown();
+    void aMarkCutsThePlayersSecondsAsItsFieldDoes_data();
+    void aMarkCutsThePlayersSecondsAsItsFieldDoes();
     void actionsSayWhetherTheyMayRun_data();
     void actionsSayWhetherTheyMayRun();
     void unreadableSettingsAreMovedAside_data();
@@ -81,13 +82,13 @@ void CaptureSessionTest::aMarkIsTakenWhereTheKeyWentDown_data()
     QTest::addColumn<bool>("playing");
     QTest::addColumn<double>("speed");
     QTest::addColumn<qint64>("lagMs");
-    QTest::addColumn<double>("start");
-    QTest::addColumn<double>("end");
-    QTest::newRow("playing") << true << 1.0 << qint64(300) << 9.7 << 11.7;
-    QTest::newRow("twice as fast") << true << 2.0 << qint64(300) << 9.4 << 11.4;
-    QTest::newRow("no lag known") << true << 1.0 << qint64(0) << 10.0 << 12.0;
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::newRow("playing") << true << 1.0 << qint64(300) << qint64(9700) << qint64(11700);
+    QTest::newRow("twice as fast") << true << 2.0 << qint64(300) << qint64(9400) << qint64(11400);
+    QTest::newRow("no lag known") << true << 1.0 << qint64(0) << qint64(10000) << qint64(12000);
     // A paused video was where it is now when the key went down.
-    QTest::newRow("paused") << false << 1.0 << qint64(300) << 10.0 << 12.0;
+    QTest::newRow("paused") << false << 1.0 << qint64(300) << qint64(10000) << qint64(12000);
 }
 
 // The key went down `lagMs` before Cuemint got round to it (a busy
@@ -97,8 +98,8 @@ void CaptureSessionTest::aMarkIsTakenWhereTheKeyWentDown()
     QFETCH(bool, playing);
     QFETCH(double, speed);
     QFETCH(qint64, lagMs);
-    QFETCH(double, start);
-    QFETCH(double, end);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
     open();
     player_->seconds = 9.0;
     session_->markStart();
@@ -106,12 +107,41 @@ void CaptureSessionTest::aMarkIsTakenWhereTheKeyWentDown()
     player_->playing = playing;
     player_->seconds = 10.0;
     session_->markStart(lagMs);
-    QCOMPARE(*session_->state().startPos, start);
-    QCOMPARE(session_->state().startText, FormatTimecode(PositionText(start), start));
+    QCOMPARE(session_->state().startMs, start);
+    QCOMPARE(session_->state().startText, TimecodeOfMilliseconds(start, TimeLineForm::Colon));
     player_->playing = playing;
     player_->seconds = 12.0;
     session_->markEnd(lagMs);
-    QCOMPARE(*session_->state().endPos, end);
+    QCOMPARE(session_->state().endMs, end);
+}
+
+void CaptureSessionTest::aMarkCutsThePlayersSecondsAsItsFieldDoes_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::newRow("just short of a second") << 1.9996 << qint64(1999);
+    QTest::newRow("just short of a minute") << 59.9996 << qint64(59999);
+    QTest::newRow("a whole millisecond") << 2.04 << qint64(2040);
+    QTest::newRow("a hair below its 15 digits") << 15.999999999999998 << qint64(16000);
+    QTest::newRow("past an hour") << 3723.4567 << qint64(3723456);
+}
+
+// Milliseconds are cut, never rounded, where the player's seconds come in,
+// so that the field and the mark hold the one same time.
+void CaptureSessionTest::aMarkCutsThePlayersSecondsAsItsFieldDoes()
+{
+    QFETCH(double, seconds);
+    QFETCH(qint64, milliseconds);
+    open();
+    player_->seconds = 1.0;
+    session_->markStart();
+    player_->seconds = seconds;
+    session_->markStart();
+    QCOMPARE(session_->state().startMs, milliseconds);
+    QCOMPARE(TimecodeMilliseconds(session_->state().startText), session_->state().startMs);
+    player_->seconds = seconds + 1.0;
+    session_->markEnd();
+    QCOMPARE(TimecodeMilliseconds(session_->state().endText), session_->state().endMs);
 }
 
 void CaptureSessionTest::aLineIsMarkedLoopedAndCommittedOnReports()
@@ -122,9 +152,9 @@ void CaptureSessionTest::aLineIsMarkedLoopedAndCommittedOnReports()
 
     // Nothing polls: the loop runs when the player reports a new position.
     player_->seconds = 2.04;
-    QCOMPARE(session_->state().wrapPos, 0.0);
+    QCOMPARE(session_->state().wrapMs, 0);
     player_->report();
-    QCOMPARE(session_->state().wrapPos, 2.04);
+    QCOMPARE(session_->state().wrapMs, 2040);
     QCOMPARE(player_->seconds, 1.0);
     QCOMPARE(session_->state().positionText, QStringLiteral("00:00:02:040"));
 

@@ -1,6 +1,5 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
-#include "player/PositionText.h"
 #include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/TestClip.h"
@@ -79,18 +78,20 @@ void CaptureSnappingTest::aMarkLandsByThePreferences_data()
     QTest::addColumn<int>("offsetMs");
     QTest::addColumn<bool>("isStart");
     QTest::addColumn<double>("key");
-    QTest::addColumn<double>("expected");
-    QTest::addColumn<double>("tolerance");
+    QTest::addColumn<qint64>("expected");
+    QTest::addColumn<qint64>("tolerance");
     QTest::addColumn<bool>("snapped");
 
-    QTest::newRow("off: a start at the key") << false << 0 << true << 2.3 << 2.3 << 0.0 << false;
-    QTest::newRow("off: an end at the key") << false << 0 << false << 3.8 << 3.8 << 0.0 << false;
-    QTest::newRow("offset alone: a start before the key") << false << 250 << true << 2.3 << 2.05 << 0.0 << false;
-    QTest::newRow("offset alone: an end before the key") << false << 250 << false << 3.8 << 3.55 << 0.0 << false;
-    QTest::newRow("snapping: a start at the onset") << true << 0 << true << 2.3 << ToneFrom << 0.01 << true;
-    QTest::newRow("snapping: an end where the sound stops") << true << 250 << false << 3.8 << ToneTo << 0.01 << true;
-    QTest::newRow("snapping finds nothing: the offset applies") << true << 200 << true << 5.0 << 4.8 << 0.0 << false;
-    QTest::newRow("the onset out of the window: the key") << true << 0 << true << 2.7 << 2.7 << 0.0 << false;
+    const qint64 exact = 0;
+    const qint64 aBin = 10;
+    QTest::newRow("off: a start at the key") << false << 0 << true << 2.3 << qint64(2300) << exact << false;
+    QTest::newRow("off: an end at the key") << false << 0 << false << 3.8 << qint64(3800) << exact << false;
+    QTest::newRow("offset alone: a start before the key") << false << 250 << true << 2.3 << qint64(2050) << exact << false;
+    QTest::newRow("offset alone: an end before the key") << false << 250 << false << 3.8 << qint64(3550) << exact << false;
+    QTest::newRow("snapping: a start at the onset") << true << 0 << true << 2.3 << qint64(ToneFrom * 1000) << aBin << true;
+    QTest::newRow("snapping: an end where the sound stops") << true << 250 << false << 3.8 << qint64(ToneTo * 1000) << aBin << true;
+    QTest::newRow("snapping finds nothing: the offset applies") << true << 200 << true << 5.0 << qint64(4800) << exact << false;
+    QTest::newRow("the onset out of the window: the key") << true << 0 << true << 2.7 << qint64(2700) << exact << false;
 }
 
 void CaptureSnappingTest::aMarkLandsByThePreferences()
@@ -99,8 +100,8 @@ void CaptureSnappingTest::aMarkLandsByThePreferences()
     QFETCH(int, offsetMs);
     QFETCH(bool, isStart);
     QFETCH(double, key);
-    QFETCH(double, expected);
-    QFETCH(double, tolerance);
+    QFETCH(qint64, expected);
+    QFETCH(qint64, tolerance);
     QFETCH(bool, snapped);
     prefer(snap, offsetMs);
     openClip();
@@ -114,11 +115,11 @@ void CaptureSnappingTest::aMarkLandsByThePreferences()
     isStart ? session_->markStart() : session_->markEnd();
 
     const CaptureState& state = session_->state();
-    const double placed = (isStart ? state.startPos : state.endPos).value_or(-1.0);
-    QVERIFY2(std::abs(placed - expected) <= tolerance + 1e-9, qPrintable(QString::number(placed, 'f', 4)));
-    // Whole seconds and milliseconds of the field from the one placed time.
+    const qint64 placed = (isStart ? state.startMs : state.endMs).value_or(-1);
+    QVERIFY2(std::abs(placed - expected) <= tolerance, qPrintable(QString::number(placed)));
+    // The field shows the one placed time.
     const QString field = isStart ? state.startText : state.endText;
-    QCOMPARE(field, FormatTimecode(PositionText(placed), placed));
+    QCOMPARE(field, TimecodeOfMilliseconds(placed, TimeLineForm::Colon));
     // The status line says whether a snapping mark moved to speech; the time only when it did.
     const QString status = statuses.isEmpty() ? QString() : statuses.last().first().toString();
     QCOMPARE(status.contains(field), snapped);
@@ -139,9 +140,9 @@ void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()
     QCOMPARE(start.left(9), QStringLiteral("00:00:02:"));
     QCOMPARE(end.left(9), QStringLiteral("00:00:03:"));
 
-    player_->seconds = *state.endPos + 0.04;
+    player_->seconds = (*state.endMs + 40) / 1000.0;
     player_->report();
-    QCOMPARE(player_->seconds, *state.startPos);
+    QCOMPARE(player_->position().milliseconds(), *state.startMs);
     QSignalSpy statuses(session_.get(), &CaptureSession::statusShown);
     QVERIFY(session_->commit(QStringLiteral("Hello")));
     QVERIFY(ReadBytes(folder_.filePath(QStringLiteral("talk.srt"))).contains(QStringLiteral("%1 --> %2").arg(start, end).toUtf8()));

@@ -126,7 +126,7 @@ void RetimingTest::aNudgeIsOneSaveAndOneUndo()
     QCOMPARE(saves.count(), 1);
     // The loop follows the cue's new times.
     QCOMPARE(session_->state().endText, QStringLiteral("00:00:02:040"));
-    QCOMPARE(*session_->state().endPos, 2.04);
+    QCOMPARE(session_->state().endMs, 2040);
     session_->document().documentText().undo();
     QCOMPARE(ReadBytes(srt()), TwoCues);
 }
@@ -145,7 +145,7 @@ void RetimingTest::aNudgeMovesTheLoopingLinesMarks()
     session_->nudge(CueEdge::End, 1, 0);
     QCOMPARE(session_->state().startText, QStringLiteral("00:00:09:920"));
     QCOMPARE(session_->state().endText, QStringLiteral("00:00:12:040"));
-    QCOMPARE(*session_->state().startPos, 9.92);
+    QCOMPARE(session_->state().startMs, 9920);
     // Playback goes to the new start, to be heard from there.
     QVERIFY2(player_->calls.contains(QStringLiteral("seek 9.92")), qPrintable(player_->calls.join(u',')));
     QVERIFY(session_->commit(QStringLiteral("moved")));
@@ -156,13 +156,13 @@ void RetimingTest::aDraggedEdgeMovesItsCue()
 {
     openWith(TwoCues);
     FileSaves saves(srt());
-    session_->moveCueEdge(lineStart(6), CueEdge::End, 4.5);
+    session_->moveCueEdge(lineStart(6), CueEdge::End, 4500);
     QCOMPARE(saves.count(), 1);
     QVERIFY(ReadBytes(srt()).contains("00:00:03,000 --> 00:00:04,500"));
     // Dragged onto or past the other edge, it stops a frame short of it.
-    session_->moveCueEdge(lineStart(10), CueEdge::Start, 7.0);
+    session_->moveCueEdge(lineStart(10), CueEdge::Start, 7000);
     QVERIFY(ReadBytes(srt()).contains("00:00:05.960 --> 00:00:06.000"));
-    session_->moveCueEdge(lineStart(1), CueEdge::End, 0.5);
+    session_->moveCueEdge(lineStart(1), CueEdge::End, 500);
     QVERIFY(ReadBytes(srt()).contains("00:00:01:000 --> 00:00:01:040"));
 }
 
@@ -171,7 +171,7 @@ void RetimingTest::aStaleCueIsRefusedAndNothingChanges()
     openWith(TwoCues);
     QString thrown;
     try {
-        session_->moveCueEdge(lineStart(6) + 1, CueEdge::End, 4.5);
+        session_->moveCueEdge(lineStart(6) + 1, CueEdge::End, 4500);
     } catch (const std::exception& failure) {
         thrown = QString::fromUtf8(failure.what());
     }

@@ -62,14 +62,14 @@ void CaptureEndToEndTest::hotkeysMarkAndLoopWhileAnotherProgramHasTheFocus()
     const QString end = app.edit("endTimeField")->text();
     QCOMPARE(end.size(), 12);
     // The time text cuts the mark to the millisecond.
-    QVERIFY(std::abs(ParseTimecode(end).value_or(-1) - app.form->session().state().endPos.value_or(-2)) < 0.001);
-    QVERIFY(app.form->session().state().endPos > 1.5);
+    QCOMPARE(TimecodeMilliseconds(end), app.form->session().state().endMs);
+    QVERIFY(app.form->session().state().endMs > 1500);
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
 
     // Playback runs past the end and comes back to the start.
-    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > app.form->session().state().endPos, Deadline);
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds < app.form->session().state().endPos, Deadline);
-    QVERIFY(app.player().position().seconds >= app.form->session().state().startPos.value_or(0.0) - 0.05);
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapMs > app.form->session().state().endMs, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().milliseconds() < app.form->session().state().endMs, Deadline);
+    QVERIFY(app.player().position().milliseconds() >= app.form->session().state().startMs.value_or(0) - 50);
 }
 
 void CaptureEndToEndTest::cuesAreTypedIntoTheFile()
@@ -97,8 +97,8 @@ void CaptureEndToEndTest::aKeyHandledLateMarksWhereItWentDown()
     QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
     const CaptureState& state = app.session().state();
     Desktop::Key(QStringLiteral("F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(state.startPos.has_value(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > *state.startPos + 1.5, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(state.startMs.has_value(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().milliseconds() > *state.startMs + 1500, 15000);
 
     const double pressedAt = app.player().positionNow().seconds;
     QVERIFY(QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F10")}));
@@ -107,9 +107,9 @@ void CaptureEndToEndTest::aKeyHandledLateMarksWhereItWentDown()
     const double handledAt = app.player().positionNow().seconds;
     QVERIFY(handledAt > pressedAt + 0.6);
     QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, 15000);
-    const QString seen = QStringLiteral("pressed at %1, handled at %2, marked %3").arg(pressedAt).arg(handledAt).arg(*state.endPos);
+    const QString seen = QStringLiteral("pressed at %1, handled at %2, marked %3").arg(pressedAt).arg(handledAt).arg(*state.endMs / 1000.0);
     qInfo("%s", qPrintable(seen));
-    QVERIFY2(*state.endPos < pressedAt + 0.35, qPrintable(seen));
+    QVERIFY2(*state.endMs / 1000.0 < pressedAt + 0.35, qPrintable(seen));
 }
 
 QTEST_MAIN(CaptureEndToEndTest)

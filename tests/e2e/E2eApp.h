@@ -106,7 +106,7 @@ public:
         Desktop::Key(QStringLiteral("F10"));
         QTRY_VERIFY_WITH_TIMEOUT(!button("endTimeButton")->isEnabled(), deadline);
         // Before this segment's first wrap, WrapPos is at most its start.
-        QTRY_VERIFY2_WITH_TIMEOUT(form->session().state().wrapPos > form->session().state().endPos, qPrintable(loopState()), deadline);
+        QTRY_VERIFY2_WITH_TIMEOUT(form->session().state().wrapMs > form->session().state().endMs, qPrintable(loopState()), deadline);
         times = {edit("startTimeField")->text(), edit("endTimeField")->text()};
         Desktop::Focus(form->winId());
         Desktop::Type(text);
@@ -117,7 +117,7 @@ public:
     QString loopState() const
     {
         return QStringLiteral("start %1 end %2 wrap %3 position %4 state %5")
-            .arg(form->session().state().startPos.value_or(-1.0)).arg(form->session().state().endPos.value_or(-1.0)).arg(form->session().state().wrapPos)
+            .arg(form->session().state().startMs.value_or(-1)).arg(form->session().state().endMs.value_or(-1)).arg(form->session().state().wrapMs)
             .arg(player().position().seconds).arg(int(player().playState()));
     }
 

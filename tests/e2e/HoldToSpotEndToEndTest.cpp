@@ -77,31 +77,31 @@ void HoldToSpotEndToEndTest::holdingF9MarksTheLine()
 
     Desktop::Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F9")});
     auto letGo = qScopeGuard([] { Desktop::Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("F9")}); });
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startPos.value_or(0.0) > 1.0, Deadline);
-    const double start = *app.session().state().startPos;
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startMs.value_or(0) > 1000, Deadline);
+    const qint64 start = *app.session().state().startMs;
     // Held well past the repeat delay: the repeats must not read as presses.
-    const double heldUntil = start + autoRepeatDelayMs() / 1000.0 + 0.8;
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > heldUntil, Deadline);
-    QCOMPARE(app.session().state().startPos, start);
-    QVERIFY(!app.session().state().endPos);
+    const qint64 heldUntil = start + autoRepeatDelayMs() + 800;
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().milliseconds() > heldUntil, Deadline);
+    QCOMPARE(app.session().state().startMs, start);
+    QVERIFY(!app.session().state().endMs);
     letGo.dismiss();
     Desktop::Run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("F9")});
 
     if (!holdToSpot) {
         const double later = app.player().position().seconds + 0.5;
         QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > later, Deadline);
-        QVERIFY(!app.session().state().endPos);
-        QCOMPARE(app.session().state().startPos, start);
+        QVERIFY(!app.session().state().endMs);
+        QCOMPARE(app.session().state().startMs, start);
         QVERIFY(app.button("endTimeButton")->isEnabled());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().endPos.has_value(), Deadline);
-    const double end = *app.session().state().endPos;
-    QVERIFY2(end >= heldUntil && end < heldUntil + 2.0, qPrintable(app.loopState()));
-    QCOMPARE(app.session().state().startPos, start);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().endMs.has_value(), Deadline);
+    const qint64 end = *app.session().state().endMs;
+    QVERIFY2(end >= heldUntil && end < heldUntil + 2000, qPrintable(app.loopState()));
+    QCOMPARE(app.session().state().startMs, start);
     // The segment loops for typing as after F10.
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
-    QTRY_VERIFY2_WITH_TIMEOUT(app.session().state().wrapPos > end, qPrintable(app.loopState()), Deadline);
+    QTRY_VERIFY2_WITH_TIMEOUT(app.session().state().wrapMs > end, qPrintable(app.loopState()), Deadline);
     const QString startText = app.edit("startTimeField")->text();
     const QString endText = app.edit("endTimeField")->text();
     Desktop::Focus(app.form->winId());
@@ -124,13 +124,13 @@ void HoldToSpotEndToEndTest::aTapMarksTheStartAlone()
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 1.0, Deadline);
 
     Desktop::Key(QStringLiteral("F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startPos.value_or(0.0) > 1.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startMs.value_or(0) > 1000, Deadline);
     const double later = app.player().position().seconds + 0.5;
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > later, Deadline);
-    QVERIFY(!app.session().state().endPos);
+    QVERIFY(!app.session().state().endMs);
 
     Desktop::Key(QStringLiteral("F10"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().endPos.has_value(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().endMs.has_value(), Deadline);
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
 }
 

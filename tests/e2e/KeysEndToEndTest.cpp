@@ -77,15 +77,15 @@ void KeysEndToEndTest::aChosenKeyWorksAtOnceAndAfterARestart()
     QVERIFY(otherProgram.isRunning());
     otherProgram.takeFocus();
     Desktop::Key(QStringLiteral("ctrl+F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startPos.has_value(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startMs.has_value(), Deadline);
 
     app.restart();
     QVERIFY(app.button("startTimeButton")->text().contains(QStringLiteral("[Ctrl+F9]")));
     QVERIFY(app.openClip(QStringLiteral("again.mp4")));
-    QVERIFY(!app.session().state().startPos.has_value());
+    QVERIFY(!app.session().state().startMs.has_value());
     otherProgram.takeFocus();
     Desktop::Key(QStringLiteral("ctrl+F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startPos.has_value(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startMs.has_value(), Deadline);
 }
 
 QTEST_MAIN(KeysEndToEndTest)

@@ -60,13 +60,13 @@ void PortalKeysEndToEndTest::tapsThroughThePortalMarkALine()
     const CaptureState& state = app.session().state();
     portal.press(QStringLiteral("mark-start"));
     portal.release(QStringLiteral("mark-start"));
-    QTRY_VERIFY_WITH_TIMEOUT(state.startPos.has_value(), Deadline);
-    const double start = *state.startPos;
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > start + 1.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(state.startMs.has_value(), Deadline);
+    const qint64 start = *state.startMs;
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().milliseconds() > start + 1000, Deadline);
     portal.press(QStringLiteral("mark-end"));
     portal.release(QStringLiteral("mark-end"));
     QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, Deadline);
-    QVERIFY(*state.endPos > start + 0.9);
+    QVERIFY(*state.endMs > start + 900);
 }
 
 void PortalKeysEndToEndTest::holdingThroughThePortalMarksALine()
@@ -81,13 +81,13 @@ void PortalKeysEndToEndTest::holdingThroughThePortalMarksALine()
 
     const CaptureState& state = app.session().state();
     portal.press(QStringLiteral("mark-start"));
-    QTRY_VERIFY_WITH_TIMEOUT(state.startPos.has_value(), Deadline);
-    const double start = *state.startPos;
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > start + 1.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(state.startMs.has_value(), Deadline);
+    const qint64 start = *state.startMs;
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().milliseconds() > start + 1000, Deadline);
     QVERIFY(!state.marksLocked);
     portal.release(QStringLiteral("mark-start"));
     QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, Deadline);
-    QVERIFY(*state.endPos > start + 0.9);
+    QVERIFY(*state.endMs > start + 900);
 }
 
 // Here X11 is there to fall back on: the keys stay global, and the status
@@ -102,7 +102,7 @@ void PortalKeysEndToEndTest::withoutAPortalTheKeysFallBackAndSaySo()
     QVERIFY(other.isRunning());
     other.takeFocus();
     Desktop::Key(QStringLiteral("F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startPos.has_value(), Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().startMs.has_value(), Deadline);
 }
 
 QTEST_MAIN(PortalKeysEndToEndTest)

@@ -42,7 +42,7 @@ void PreviewEndToEndTest::typedLineShowsOverTheLoopingSegment()
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 1.5, Deadline);
     Desktop::Key(QStringLiteral("F10"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
-    QTRY_VERIFY2_WITH_TIMEOUT(app.session().state().wrapPos > app.session().state().endPos, qPrintable(app.loopState()), Deadline);
+    QTRY_VERIFY2_WITH_TIMEOUT(app.session().state().wrapMs > app.session().state().endMs, qPrintable(app.loopState()), Deadline);
 
     Desktop::Focus(app.form->winId());
     Desktop::Type(QStringLiteral("Hel"));
@@ -88,7 +88,7 @@ void PreviewEndToEndTest::editedCueShowsWhileItReplays()
     // A click on the first cue's time line loops that cue, and mpv shows it.
     const qsizetype timeLine = app.documentView()->text()->lineStart(1);
     Desktop::Click(app.documentView()->viewport(), app.documentView()->caretRect(timeLine).center() + QPoint(30, 0));
-    QTRY_COMPARE_WITH_TIMEOUT(app.session().state().endPos, 2.0, Deadline);
+    QTRY_COMPARE_WITH_TIMEOUT(app.session().state().endMs, 2000, Deadline);
     QTRY_COMPARE_WITH_TIMEOUT(SubtitleShown(app), QStringLiteral("A"), Deadline);
 
     // Typed into the cue's text, the change shows as it replays.

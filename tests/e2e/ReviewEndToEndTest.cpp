@@ -42,8 +42,8 @@ void ReviewEndToEndTest::reopenReviewAndContinue()
     const qsizetype timeLine = app.documentView()->text()->lineStart(1);
     Desktop::Click(app.documentView()->viewport(), app.documentView()->caretRect(timeLine).center() + QPoint(30, 0));
     QTRY_COMPARE_WITH_TIMEOUT(app.edit("startTimeField")->text(), QStringLiteral("00:00:01:000"), Deadline);
-    QCOMPARE(app.form->session().state().endPos, 2.0);
-    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapPos > 2.0, Deadline);
+    QCOMPARE(app.form->session().state().endMs, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().wrapMs > 2000, Deadline);
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds < 2.0, Deadline);
 
     // F8 goes back to where capture stopped; F9, F10, a typed line and Enter add a cue.
@@ -130,10 +130,10 @@ void ReviewEndToEndTest::reopenThenF8F10EnterF10EnterWritesWholeTimeLines()
         const auto times = ReadTimeLine(timeLine);
         QVERIFY2(times && times->endMs >= times->startMs, qPrintable(timeLine));
         QCOMPARE(timeLine.sliced(times->start.begin, times->start.size()), starts[i]);
-        QVERIFY2(times->startMs >= std::llround(*ParseTimecode(lastEnd) * 1000), qPrintable(timeLine));
+        QVERIFY2(times->startMs >= *TimecodeMilliseconds(lastEnd), qPrintable(timeLine));
         lastEnd = timeLine.sliced(times->end.begin, times->end.size());
     }
-    QVERIFY(ParseTimecode(lastEnd).value_or(0) > 4.5);
+    QVERIFY(TimecodeMilliseconds(lastEnd).value_or(0) > 4500);
 }
 
 QTEST_MAIN(ReviewEndToEndTest)

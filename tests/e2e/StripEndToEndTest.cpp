@@ -8,7 +8,7 @@ namespace {
 
 constexpr int Deadline = 15000;
 // The clip's frame, 25 frames a second.
-constexpr double Frame = 0.04;
+constexpr qint64 FrameMs = 40;
 
 } // namespace
 
@@ -40,12 +40,12 @@ void StripEndToEndTest::marksAreNudgedAndAnEdgeIsDragged()
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 2.0, Deadline);
     Desktop::Key(QStringLiteral("F10"));
     QTRY_VERIFY_WITH_TIMEOUT(state.marksLocked, Deadline);
-    const double start = *state.startPos;
-    const double end = *state.endPos;
+    const qint64 start = *state.startMs;
+    const qint64 end = *state.endMs;
     Desktop::Key(QStringLiteral("alt+Right"));
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(*state.startPos - (start + Frame)) < 0.0015, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(*state.startMs == start + FrameMs, Deadline);
     Desktop::Key(QStringLiteral("alt+shift+Left"));
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(*state.endPos - (end - Frame)) < 0.0015, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(*state.endMs == end - FrameMs, Deadline);
     Desktop::Type(QStringLiteral("Hi"));
     QTRY_COMPARE_WITH_TIMEOUT(app.lineEntry()->text(), QStringLiteral("Hi"), Deadline);
     Desktop::Key(QStringLiteral("Return"));
@@ -53,8 +53,8 @@ void StripEndToEndTest::marksAreNudgedAndAnEdgeIsDragged()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(srt), Deadline);
     SrtReading reading = ReadSrt(QString::fromUtf8(ReadBytes(srt)));
     QCOMPARE(reading.cues.size(), size_t(1));
-    QVERIFY(std::abs(reading.cues.front().startMs - (start + Frame) * 1000) <= 1.5);
-    QVERIFY(std::abs(reading.cues.front().endMs - (end - Frame) * 1000) <= 1.5);
+    QCOMPARE(reading.cues.front().startMs, start + FrameMs);
+    QCOMPARE(reading.cues.front().endMs, end - FrameMs);
 
     // In edit mode playback rests; the cue's end is dragged half a second later, Shift holding the magnet off.
     Desktop::Key(QStringLiteral("F7"));

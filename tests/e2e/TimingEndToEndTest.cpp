@@ -1,7 +1,6 @@
 #include "Desktop.h"
 #include "E2eApp.h"
 #include "document/Timecode.h"
-#include "player/PositionText.h"
 
 namespace {
 
@@ -84,9 +83,9 @@ void TimingEndToEndTest::aLateStartLandsAtTheSpeechOnset()
     Desktop::Key(QStringLiteral("F9"));
     QTRY_VERIFY_WITH_TIMEOUT(app.edit("startTimeField")->text() != FirstStartText, Deadline);
 
-    const double start = app.session().state().startPos.value_or(-1.0);
-    QVERIFY2(std::abs(start - Onset) <= 0.08, qPrintable(QString::number(start, 'f', 3)));
-    QCOMPARE(app.edit("startTimeField")->text(), FormatTimecode(PositionText(start), start));
+    const qint64 start = app.session().state().startMs.value_or(-1);
+    QVERIFY2(std::abs(start / 1000.0 - Onset) <= 0.08, qPrintable(QString::number(start)));
+    QCOMPARE(app.edit("startTimeField")->text(), TimecodeOfMilliseconds(start, TimeLineForm::Colon));
 
     // Speed keys while the window has the focus, shown beside the time.
     Desktop::Key(QStringLiteral("ctrl+bracketright"));

@@ -42,7 +42,7 @@ void WindowEndToEndTest::aWrongEndIsRedoneWhileTheLineLoops()
     QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 1.0, Deadline);
     Desktop::Key(QStringLiteral("F10"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
-    const double wrongEnd = app.form->session().state().endPos.value_or(0.0);
+    const qint64 wrongEnd = app.form->session().state().endMs.value_or(0);
     Desktop::Type(QStringLiteral("Hi"));
     QTRY_COMPARE_WITH_TIMEOUT(app.lineEntry()->text(), QStringLiteral("Hi"), Deadline);
 
@@ -50,7 +50,7 @@ void WindowEndToEndTest::aWrongEndIsRedoneWhileTheLineLoops()
     QTRY_VERIFY_WITH_TIMEOUT(app.button("endTimeButton")->isEnabled(), Deadline);
     QCOMPARE(app.lineEntry()->text(), QStringLiteral("Hi"));
     // Playback runs on past the wrong end; F10 takes the right one.
-    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > wrongEnd + 0.5, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().milliseconds() > wrongEnd + 500, Deadline);
     Desktop::Key(QStringLiteral("F10"));
     QTRY_VERIFY_WITH_TIMEOUT(!app.button("endTimeButton")->isEnabled(), Deadline);
     Desktop::Focus(app.form->winId());
@@ -59,7 +59,7 @@ void WindowEndToEndTest::aWrongEndIsRedoneWhileTheLineLoops()
 
     const SrtReading reading = ReadSrt(QString::fromUtf8(ReadBytes(app.videos.filePath(QStringLiteral("talk.srt")))));
     QCOMPARE(reading.cues.size(), size_t(1));
-    QVERIFY(reading.cues.front().endMs > (wrongEnd + 0.5) * 1000);
+    QVERIFY(reading.cues.front().endMs > wrongEnd + 500);
 }
 
 void WindowEndToEndTest::theOwnControlsDriveThePlayerAndF9MarksWhereItIs()
@@ -76,7 +76,7 @@ void WindowEndToEndTest::theOwnControlsDriveThePlayerAndF9MarksWhereItIs()
     QTRY_COMPARE_WITH_TIMEOUT(app.player().playState(), PlayState::Playing, Deadline);
 
     Desktop::Key(QStringLiteral("F9"));
-    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().startPos.value_or(0.0) > 8.0, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.form->session().state().startMs.value_or(0) > 8000, Deadline);
     QVERIFY(app.edit("startTimeField")->text() != FirstStartText);
 }
 
