@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -29,59 +28,9 @@ QString MillisecondsDigits(const QString& decimalText)
     return decimalText.mid(point + 1, 3).leftJustified(3, u'0');
 }
 
-std::optional<int> ReadInteger(const QString& field)
-{
-    qsizetype i = 0;
-    if (i < field.size() && (field[i] == u'+' || field[i] == u'-'))
-        ++i;
-    if (i == field.size())
-        return std::nullopt;
-    int value = 0;
-    for (; i < field.size(); ++i) {
-        const auto c = field[i].unicode();
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return field.startsWith(u'-') ? -value : value;
-}
-
-// Digits only, "0." in front; the empty field is 0.
-std::optional<double> ReadFraction(const QString& field)
-{
-    for (QChar c : field)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    if (field.isEmpty())
-        return 0.0;
-    const std::string text = "0." + field.toStdString();
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-struct TimecodeFields {
-    QString hours, minutes, seconds, milliseconds;
-};
-
-TimecodeFields CutFields(const QString& text)
-{
-    return {text.mid(0, 2), text.mid(3, 2), text.mid(6, 2), text.mid(9, 3)};
-}
-
-std::optional<double> WholeSeconds(const TimecodeFields& fields)
-{
-    const auto hours = ReadInteger(fields.hours);
-    const auto minutes = ReadInteger(fields.minutes);
-    const auto seconds = ReadInteger(fields.seconds);
-    if (!hours || !minutes || !seconds)
-        return std::nullopt;
-    return *hours * 3600.0 + *minutes * 60.0 + *seconds;
 }
 
 }  // namespace
@@ -116,26 +65,6 @@ QString FormatTimecode(const QString& positionText, double position, TimeLineFor
     return composed.size() == 9 ? QStringLiteral("00:") + composed : composed;
 }
 
-std::optional<double> ParseTimecode(const QString& text)
-{
-    const auto fields = CutFields(text);
-    const auto whole = WholeSeconds(fields);
-    const auto milliseconds = ReadInteger(fields.milliseconds);
-    if (!whole || !milliseconds)
-        return std::nullopt;
-    return *whole + *milliseconds / 1000.0;
-}
-
-std::optional<double> ParseResumeTimecode(const QString& text)
-{
-    const auto fields = CutFields(text);
-    const auto whole = WholeSeconds(fields);
-    const auto fraction = ReadFraction(fields.milliseconds);
-    if (!whole || !fraction)
-        return std::nullopt;
-    return *whole + *fraction;
-}
-
 bool IsWellFormedTimecode(QStringView text)
 {
     if (text.size() != 12 || text[2] != u':' || text[5] != u':'
@@ -166,13 +95,6 @@ QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form)
     const auto digits = [](qint64 value, int width) { return QString::number(value).rightJustified(width, u'0'); };
     return digits(time / 3'600'000, 2) + u':' + digits(time / 60'000 % 60, 2) + u':'
            + digits(time / 1000 % 60, 2) + MillisecondsSeparator(form) + digits(time % 1000, 3);
-}
-
-bool EndsBeforeStart(const QString& start, const QString& end)
-{
-    const auto startSeconds = ParseTimecode(start);
-    const auto endSeconds = ParseTimecode(end);
-    return startSeconds && endSeconds && *endSeconds < *startSeconds;
 }
 
 QChar MillisecondsSeparator(TimeLineForm form)

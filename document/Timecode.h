@@ -49,14 +49,3 @@ QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form);
 // separator (':', ',' or '.') the well-formed `old` has before its
 // milliseconds, so that a time rewritten keeps its line's own form.
 QString TimecodeLike(QStringView old, qint64 milliseconds);
-
-// Both times read and the end earlier than the start.
-bool EndsBeforeStart(const QString& start, const QString& end);
-
-// Seconds of a Timecode read by fixed character positions; nullopt when a
-// field is empty or not an integer.
-std::optional<double> ParseTimecode(const QString& text);
-
-// As ParseTimecode, but the milliseconds field read as the fraction "0.<field>"
-// (how the end of a loaded file's last cue becomes the resume position).
-std::optional<double> ParseResumeTimecode(const QString& text);

@@ -149,8 +149,8 @@ void TestSubtitleText::lastCueTimesInEitherForm_data()
                                       << "00:01:02:003" << "01:01:04:500";
 }
 
-// The texts found in a comma or mixed document convert to the same seconds,
-// so the resume position and the replay do not depend on the form.
+// The texts found in a comma or mixed document read as the same times, so
+// the resume position and the replay do not depend on the form.
 void TestSubtitleText::lastCueTimesInEitherForm()
 {
     QFETCH(QString, text);
@@ -158,8 +158,8 @@ void TestSubtitleText::lastCueTimesInEitherForm()
     QFETCH(QString, end);
     const CueTimes times = FindLastCueTimes(text);
     QCOMPARE(times, (CueTimes{start, end}));
-    QCOMPARE(ParseTimecode(times.start), std::optional(62.003));
-    QCOMPARE(ParseResumeTimecode(times.end), std::optional(3664.5));
+    QCOMPARE(TimecodeMilliseconds(times.start), std::optional<qint64>(62003));
+    QCOMPARE(TimecodeMilliseconds(times.end), std::optional<qint64>(3664500));
     const auto line = ReadTimeLine(TimeLine(start, end));
     QVERIFY(line.has_value());
     QCOMPARE(line->endMs, 3664500);

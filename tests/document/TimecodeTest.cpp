@@ -10,10 +10,10 @@ private slots:
     void initTestCase();
     void formatTimecode_data();
     void formatTimecode();
-    void parseTimecode_data();
-    void parseTimecode();
-    void parseResumeTimecode_data();
-    void parseResumeTimecode();
+    void timecodeMilliseconds_data();
+    void timecodeMilliseconds();
+    void positionMilliseconds_data();
+    void positionMilliseconds();
     void formatInBothForms_data();
     void formatInBothForms();
     void timecodeInForm_data();
@@ -58,61 +58,50 @@ void TestTimecode::formatTimecode()
     QCOMPARE(FormatTimecode(positionText, position), timecode);
 }
 
-void TestTimecode::parseTimecode_data()
+void TestTimecode::timecodeMilliseconds_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<double>("seconds");
+    QTest::addColumn<std::optional<qint64>>("milliseconds");
 
-    QTest::newRow("quarter") << "00:00:05:250" << true << 5.25;
-    QTest::newRow("all fields") << "01:02:03:004" << true << 3723.004;
-    QTest::newRow("an hour") << "01:00:05:000" << true << 3605.0;
-    QTest::newRow("commas not read") << "00:00:01,500" << true << 1.5;
-    QTest::newRow("short ms counts thousandths") << "00:00:07:5" << true << 7.005;
-    QTest::newRow("trailing blank") << "00:00:05:250 " << true << 5.25;
-    QTest::newRow("trailing line break") << "00:00:05:250\r\n" << true << 5.25;
-    QTest::newRow("empty") << "" << false << 0.0;
-    QTest::newRow("letters") << "ab:00:05:000" << false << 0.0;
-    QTest::newRow("no ms field") << "00:00:05" << false << 0.0;
-    QTest::newRow("ms not an integer") << "00:00:05:2x0" << false << 0.0;
-    QTest::newRow("blank in a field") << "00:0 :05:000" << false << 0.0;
+    QTest::newRow("quarter") << "00:00:05:250" << std::optional<qint64>(5250);
+    QTest::newRow("all fields") << "01:02:03:004" << std::optional<qint64>(3723004);
+    QTest::newRow("comma") << "00:00:01,500" << std::optional<qint64>(1500);
+    QTest::newRow("full stop") << "00:00:01.500" << std::optional<qint64>(1500);
+    QTest::newRow("99 hours") << "99:59:59:999" << std::optional<qint64>(359999999);
+    // What no time line holds is no time.
+    QTest::newRow("short ms") << "00:00:07:5" << std::optional<qint64>();
+    QTest::newRow("trailing blank") << "00:00:05:250 " << std::optional<qint64>();
+    QTest::newRow("100 hours") << "100:00:05:250" << std::optional<qint64>();
+    QTest::newRow("no-position text") << ":0" << std::optional<qint64>();
+    QTest::newRow("letters") << "ab:00:05:000" << std::optional<qint64>();
+    QTest::newRow("empty") << "" << std::optional<qint64>();
 }
 
-void TestTimecode::parseTimecode()
+void TestTimecode::timecodeMilliseconds()
 {
     QFETCH(QString, text);
-    QFETCH(bool, valid);
-    QFETCH(double, seconds);
-    const auto result = ParseTimecode(text);
-    QCOMPARE(result.has_value(), valid);
-    if (valid)
-        QCOMPARE(*result, seconds);
+    QFETCH(std::optional<qint64>, milliseconds);
+    QCOMPARE(TimecodeMilliseconds(text), milliseconds);
 }
 
-void TestTimecode::parseResumeTimecode_data()
+// The player's seconds become milliseconds as the Timecode text cuts them.
+void TestTimecode::positionMilliseconds_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
     QTest::addColumn<double>("seconds");
+    QTest::addColumn<qint64>("milliseconds");
 
-    QTest::newRow("minute") << "00:01:04:500" << true << 64.5;
-    QTest::newRow("an hour") << "01:00:05:000" << true << 3605.0;
-    QTest::newRow("short ms is a fraction") << "00:00:07:5" << true << 7.5;
-    QTest::newRow("empty ms is zero") << "00:00:07" << true << 7.0;
-    QTest::newRow("ms with exponent") << "00:00:07:1e2" << false << 0.0;
-    QTest::newRow("letters") << "ab:00:05:000" << false << 0.0;
-    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("cut, not rounded") << 1.9996 << qint64(1999);
+    QTest::newRow("as rounded to 15 digits") << 15.999999999999998 << qint64(16000);
+    QTest::newRow("hours") << 3723.004 << qint64(3723004);
+    QTest::newRow("below a millisecond") << 0.0005 << qint64(0);
+    QTest::newRow("negative") << -1.5 << qint64(0);
 }
 
-void TestTimecode::parseResumeTimecode()
+void TestTimecode::positionMilliseconds()
 {
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
     QFETCH(double, seconds);
-    const auto result = ParseResumeTimecode(text);
-    QCOMPARE(result.has_value(), valid);
-    if (valid)
-        QCOMPARE(*result, seconds);
+    QFETCH(qint64, milliseconds);
+    QCOMPARE(PositionMilliseconds(seconds), milliseconds);
 }
 
 void TestTimecode::formatInBothForms_data()
