@@ -101,6 +101,8 @@ void CaptureSession::followPlayer()
     preview_.playheadAt(player_->position().milliseconds());
 
     markLoop_.wrapAtEnd();
+    // The video's frame rate is known only once it has loaded; the rules count frames.
+    cueIndexer_.recheck();
     // The video's context menu changes the speed on the player itself.
     if (player_->speed() != preferences_.playbackSpeed) {
         Preferences preferences = preferences_;

@@ -34,8 +34,12 @@ void CueIndexer::textChanged(int position, int removed, int added)
     startLater();
 }
 
+// Asked on every player report, for a frame rate that becomes known: only
+// rules or a rate that differ from the last index's are worth a reading.
 void CueIndexer::recheck()
 {
+    if (!behind() && latest_->rules == rules_() && latest_->fps == fps_())
+        return;
     startLater();
 }
 
@@ -89,7 +93,19 @@ void CueIndexer::finished()
     if (!reading_ || !watcher_.future().isFinished())
         return;
     reading_ = false;
-    Result result = watcher_.future().takeResult();
+    Result result;
+    try {
+        result = watcher_.future().takeResult();
+    } catch (const std::exception& failure) {
+        // The last index announced stays; the next change reads afresh.
+        qWarning("The cues could not be indexed: %s", failure.what());
+        last_ = std::make_shared<const CueIndex>();
+        lastUnread_.clear();
+        readAfresh_ = true;
+        if (changed_)
+            start();
+        return;
+    }
     lastUnread_ = std::move(result.unread);
     last_ = result.index;
     if (changed_) {

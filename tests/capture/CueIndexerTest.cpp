@@ -36,7 +36,8 @@ QString Lines(const SubtitleDocument& document)
 struct IndexedDocument {
     SubtitleDocument document;
     RuleSet rules = EnglishAdultRules();
-    CueIndexer indexer{[this] { return document.linesLater(); }, [this] { return rules; }, [] { return 25.0; }};
+    double fps = 25.0;
+    CueIndexer indexer{[this] { return document.linesLater(); }, [this] { return rules; }, [this] { return fps; }};
 
     IndexedDocument()
     {
@@ -45,7 +46,7 @@ struct IndexedDocument {
         });
     }
     // What an index made afresh from the text holds.
-    CueIndex afresh() const { return IndexText(Lines(document), rules, 25.0); }
+    CueIndex afresh() const { return IndexText(Lines(document), rules, fps); }
     bool indexIsAfresh() const
     {
         const CueIndex fresh = afresh();
@@ -117,18 +118,30 @@ void CueIndexerTest::indexFollowsEdits()
     QTRY_VERIFY_WITH_TIMEOUT(indexed.indexIsAfresh(), 5000);
 }
 
+// New rules, or a frame rate known once the video has loaded, are checked
+// again; asking with nothing new reads nothing.
 void CueIndexerTest::newRulesAreCheckedAgain()
 {
     IndexedDocument indexed;
-    indexed.document.load(Cues(40));
+    indexed.document.load("1\r\n00:00:01:000 --> 00:00:02:000\r\nA\r\n\r\n"
+                          "2\r\n00:00:02:060 --> 00:00:03:000\r\nB\r\n\r\n" + Cues(40));
     QTRY_VERIFY(indexed.indexIsAfresh());
-    const auto problemsBefore = indexed.indexer.index().problems;
-    indexed.rules = ChineseChildrenRules();
     QSignalSpy announced(&indexed.indexer, &CueIndexer::indexed);
+    indexed.indexer.recheck();
+    QCoreApplication::processEvents();
+    QCOMPARE(announced.count(), 0);
+
+    const auto problemsBefore = indexed.indexer.index().problems;
+    indexed.fps = 50.0;  // the 60 ms gap: under two frames at 25 a second, three at 50
     indexed.indexer.recheck();
     QTRY_COMPARE(announced.count(), 1);
     QVERIFY(indexed.indexIsAfresh());
     QVERIFY(indexed.indexer.index().problems != problemsBefore);
+
+    indexed.rules = ChineseChildrenRules();
+    indexed.indexer.recheck();
+    QTRY_COMPARE(announced.count(), 2);
+    QVERIFY(indexed.indexIsAfresh());
 }
 
 // The commands that work on every cue take the index of the text as it is,
