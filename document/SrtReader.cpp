@@ -101,7 +101,7 @@ bool IsNumberLine(QStringView line)
 
 TextSpan Shifted(TextSpan span, qsizetype by)
 {
-    return {span.begin + by, span.end + by};
+    return TextSpan::of(span.begin + by, span.end + by);
 }
 
 void Shift(TextCue& cue, qsizetype by)
@@ -118,12 +118,12 @@ TextCue MakeCue(std::optional<TextSpan> numberLine, const Line& timeLine, const 
 {
     TextCue cue;
     cue.numberLine = numberLine;
-    cue.timeLine = {timeLine.begin, timeLine.end};
+    cue.timeLine = TextSpan::of(timeLine.begin, timeLine.end);
     cue.start = Shifted(times.start, timeLine.begin);
     cue.end = Shifted(times.end, timeLine.begin);
     cue.startMs = times.startMs;
     cue.endMs = times.endMs;
-    cue.text = {timeLine.next, timeLine.next};
+    cue.text = TextSpan::of(timeLine.next, timeLine.next);
     return cue;
 }
 
@@ -137,7 +137,7 @@ std::optional<TextCue> CueOpeningAt(QStringView text, qsizetype blockStart)
         return std::nullopt;
     const Line second = LineFrom(text, first.next);
     if (const auto times = ReadTimeLine(LineText(text, second)))
-        return MakeCue(TextSpan{first.begin, first.end}, second, *times);
+        return MakeCue(TextSpan::of(first.begin, first.end), second, *times);
     return std::nullopt;
 }
 
@@ -177,7 +177,7 @@ qsizetype ReadFrom(QStringView text, qsizetype from, TakeCue takeCue, TakeUnread
                 cue = next;
                 continue;
             }
-            unread = TextSpan{line.begin, line.end};
+            unread = TextSpan::of(line.begin, line.end);
         }
         if (unread)
             unread->end = line.end;
@@ -217,7 +217,7 @@ std::optional<TimeLineTimes> ReadTimeLine(QStringView line)
     const auto end = endEnd <= line.size() ? TimecodeMilliseconds(line.sliced(endBegin, TimecodeSize)) : std::nullopt;
     if (!start || !end)
         return std::nullopt;
-    return TimeLineTimes{*start, *end, {startBegin, startEnd}, {endBegin, endEnd}};
+    return TimeLineTimes{*start, *end, TextSpan::of(startBegin, startEnd), TextSpan::of(endBegin, endEnd)};
 }
 
 SrtReading ReadSrt(QStringView text)
@@ -350,7 +350,7 @@ std::optional<TextSpan> TimeLinePlaceAt(QStringView text, qsizetype position)
     const Line line = LineFrom(text, LineStartBefore(text, std::clamp<qsizetype>(position, 0, text.size())));
     if (line.blank)
         return std::nullopt;
-    const TextSpan place{line.begin, line.end};
+    const TextSpan place = TextSpan::of(line.begin, line.end);
     if (line.begin == 0)
         return place;
     const Line above = LineFrom(text, PreviousLineStart(text, line.begin));

@@ -23,10 +23,13 @@
 // above it if there is one, so a look-alike typed into a cue's text is a time
 // line only where a cue block would open.
 
-// Offsets [begin, end) in the document text, in UTF-16 code units.
+// Offsets [begin, end) in the document text, in UTF-16 code units. Held in
+// 32 bits: a subtitle file is far smaller, and a long document's cues hold
+// five spans each.
 struct TextSpan {
-    qsizetype begin = 0;
-    qsizetype end = 0;
+    qint32 begin = 0;
+    qint32 end = 0;
+    static TextSpan of(qsizetype begin, qsizetype end) { return {qint32(begin), qint32(end)}; }
     qsizetype size() const { return end - begin; }
     bool operator==(const TextSpan&) const = default;
 };
