@@ -102,7 +102,10 @@ void CaptureSession::followPlayer()
 
     markLoop_.wrapAtEnd();
     // The video's frame rate is known only once it has loaded; the rules count frames.
-    cueIndexer_.recheck();
+    if (const double fps = frameRate(); fps != reportedFrameRate_) {
+        reportedFrameRate_ = fps;
+        cueIndexer_.recheck();
+    }
     // The video's context menu changes the speed on the player itself.
     if (player_->speed() != preferences_.playbackSpeed) {
         Preferences preferences = preferences_;

@@ -185,6 +185,8 @@ private:
     QString shownStatus_;
     bool batching_ = false;
     bool changedInBatch_ = false;
+    // The frame rate of the last player report, to recheck the cues when it changes.
+    double reportedFrameRate_ = 0.0;
     CueIndexer cueIndexer_{[this] { return document_.linesLater(); }, [this] { return ChosenRuleSet(preferences_); },
                            [this] { return frameRate(); }};
     LivePreview preview_;

@@ -34,8 +34,8 @@ void CueIndexer::textChanged(int position, int removed, int added)
     startLater();
 }
 
-// Asked on every player report, for a frame rate that becomes known: only
-// rules or a rate that differ from the last index's are worth a reading.
+// A preference that is no rule (the playback speed) asks too: only rules or
+// a rate that differ from the last index's are worth a reading.
 void CueIndexer::recheck()
 {
     if (!behind() && latest_->rules == rules_() && latest_->fps == fps_())
