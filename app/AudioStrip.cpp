@@ -58,9 +58,9 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
     connect(&session_.shots(), &ShotLoader::regionUpdated, this, repaint);
 }
 
-std::optional<double> AudioStrip::Seconds(std::optional<qint64> milliseconds)
+std::optional<double> AudioStrip::SecondsIfAny(std::optional<qint64> milliseconds)
 {
-    return milliseconds ? std::optional(Seconds(*milliseconds)) : std::nullopt;
+    return milliseconds ? std::optional(SecondsOf(*milliseconds)) : std::nullopt;
 }
 
 double AudioStrip::xAt(double seconds, double playhead) const
@@ -142,12 +142,12 @@ void AudioStrip::paintEvent(QPaintEvent*)
     }
     const CaptureState& state = session_.state();
     if (state.startMs && state.endMs && *state.endMs > *state.startMs)
-        painter.fillRect(span(Seconds(*state.startMs), Seconds(*state.endMs), 0, height()), LoopShade);
+        painter.fillRect(span(SecondsOf(*state.startMs), SecondsOf(*state.endMs), 0, height()), LoopShade);
     paintEnvelope(painter);
     paintShotChanges(painter);
     paintCues(painter);
-    paintMark(painter, Seconds(state.startMs), StartMarkColor);
-    paintMark(painter, Seconds(state.endMs), EndMarkColor);
+    paintMark(painter, SecondsIfAny(state.startMs), StartMarkColor);
+    paintMark(painter, SecondsIfAny(state.endMs), EndMarkColor);
     paintDrag(painter);
     if (inView(now_, now_)) {
         painter.setPen(PlayheadColor);
@@ -167,10 +167,10 @@ void AudioStrip::paintCues(QPainter& painter) const
     for (const qsizetype i : cuesInView(index)) {
         const Cue& cue = cues[i];
         const bool breaksARule = !index.problemsOf(i).empty();
-        painter.fillRect(span(Seconds(cue.startMs), Seconds(cue.endMs), 1, CueBandHeight - 2),
+        painter.fillRect(span(SecondsOf(cue.startMs), SecondsOf(cue.endMs), 1, CueBandHeight - 2),
                          breaksARule ? RuleBrokenColor : CueSpanColor);
         if (i + 1 < qsizetype(cues.size()) && cues[i + 1].startMs < cue.endMs)
-            painter.fillRect(span(Seconds(std::max(cues[i + 1].startMs, cue.startMs)), Seconds(cue.endMs), 0, CueBandHeight),
+            painter.fillRect(span(SecondsOf(std::max(cues[i + 1].startMs, cue.startMs)), SecondsOf(cue.endMs), 0, CueBandHeight),
                              OverlapColor);
     }
 }
@@ -191,7 +191,7 @@ void AudioStrip::paintDrag(QPainter& painter) const
     const double x = xAt(dragTo_, now_);
     painter.setPen(QPen(DragColor, 2));
     painter.drawLine(QPointF(x, 0), QPointF(x, height()));
-    const QString time = TimecodeOfMilliseconds(Milliseconds(std::max(dragTo_, 0.0)), TimeLineForm::Colon);
+    const QString time = TimecodeOfMilliseconds(NearestMilliseconds(std::max(dragTo_, 0.0)), TimeLineForm::Colon);
     const Qt::Alignment side = x > width() / 2.0 ? Qt::AlignRight : Qt::AlignLeft;
     const QRectF label = side == Qt::AlignRight ? QRectF(0, CueBandHeight, x - 4, height())
                                                 : QRectF(x + 4, CueBandHeight, width() - x, height());

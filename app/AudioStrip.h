@@ -69,9 +69,7 @@ private:
     bool inView(double start, double end) const;
     std::vector<qsizetype> cuesInView(const CueIndex& index) const;
     // The pixels are worked out in seconds; times come in milliseconds.
-    static double Seconds(qint64 milliseconds) { return milliseconds / 1000.0; }
-    static qint64 Milliseconds(double seconds) { return std::llround(seconds * 1000.0); }
-    static std::optional<double> Seconds(std::optional<qint64> milliseconds);
+    static std::optional<double> SecondsIfAny(std::optional<qint64> milliseconds);
     void paintEnvelope(QPainter& painter) const;
     void paintCues(QPainter& painter) const;
     void paintShotChanges(QPainter& painter) const;

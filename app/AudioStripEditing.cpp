@@ -26,10 +26,10 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
     const auto near = [&](double seconds) { return std::abs(xAt(seconds, now_) - x) <= GripPixels; };
     const CaptureState& state = session_.state();
     if (state.marksLocked && !state.documentShown && state.startMs && state.endMs) {
-        if (near(Seconds(*state.endMs)))
-            return Grip{Grip::Kind::Mark, CueEdge::End, -1, Seconds(*state.endMs)};
-        if (near(Seconds(*state.startMs)))
-            return Grip{Grip::Kind::Mark, CueEdge::Start, -1, Seconds(*state.startMs)};
+        if (near(SecondsOf(*state.endMs)))
+            return Grip{Grip::Kind::Mark, CueEdge::End, -1, SecondsOf(*state.endMs)};
+        if (near(SecondsOf(*state.startMs)))
+            return Grip{Grip::Kind::Mark, CueEdge::Start, -1, SecondsOf(*state.startMs)};
     }
     const CueIndex& index = session_.cueIndexer().index();
     std::optional<Grip> nearest;
@@ -37,10 +37,10 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
     for (const qsizetype i : cuesInView(index)) {
         const Cue& cue = index.cues[i];
         for (const auto& [edge, ms] : {std::pair{CueEdge::Start, cue.startMs}, std::pair{CueEdge::End, cue.endMs}}) {
-            const double distance = std::abs(xAt(Seconds(ms), now_) - x);
+            const double distance = std::abs(xAt(SecondsOf(ms), now_) - x);
             if (distance <= nearestDistance) {
                 nearestDistance = distance;
-                nearest = Grip{Grip::Kind::Cue, edge, cue.timeLine.begin, Seconds(ms)};
+                nearest = Grip{Grip::Kind::Cue, edge, cue.timeLine.begin, SecondsOf(ms)};
             }
         }
     }
@@ -64,7 +64,7 @@ double AudioStrip::magnetised(double seconds) const
 // The rules broken by the cues under the mouse, one a line.
 QString AudioStrip::problemsAt(double x) const
 {
-    const qint64 ms = Milliseconds(secondsAt(x));
+    const qint64 ms = NearestMilliseconds(secondsAt(x));
     const CueIndex& index = session_.cueIndexer().index();
     QStringList lines;
     for (const qsizetype i : index.cuesShowingWithin(ms, ms))
@@ -105,9 +105,9 @@ void AudioStrip::mouseReleaseEvent(QMouseEvent* event)
     if (to == grip.seconds)
         return;
     if (grip.kind == Grip::Kind::Mark)
-        emit markDragged(grip.edge, Milliseconds(to));
+        emit markDragged(grip.edge, NearestMilliseconds(to));
     else
-        emit cueEdgeDragged(grip.timeLineBegin, grip.edge, Milliseconds(to));
+        emit cueEdgeDragged(grip.timeLineBegin, grip.edge, NearestMilliseconds(to));
 }
 
 void AudioStrip::dropDrag()

@@ -21,12 +21,6 @@ namespace {
 // The detector's noise floor needs some sound before the onset to settle on.
 constexpr double SpeechContextSeconds = 10.0;
 
-// Speech and shot times come in seconds; a mark holds them to the nearest millisecond.
-qint64 MillisecondsOf(double seconds)
-{
-    return std::llround(seconds * 1000.0);
-}
-
 QString MarkText(qint64 milliseconds)
 {
     return TimecodeOfMilliseconds(milliseconds, TimeLineForm::Colon);
@@ -157,7 +151,7 @@ qint64 MarkLoop::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) c
     const double fps = around_.frameRate();
     const double reach = 2.0 * ShotRules::NearFrames / fps;
     const std::vector<double> cuts = around_.shots.cuts(std::min(seconds, cueStart) - reach, seconds + reach);
-    return MillisecondsOf(edge == CueEdge::Start ? ShotRules::snapStart(seconds, cuts, fps)
+    return NearestMilliseconds(edge == CueEdge::Start ? ShotRules::snapStart(seconds, cuts, fps)
                                                  : ShotRules::snapEnd(seconds, cueStart, cuts, fps));
 }
 
@@ -176,7 +170,7 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
     if (settings.snapToSpeech)
         speech = SpeechDetector().detect(around_.envelope.snapshot(key - SpeechContextSeconds, key + 1.0));
     const Mark mark = markTime(key, kind, settings, speech, SecondsOf(lowerBound));
-    const qint64 placed = MillisecondsOf(mark.seconds);
+    const qint64 placed = NearestMilliseconds(mark.seconds);
     // A mark that did not snap says so, in place of an earlier mark's note.
     if (mark.snapped)
         emit statusShown(kind == MarkKind::Start

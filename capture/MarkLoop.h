@@ -19,12 +19,6 @@ struct Preferences;
 // The two times of a cue, or the two marks of the line that loops.
 enum class CueEdge { Start, End };
 
-// audio/ and shots/ count in seconds; capture hands them its milliseconds.
-inline double SecondsOf(qint64 milliseconds)
-{
-    return milliseconds / 1000.0;
-}
-
 // The marks of the line being captured and the loop between them: where F9
 // and F10 put them (snapped to speech and shot changes as the preferences
 // say), a held start key marking both, and playback going back to the start

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 #include <optional>
 
 // The 12-character time text HH:MM:SS:mmm used in the fields and the file.
@@ -16,6 +17,19 @@ double RoundTo15SignificantDigits(double value);
 // (from the position rounded to 15 significant digits); 0 for a negative or
 // not finite position. Where the player's seconds become time inside.
 qint64 PositionMilliseconds(double seconds);
+
+// Where times cross into what counts in seconds: the sound, the shot
+// changes and the audio strip's pixels.
+inline double SecondsOf(qint64 milliseconds)
+{
+    return milliseconds / 1000.0;
+}
+// A time in seconds that is no player position (a speech boundary, a shot
+// change, a place on the strip), to the nearest millisecond.
+inline qint64 NearestMilliseconds(double seconds)
+{
+    return std::llround(seconds * 1000.0);
+}
 
 // The character before the milliseconds in the file's time lines: the colon
 // Cuemint has always written, or the comma of standard SRT that other players
