@@ -15,6 +15,9 @@
 void MainWindow::connectDelivery()
 {
     new DocumentProblems(ui->documentView, session_->cueIndexer());
+    connect(problemList_, &ProblemList::cueChosen, this, &MainWindow::jumpToCue);
+    connect(ui->documentView, &DocumentView::caretMoved, this,
+            [this] { problemList_->followCaret(ui->documentView->caretPosition()); });
     connect(ui->lineEntry, &LineEntry::lineChanged, this, &MainWindow::showLineFigure);
     connect(session_.get(), &CaptureSession::viewChanged, this, &MainWindow::showLineFigure);
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showLineFigure);
@@ -51,14 +54,9 @@ void MainWindow::showLineFigure()
 
 void MainWindow::openProblemList()
 {
-    if (!problemList_) {
-        problemList_ = new ProblemList(session_->cueIndexer(), this);
-        problemList_->setObjectName(QStringLiteral("problemList"));
-        connect(problemList_, &ProblemList::cueChosen, this, &MainWindow::jumpToCue);
-    }
     problemList_->show();
-    problemList_->raise();
-    problemList_->activateWindow();
+    problemList_->followCaret(ui->documentView->caretPosition());
+    problemList_->setFocus();
 }
 
 // In edit mode, the caret onto the cue's time line: it loops.

@@ -33,6 +33,7 @@ void MainWindow::applyDesignFonts()
     ui->positionLabel->setFont(DesignFont(SansSerif, 16, true));
     ui->styleButton->setFont(font());
     ui->statusLabel->setFont(font());
+    ui->statusLabel->setFixedHeight(2 * ui->statusLabel->fontMetrics().lineSpacing() + 2);
     // Smaller than the design: the stand-in CJK glyphs run wider, and the help must fit.
     ui->helpText->setFont(DesignFont(SansSerif, 11));
     ui->documentView->setFont(DesignFont({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")}, 16));

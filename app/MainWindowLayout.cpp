@@ -1,6 +1,7 @@
 #include "app/AudioStrip.h"
 #include "app/LineFigures.h"
 #include "app/MainWindow.h"
+#include "app/ProblemList.h"
 #include "ui_MainWindow.h"
 
 #include "capture/CaptureSession.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <algorithm>
 
 namespace {
@@ -63,7 +65,12 @@ void MainWindow::arrangeControls()
     controls->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     columns->addWidget(controls, 0, 1);
     columns->setColumnStretch(0, 1);
-    columns->addWidget(ui->taglineLabel, 1, 0, 1, 2);
+    // Across both columns and two lines high: a status shows whole.
+    ui->statusLabel->setWordWrap(true);
+    ui->statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    ui->statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    columns->addWidget(ui->statusLabel, 1, 0, 1, 2);
+    columns->addWidget(ui->taglineLabel, 2, 0, 1, 2);
 }
 
 // Wide enough for the current style's tags and a few words of text on one line,
@@ -100,9 +107,6 @@ QBoxLayout* MainWindow::videoColumn()
     audioStrip_ = new AudioStrip(*session_, ui->contentFrame);
     audioStrip_->setFixedHeight(AudioStrip::StripHeight);
     column->addWidget(audioStrip_);
-    // A long status does not widen the window; what it cannot show is in its tooltip.
-    ui->statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    column->addWidget(ui->statusLabel);
     return column;
 }
 
@@ -127,11 +131,23 @@ QBoxLayout* MainWindow::controlsColumn()
     auto* help = new QVBoxLayout(ui->helpPanel);
     help->setContentsMargins(5, 3, 5, 3);
     help->addWidget(ui->helpText);
+    // The problems open under the document, each at a height the user may drag.
+    auto* panels = new QSplitter(Qt::Vertical, ui->contentFrame);
+    panels->setObjectName(QStringLiteral("documentPanels"));
+    panels->setChildrenCollapsible(false);
     for (QWidget* panel : {static_cast<QWidget*>(ui->helpPanel), static_cast<QWidget*>(ui->documentView)}) {
         panel->setMinimumWidth(ControlsColumnWidth);
         panel->setMinimumHeight(120);
-        column->addWidget(panel, 1);
+        panels->addWidget(panel);
     }
+    problemList_ = new ProblemList(session_->cueIndexer(), panels);
+    problemList_->setObjectName(QStringLiteral("problemList"));
+    problemList_->setMinimumHeight(100);
+    problemList_->hide();
+    panels->addWidget(problemList_);
+    panels->setStretchFactor(1, 3);
+    panels->setStretchFactor(2, 2);
+    column->addWidget(panels, 1);
     column->addLayout(Pair(ui->editButton, ui->continueButton));
     for (QPushButton* button : {ui->startTimeButton, ui->endTimeButton, ui->editButton, ui->continueButton})
         button->setMinimumHeight(38);
@@ -141,7 +157,7 @@ QBoxLayout* MainWindow::controlsColumn()
 namespace {
 
 const QString WindowPlaceName = QStringLiteral("windowPlace");
-constexpr QSize FirstRunSize(728, 504);
+constexpr QSize FirstRunSize(728, 518);  // with a second status line
 // Room for the strip and a gap above and below it.
 constexpr int AudioStripRow = AudioStrip::StripHeight + 8;
 // Room the window manager's title bar and borders take around the window.

@@ -4,9 +4,11 @@
 #include "capture/CueIndexer.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QToolButton>
 #include <QTableView>
 
 // The problems as rows of cue, rule and value.
@@ -21,6 +23,13 @@ public:
         endResetModel();
     }
     const CueProblem& problem(int row) const { return problems_[size_t(row)]; }
+    std::optional<int> firstRowOf(qsizetype cue) const
+    {
+        const auto first = std::ranges::lower_bound(problems_, cue, {}, &CueProblem::cue);
+        if (first == problems_.end() || first->cue != cue)
+            return std::nullopt;
+        return int(first - problems_.begin());
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(problems_.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 3; }
@@ -53,13 +62,13 @@ private:
 };
 
 ProblemList::ProblemList(const CueIndexer& indexer, QWidget* parent)
-    : QDialog(parent)
+    : QFrame(parent)
     , indexer_(indexer)
     , model_(new ProblemModel(this))
     , table_(new QTableView(this))
     , summary_(new QLabel(this))
 {
-    setWindowTitle(tr("字幕问题"));
+    setFrameShape(QFrame::StyledPanel);
     table_->setObjectName(QStringLiteral("problemTable"));
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -68,10 +77,20 @@ ProblemList::ProblemList(const CueIndexer& indexer, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
     summary_->setObjectName(QStringLiteral("problemSummary"));
+    summary_->setWordWrap(true);
+    setFocusProxy(table_);
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("problemListClose"));
+    close->setText(tr("关闭"));
+    close->setToolTip(tr("关闭字幕问题列表"));
+    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    auto* top = new QHBoxLayout;
+    top->addWidget(summary_, 1);
+    top->addWidget(close, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(top);
     layout->addWidget(table_);
-    resize(460, 360);
     connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { emit cueChosen(model_->problem(index.row()).cue); });
     connect(&indexer_, &CueIndexer::indexed, this, &ProblemList::follow);
@@ -79,7 +98,7 @@ ProblemList::ProblemList(const CueIndexer& indexer, QWidget* parent)
 
 void ProblemList::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    QFrame::showEvent(event);
     follow();
 }
 
@@ -94,4 +113,18 @@ void ProblemList::follow()
     table_->resizeColumnToContents(1);
     summary_->setText(problems.empty() ? tr("没有发现问题。")
                                        : tr("%n 个问题：双击一行跳到那条字幕。", nullptr, int(problems.size())));
+}
+
+void ProblemList::followCaret(qsizetype position)
+{
+    if (!isVisible())
+        return;
+    const std::optional<qsizetype> cue = indexer_.index().cueAt(position);
+    const std::optional<int> row = cue ? model_->firstRowOf(*cue) : std::nullopt;
+    if (!row) {
+        table_->clearSelection();
+        return;
+    }
+    table_->setCurrentIndex(model_->index(*row, 0));
+    table_->scrollTo(model_->index(*row, 0));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include <QFrame>
 
 class CueIndexer;
 class QLabel;
@@ -8,11 +8,16 @@ class QTableView;
 class ProblemModel;
 
 // Every problem of the document's cues (cue, rule, value), following each
-// check; choosing one asks for its cue. It stays open beside the window.
-class ProblemList : public QDialog {
+// check; choosing one asks for its cue. A panel under the document, so it
+// never covers the cue it leads to.
+class ProblemList : public QFrame {
     Q_OBJECT
 public:
     ProblemList(const CueIndexer& indexer, QWidget* parent = nullptr);
+
+    // The first problem of the cue at this document position becomes the
+    // current row; the cue is not asked for again.
+    void followCaret(qsizetype position);
 
 signals:
     void cueChosen(qsizetype cue);

@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>时间行 %1 --&gt; %2 不完整或结束不晚于开始，未加入：请重新标记。</source>
-        <translation>The time line %1 --&gt; %2 is incomplete or does not end after it starts, and was not added: mark the line again.</translation>
+        <translation>Time line %1 --&gt; %2 not added: it is incomplete or does not end after it starts. Mark the line again.</translation>
     </message>
     <message>
         <source>编辑状态下不能标记时间：按 F8 继续。</source>
@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>无法将 %1 移动或复制为备份（%2）。它保持原样，不会被覆盖保存；待文件夹允许后请重新打开视频。</source>
-        <translation>%1 could not be moved or copied to a backup (%2). It stays as it is and will not be saved over; open the video again once the folder allows it.</translation>
+        <translation>%1 could not be backed up (%2): left as it is, not saved over. Open the video again once the folder allows it.</translation>
     </message>
     <message>
         <source>另一个程序</source>
@@ -99,7 +99,7 @@
     </message>
     <message>
         <source>%1 未保存：原有文件无法移为备份或不能用作字幕文件，因此它保持原样。您的修改仍在文档中。</source>
-        <translation>%1 was not saved: the existing file could not be moved to a backup or cannot be used as a subtitle file, so it stays as it is. Your changes are still in the document.</translation>
+        <translation>%1 not saved: the file there cannot be backed up or is no subtitle file, so it is left as it is. Your changes are kept.</translation>
     </message>
     <message>
         <source>%1 是只读打开的，未保存：另一个程序正在编辑它。</source>
@@ -707,7 +707,7 @@ Save as: export to another file.</translation>
     </message>
     <message>
         <source>编辑中，修改自动保存：按 F8 继续添加字幕。</source>
-        <translation>Editing; changes are saved as you go. Press F8 to go on adding subtitles.</translation>
+        <translation>Editing, saved as you go: F8 goes on adding subtitles.</translation>
     </message>
     <message>
         <source>字幕问题列表…</source>
@@ -1057,10 +1057,6 @@ Overwrite: replace the file on disk with your version.</translation>
         <translation>Value</translation>
     </message>
     <message>
-        <source>字幕问题</source>
-        <translation>Subtitle problems</translation>
-    </message>
-    <message>
         <source>没有发现问题。</source>
         <translation>No problems found.</translation>
     </message>
@@ -1070,6 +1066,14 @@ Overwrite: replace the file on disk with your version.</translation>
             <numerusform>%n problem: double-click a row to go to its cue.</numerusform>
             <numerusform>%n problems: double-click a row to go to its cue.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关闭字幕问题列表</source>
+        <translation>Close the list of subtitle problems</translation>
     </message>
 </context>
 <context>

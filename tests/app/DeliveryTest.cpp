@@ -194,6 +194,20 @@ void DeliveryTest::problemListJumpsToTheCue()
     QCOMPARE(text.line(text.lineAt(app.documentView()->caretPosition())), QStringLiteral("00:00:08:000 --> 00:00:08:300"));
     QCOMPARE(app.session().state().startMs, std::optional<qint64>(8000));
     QCOMPARE(app.session().state().endMs, std::optional<qint64>(8300));
+
+    // It stays open under the document, covering none of it.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->window(), static_cast<QWidget*>(app.form.get()));
+    const QRect document(app.documentView()->mapTo(app.form.get(), QPoint()), app.documentView()->size());
+    const QRect panel(dialog->mapTo(app.form.get(), QPoint()), dialog->size());
+    QVERIFY(!document.intersects(panel));
+
+    // It follows the caret onto a cue without a problem and back.
+    app.documentView()->setCaret(text.lineStart(1));
+    QVERIFY(!table->selectionModel()->hasSelection());
+    app.documentView()->setCaret(text.lineStart(text.lineAt(app.documentView()->text()->size()) - 1));
+    QCOMPARE(table->currentIndex().row(), 0);
+    QVERIFY(table->selectionModel()->hasSelection());
 }
 
 void DeliveryTest::fixTimingIsOneChangeUndoneAtOnce()

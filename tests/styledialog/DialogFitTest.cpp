@@ -1,3 +1,4 @@
+#include "app/AppFixture.h"
 #include "app/MainWindow.h"
 #include "app/SettingsDialog.h"
 #include "support/ScriptedPlayer.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -93,6 +95,38 @@ QString Overlap(const QWidget* dialog)
     return {};
 }
 
+// The texts of one context of the translation file that fit on one line, as
+// given in `language`: the source is the Chinese.
+QStringList OneLineTexts(const QString& context, bool english)
+{
+    QFile file(QStringLiteral(TRANSLATION_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    QString current;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"name")
+            current = xml.readElementText();
+        else if (current == context && xml.name() == (english ? u"translation" : u"source")) {
+            const QString text = xml.readElementText();
+            if (!text.contains(u'\n') && !text.trimmed().isEmpty())
+                texts << text;
+        }
+    }
+    return texts;
+}
+
+// A text as the status shows it: a long path, a time, a count.
+QString Filled(QString text)
+{
+    return text.replace(QStringLiteral("%n"), QStringLiteral("12"))
+        .replace(QStringLiteral("%1"), QStringLiteral("/home/subtitler/Videos/The Long Film (2026).srt"))
+        .replace(QRegularExpression(QStringLiteral("%[2-9]")), QStringLiteral("00:41:10:500"));
+}
+
 }
 
 // Every text of the main window and the dialogs shows whole, in each language and at each scale
@@ -105,6 +139,8 @@ private slots:
     void init();
     void textsShowWholeWithoutOverlap_data();
     void textsShowWholeWithoutOverlap();
+    void statusTextsShowWhole_data();
+    void statusTextsShowWhole();
 
 private:
     std::unique_ptr<QWidget> makeDialog(const QString& name) const;
@@ -172,6 +208,50 @@ void DialogFitTest::textsShowWholeWithoutOverlap()
     QVERIFY2(ClippedText(window.get()).isEmpty(), qPrintable(ClippedText(window.get())));
     QVERIFY2(OutsideParent(window.get()).isEmpty(), qPrintable(OutsideParent(window.get())));
     QVERIFY2(Overlap(window.get()).isEmpty(), qPrintable(Overlap(window.get())));
+}
+
+void DialogFitTest::statusTextsShowWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("Chinese") << "zh_CN" << false;
+    QTest::newRow("English") << "en_US" << false;
+    QTest::newRow("Chinese, editing") << "zh_CN" << true;
+    QTest::newRow("English, editing") << "en_US" << true;
+}
+
+// What the session says shows whole at the first run's size, after the
+// player's own status; in edit mode, with how to go on after it.
+void DialogFitTest::statusTextsShowWhole()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, editing);
+    UseLanguageOf(QLocale(locale));
+    const auto ownConfig = qScopeGuard([this] { qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path())); });
+    AppFixture app;
+    QVERIFY(QTest::qWaitForWindowExposed(app.form.get()));
+    app.open(QStringLiteral("talk.mp4"));
+    if (editing)
+        app.session().enterEditMode();
+    QCOMPARE(app.session().state().documentShown, editing);
+    auto* status = app.control<QLabel>("statusLabel");
+    QStringList texts;
+    for (const char* context : {"CaptureSession", "MainWindow"})
+        texts << OneLineTexts(QString::fromLatin1(context), locale.startsWith(u"en"));
+    QVERIFY(texts.size() > 40);
+    // A standing notice of the keys may follow in the tooltip only.
+    emit app.session().statusShown(QString());
+    const QString gap(21, u' ');
+    const qsizetype notice = status->text().section(gap, -1).size();
+    const QFontMetrics metrics(status->font());
+    QStringList cut;
+    for (const QString& text : texts) {
+        emit app.session().statusShown(QStringLiteral("Playing") + gap + Filled(text));
+        const QString shown = status->text().chopped(notice);
+        if (metrics.boundingRect(0, 0, status->width(), 10000, Qt::TextWordWrap, shown).height() > status->height())
+            cut << shown.simplified();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 QTEST_MAIN(DialogFitTest)
