@@ -1,6 +1,7 @@
 #include "player/MpvPlayer.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "document/LargeBlocks.h"
 #include "translations/Language.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int RunWithoutWindow(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    ReturnLargeBlocksWhenFreed();
     if (IsCommandLineRun(argc, argv))
         return RunWithoutWindow(argc, argv);
     // Window embedding and key grabs need X11; under Wayland run on XWayland.

@@ -6,6 +6,7 @@
 #include "../tests/app/AppFixture.h"
 #include "../tests/support/MessageBoxCatcher.h"
 #include "app/AudioStrip.h"
+#include "document/LargeBlocks.h"
 #include "BenchTools.h"
 
 #include "../tests/support/TestFiles.h"
@@ -155,6 +156,8 @@ double TypeIntoTheMiddle(DocumentView* view, const QString& srt, std::vector<dou
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's start does.
+    ReturnLargeBlocksWhenFreed();
     QApplication application(argc, argv);
     {
         AppFixture app;

@@ -7,6 +7,7 @@
 #include "app/LineEntry.h"
 #include "app/MainWindow.h"
 #include "capture/CaptureSession.h"
+#include "document/LargeBlocks.h"
 #include "style/StyleSettingsStore.h"
 #include "support/TestFiles.h"
 
@@ -31,6 +32,8 @@ public:
         for (auto setting = settings.begin(); setting != settings.end(); ++setting)
             WriteStoreValue(setting.key(), setting.value());
         std::setlocale(LC_NUMERIC, "C");
+        // As the program's start does.
+        ReturnLargeBlocksWhenFreed();
         start();
     }
 
