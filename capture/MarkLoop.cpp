@@ -146,13 +146,14 @@ qint64 MarkLoop::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) c
 {
     if (!around_.preferences.snapToShots)
         return milliseconds;
-    const double seconds = SecondsOf(milliseconds);
-    const double cueStart = SecondsOf(cueStartMs);
     const double fps = around_.frameRate();
     const double reach = 2.0 * ShotRules::NearFrames / fps;
-    const std::vector<double> cuts = around_.shots.cuts(std::min(seconds, cueStart) - reach, seconds + reach);
-    return NearestMilliseconds(edge == CueEdge::Start ? ShotRules::snapStart(seconds, cuts, fps)
-                                                 : ShotRules::snapEnd(seconds, cueStart, cuts, fps));
+    std::vector<qint64> cutsMs;
+    for (const double cut : around_.shots.cuts(SecondsOf(std::min(milliseconds, cueStartMs)) - reach,
+                                               SecondsOf(milliseconds) + reach))
+        cutsMs.push_back(NearestMilliseconds(cut));
+    return edge == CueEdge::Start ? ShotRules::snapStart(milliseconds, cutsMs, fps)
+                                  : ShotRules::snapEnd(milliseconds, cueStartMs, cutsMs, fps);
 }
 
 qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)

@@ -9,20 +9,22 @@ namespace ShotRules {
 
 namespace {
 
-// Times computed from frame counts land a hair off the frame they mean.
-constexpr double Slack = 1e-6;
+// Frame counts in milliseconds land between whole ones: half a millisecond
+// takes the whole one they mean.
+constexpr double Slack = 0.5;
 
-double frames(int count, double fps)
+double framesMs(int count, double fps)
 {
-    return count / UsableFrameRate(fps);
+    return count * 1000.0 / UsableFrameRate(fps);
 }
 
-std::optional<double> nearestWithin(double time, const std::vector<double>& times, double reach)
+template <class Time>
+std::optional<Time> nearestWithin(Time time, const std::vector<Time>& times, double reach)
 {
-    std::optional<double> nearest;
-    for (const double candidate : times) {
-        const double distance = std::abs(candidate - time);
-        if (distance <= reach && (!nearest || distance < std::abs(*nearest - time)))
+    std::optional<Time> nearest;
+    for (const Time candidate : times) {
+        const double distance = std::abs(double(candidate - time));
+        if (distance <= reach && (!nearest || distance < std::abs(double(*nearest - time))))
             nearest = candidate;
     }
     return nearest;
@@ -30,35 +32,35 @@ std::optional<double> nearestWithin(double time, const std::vector<double>& time
 
 } // namespace
 
-double snapStart(double start, const std::vector<double>& cuts, double fps)
+qint64 snapStart(qint64 startMs, const std::vector<qint64>& cutsMs, double fps)
 {
-    const double near = frames(NearFrames, fps) + Slack;
-    const auto from = std::lower_bound(cuts.begin(), cuts.end(), start - near);
-    const auto to = std::upper_bound(from, cuts.end(), start + near);
-    return nearestWithin(start, {from, to}, near).value_or(start);
+    const double near = framesMs(NearFrames, fps) + Slack;
+    const auto from = std::lower_bound(cutsMs.begin(), cutsMs.end(), startMs - std::llround(near));
+    const auto to = std::upper_bound(from, cutsMs.end(), startMs + std::llround(near));
+    return nearestWithin(startMs, {from, to}, near).value_or(startMs);
 }
 
-double snapEnd(double end, double start, const std::vector<double>& cuts, double fps)
+qint64 snapEnd(qint64 endMs, qint64 startMs, const std::vector<qint64>& cutsMs, double fps)
 {
-    const double near = frames(NearFrames, fps) + Slack;
-    std::optional<double> cut;
-    for (auto it = std::upper_bound(cuts.begin(), cuts.end(), std::max(start, end - near));
-         it != cuts.end() && *it <= end + near; ++it) {
+    const double near = framesMs(NearFrames, fps) + Slack;
+    std::optional<qint64> cut;
+    for (auto it = std::upper_bound(cutsMs.begin(), cutsMs.end(), std::max<qint64>(startMs, endMs - std::llround(near)));
+         it != cutsMs.end() && *it <= endMs + near; ++it) {
         // Before the cut by up to 12 frames, or past it by fewer than 12.
-        const bool applies = end <= *it || end - *it < near - 2 * Slack;
-        if (applies && (!cut || std::abs(*it - end) < std::abs(*cut - end)))
+        const bool applies = endMs <= *it || double(endMs - *it) < near - 2 * Slack;
+        if (applies && (!cut || std::abs(*it - endMs) < std::abs(*cut - endMs)))
             cut = *it;
     }
     if (!cut)
-        return end;
-    const double moved = *cut - frames(EndGapFrames, fps);
-    return moved > start + Slack ? moved : end;
+        return endMs;
+    const qint64 moved = std::llround(double(*cut) - framesMs(EndGapFrames, fps));
+    return moved > startMs ? moved : endMs;
 }
 
-CueSpan snapCue(CueSpan cue, const std::vector<double>& cuts, double fps)
+CueSpan snapCue(CueSpan cue, const std::vector<qint64>& cutsMs, double fps)
 {
-    cue.start = snapStart(cue.start, cuts, fps);
-    cue.end = snapEnd(cue.end, cue.start, cuts, fps);
+    cue.startMs = snapStart(cue.startMs, cutsMs, fps);
+    cue.endMs = snapEnd(cue.endMs, cue.startMs, cutsMs, fps);
     return cue;
 }
 

@@ -6,17 +6,18 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
 
 namespace {
 
-// At 25 frames a second: 12 frames are 0.48 s, 2 frames 0.08 s.
+// At 25 frames a second: 12 frames are 480 ms, 2 frames 80 ms.
 constexpr double Fps = 25.0;
-const std::vector<double> Cuts{10.0, 20.0, 20.4};
+const std::vector<qint64> Cuts{10000, 20000, 20400};
 
-double frame(int count)
+qint64 frame(int count)
 {
-    return count / Fps;
+    return count * 40;
 }
 
 } // namespace
@@ -27,84 +28,100 @@ class ShotRulesTest : public QObject {
 private slots:
     void startMovesOntoANearCut_data()
     {
-        QTest::addColumn<double>("start");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("expected");
 
-        QTest::newRow("12 frames before a cut") << 10.0 - frame(12) << 10.0;
-        QTest::newRow("13 frames before stays") << 10.0 - frame(13) << 10.0 - frame(13);
-        QTest::newRow("1 frame after a cut") << 10.0 + frame(1) << 10.0;
-        QTest::newRow("12 frames after a cut") << 10.0 + frame(12) << 10.0;
-        QTest::newRow("13 frames after stays") << 10.0 + frame(13) << 10.0 + frame(13);
-        QTest::newRow("on the cut") << 10.0 << 10.0;
-        QTest::newRow("between two close cuts, the nearer") << 20.3 << 20.4;
-        QTest::newRow("far from every cut") << 15.0 << 15.0;
-        QTest::newRow("before the first cut") << 0.5 << 0.5;
+        QTest::newRow("12 frames before a cut") << 10000 - frame(12) << qint64(10000);
+        QTest::newRow("13 frames before stays") << 10000 - frame(13) << 10000 - frame(13);
+        QTest::newRow("1 frame after a cut") << 10000 + frame(1) << qint64(10000);
+        QTest::newRow("12 frames after a cut") << 10000 + frame(12) << qint64(10000);
+        QTest::newRow("a millisecond past 12 frames stays") << 10000 + frame(12) + 1 << 10000 + frame(12) + 1;
+        QTest::newRow("13 frames after stays") << 10000 + frame(13) << 10000 + frame(13);
+        QTest::newRow("on the cut") << qint64(10000) << qint64(10000);
+        QTest::newRow("between two close cuts, the nearer") << qint64(20300) << qint64(20400);
+        QTest::newRow("far from every cut") << qint64(15000) << qint64(15000);
+        QTest::newRow("before the first cut") << qint64(500) << qint64(500);
     }
 
     void startMovesOntoANearCut()
     {
-        QFETCH(double, start);
-        QFETCH(double, expected);
+        QFETCH(qint64, start);
+        QFETCH(qint64, expected);
         QCOMPARE(ShotRules::snapStart(start, Cuts, Fps), expected);
     }
 
     void endKeepsTwoFramesBeforeACut_data()
     {
-        QTest::addColumn<double>("end");
-        QTest::addColumn<double>("start");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<qint64>("end");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("expected");
 
-        QTest::newRow("12 frames before a cut") << 10.0 - frame(12) << 5.0 << 10.0 - frame(2);
-        QTest::newRow("13 frames before stays") << 10.0 - frame(13) << 5.0 << 10.0 - frame(13);
-        QTest::newRow("1 frame before moves earlier") << 10.0 - frame(1) << 5.0 << 10.0 - frame(2);
-        QTest::newRow("on the cut") << 10.0 << 5.0 << 10.0 - frame(2);
-        QTest::newRow("crossing by 11 frames comes back") << 10.0 + frame(11) << 5.0 << 10.0 - frame(2);
-        QTest::newRow("crossing by 12 frames stays") << 10.0 + frame(12) << 5.0 << 10.0 + frame(12);
-        QTest::newRow("a cue that begins on the cut keeps its end") << 10.0 + frame(5) << 10.0 << 10.0 + frame(5);
-        QTest::newRow("never onto or before the start") << 10.0 - frame(1) << 10.0 - frame(2) << 10.0 - frame(1);
-        QTest::newRow("between two close cuts, the nearer") << 20.3 << 15.0 << 20.4 - frame(2);
-        QTest::newRow("far from every cut") << 15.0 << 12.0 << 15.0;
+        QTest::newRow("12 frames before a cut") << 10000 - frame(12) << qint64(5000) << 10000 - frame(2);
+        QTest::newRow("13 frames before stays") << 10000 - frame(13) << qint64(5000) << 10000 - frame(13);
+        QTest::newRow("1 frame before moves earlier") << 10000 - frame(1) << qint64(5000) << 10000 - frame(2);
+        QTest::newRow("on the cut") << qint64(10000) << qint64(5000) << 10000 - frame(2);
+        QTest::newRow("crossing by 11 frames comes back") << 10000 + frame(11) << qint64(5000) << 10000 - frame(2);
+        QTest::newRow("crossing by a millisecond under 12 frames comes back")
+            << 10000 + frame(12) - 1 << qint64(5000) << 10000 - frame(2);
+        QTest::newRow("crossing by 12 frames stays") << 10000 + frame(12) << qint64(5000) << 10000 + frame(12);
+        QTest::newRow("a cue that begins on the cut keeps its end") << 10000 + frame(5) << qint64(10000) << 10000 + frame(5);
+        QTest::newRow("never onto or before the start") << 10000 - frame(1) << 10000 - frame(2) << 10000 - frame(1);
+        QTest::newRow("between two close cuts, the nearer") << qint64(20300) << qint64(15000) << 20400 - frame(2);
+        QTest::newRow("far from every cut") << qint64(15000) << qint64(12000) << qint64(15000);
     }
 
     void endKeepsTwoFramesBeforeACut()
     {
-        QFETCH(double, end);
-        QFETCH(double, start);
-        QFETCH(double, expected);
+        QFETCH(qint64, end);
+        QFETCH(qint64, start);
+        QFETCH(qint64, expected);
         QCOMPARE(ShotRules::snapEnd(end, start, Cuts, Fps), expected);
     }
 
     void aCueNeverCrossesACutByLittle_data()
     {
-        QTest::addColumn<double>("start");
-        QTest::addColumn<double>("end");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("end");
         QTest::addColumn<double>("fps");
-        QTest::addColumn<double>("expectedStart");
-        QTest::addColumn<double>("expectedEnd");
+        QTest::addColumn<std::vector<qint64>>("cuts");
+        QTest::addColumn<qint64>("expectedStart");
+        QTest::addColumn<qint64>("expectedEnd");
 
-        QTest::newRow("starts just before a cut: onto it") << 10.0 - frame(3) << 12.0 << Fps << 10.0 << 12.0;
-        QTest::newRow("ends just after a cut: before it") << 8.0 << 10.0 + frame(3) << Fps << 8.0 << 10.0 - frame(2);
-        QTest::newRow("both edges near cuts") << 10.0 - frame(3) << 20.0 + frame(3) << Fps << 10.0 << 20.0 - frame(2);
-        QTest::newRow("well clear of the cuts") << 11.0 << 13.0 << Fps << 11.0 << 13.0;
-        QTest::newRow("24 frames a second") << 10.0 - 12 / 24.0 << 12.0 << 24.0 << 10.0 << 12.0;
-        QTest::newRow("unknown rate counts as 25") << 10.0 - frame(12) << 12.0 << 0.0 << 10.0 << 12.0;
+        QTest::newRow("starts just before a cut: onto it") << 10000 - frame(3) << qint64(12000) << Fps << Cuts
+                                                           << qint64(10000) << qint64(12000);
+        QTest::newRow("ends just after a cut: before it") << qint64(8000) << 10000 + frame(3) << Fps << Cuts
+                                                          << qint64(8000) << 10000 - frame(2);
+        QTest::newRow("both edges near cuts") << 10000 - frame(3) << 20000 + frame(3) << Fps << Cuts << qint64(10000)
+                                              << 20000 - frame(2);
+        QTest::newRow("well clear of the cuts") << qint64(11000) << qint64(13000) << Fps << Cuts << qint64(11000)
+                                                << qint64(13000);
+        QTest::newRow("24 frames a second") << qint64(9500) << qint64(12000) << 24.0 << Cuts << qint64(10000)
+                                            << qint64(12000);
+        // A cut on frame 300 at 29.97 lies at 10010.01 ms, held as 10010; the
+        // end goes to frame 298, 9943.28 ms.
+        QTest::newRow("29.97 frames a second: 2 frames to the nearest millisecond")
+            << qint64(8000) << qint64(10050) << 30000.0 / 1001 << std::vector<qint64>{10010} << qint64(8000)
+            << qint64(9943);
+        QTest::newRow("unknown rate counts as 25") << 10000 - frame(12) << qint64(12000) << 0.0 << Cuts
+                                                   << qint64(10000) << qint64(12000);
     }
 
     void aCueNeverCrossesACutByLittle()
     {
-        QFETCH(double, start);
-        QFETCH(double, end);
+        QFETCH(qint64, start);
+        QFETCH(qint64, end);
         QFETCH(double, fps);
-        QFETCH(double, expectedStart);
-        QFETCH(double, expectedEnd);
-        const auto snapped = ShotRules::snapCue({start, end}, Cuts, fps);
-        QCOMPARE(snapped.start, expectedStart);
-        QCOMPARE(snapped.end, expectedEnd);
+        QFETCH(std::vector<qint64>, cuts);
+        QFETCH(qint64, expectedStart);
+        QFETCH(qint64, expectedEnd);
+        const auto snapped = ShotRules::snapCue({start, end}, cuts, fps);
+        QCOMPARE(snapped.startMs, expectedStart);
+        QCOMPARE(snapped.endMs, expectedEnd);
     }
 
     void noCutsChangeNothing()
     {
-        QCOMPARE(ShotRules::snapCue({3.0, 4.0}, {}, Fps), (ShotRules::CueSpan{3.0, 4.0}));
+        QCOMPARE(ShotRules::snapCue({3000, 4000}, {}, Fps), (ShotRules::CueSpan{3000, 4000}));
     }
 
     void magnetTakesTheNearestCandidateInReach_data()
