@@ -63,6 +63,7 @@ void DocumentView::detach()
     layouts_.clear();
     preedit_.reset();
     markedPositions_.clear();
+    misspelt_.clear();
     lineCount_ = 0;
     caret_ = anchor_ = 0;
     columnX_.reset();
@@ -126,6 +127,9 @@ void DocumentView::onEdited(qsizetype position, qsizetype removed, qsizetype add
         preedit_->position = FollowEdit(preedit_->position, position, removed, added);
     for (qsizetype& marked : markedPositions_)
         marked = FollowEdit(marked, position, removed, added);
+    for (TextSpan& word : misspelt_)
+        word = TextSpan::of(FollowEdit(word.begin, position, removed, added),
+                            FollowEdit(word.end, position, removed, added));
     // Text put in at the dragged text's end is not part of it.
     if (draggedFrom_)
         draggedFrom_ = std::pair(FollowEdit(draggedFrom_->first, position, removed, added),
@@ -235,6 +239,14 @@ void DocumentView::removeTo(qsizetype position)
     ensureCaretVisible();
 }
 
+void DocumentView::setMisspelt(std::vector<TextSpan> words)
+{
+    if (words == misspelt_)
+        return;
+    misspelt_ = std::move(words);
+    viewport()->update();
+}
+
 // Painting, focus, blinking
 
 void DocumentView::paintEvent(QPaintEvent* event)
@@ -266,7 +278,7 @@ void DocumentView::paintLine(QPainter& painter, qsizetype line, const QRectF& bo
     const qsizetype start = text_->lineStart(line);
     const qsizetype from = std::max(selectionStart(), start);
     const qsizetype to = std::min(selectionEnd(), text_->lineEnd(line) + 1);
-    QList<QTextLayout::FormatRange> selections;
+    QList<QTextLayout::FormatRange> selections = misspeltIn(line);
     if (from < to) {
         QTextLayout::FormatRange selection;
         selection.start = toLayout(line, from - start);
@@ -283,6 +295,26 @@ void DocumentView::paintLine(QPainter& painter, qsizetype line, const QRectF& bo
         layout.drawCursor(&painter, origin, toLayout(line, caret_ - start), 1);
     if (dropPosition_ && text_->lineAt(*dropPosition_) == line)
         layout.drawCursor(&painter, origin, toLayout(line, *dropPosition_ - start), 1);
+}
+
+QList<QTextLayout::FormatRange> DocumentView::misspeltIn(qsizetype line) const
+{
+    const qsizetype start = text_->lineStart(line);
+    const qsizetype end = text_->lineEnd(line);
+    auto word = std::lower_bound(misspelt_.begin(), misspelt_.end(), start,
+                                 [](const TextSpan& span, qsizetype at) { return span.end <= at; });
+    QList<QTextLayout::FormatRange> underlines;
+    for (; word != misspelt_.end() && word->begin < end; ++word) {
+        if (word->size() <= 0)
+            continue;
+        QTextLayout::FormatRange underline;
+        underline.start = toLayout(line, std::max<qsizetype>(word->begin, start) - start);
+        underline.length = toLayout(line, std::min<qsizetype>(word->end, end) - start) - underline.start;
+        underline.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        underline.format.setUnderlineColor(Qt::red);
+        underlines.append(underline);
+    }
+    return underlines;
 }
 
 bool DocumentView::caretShown() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentText.h"
+#include "document/SrtReader.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -67,6 +68,10 @@ public:
     void setLineMarks(const std::vector<qsizetype>& positions, const QColor& color);
     // Where the marks are now: they move with edits as the caret does.
     const std::vector<qsizetype>& lineMarks() const { return markedPositions_; }
+
+    // Underlined as misspelt, ascending; they move with edits as the caret does.
+    void setMisspelt(std::vector<TextSpan> words);
+    const std::vector<TextSpan>& misspelt() const { return misspelt_; }
 
     int documentMargin() const { return DocumentMargin; }
 
@@ -230,6 +235,7 @@ private:
     bool acceptsDrop(const QDropEvent& event) const;
 
     void paintLine(QPainter& painter, qsizetype line, const QRectF& bounds, const QRect& area) const;
+    QList<QTextLayout::FormatRange> misspeltIn(qsizetype line) const;
     bool caretShown() const;
     void restartBlink();
     void updateCaret();
@@ -255,6 +261,7 @@ private:
     std::optional<Preedit> preedit_;
     std::vector<qsizetype> markedPositions_;
     QColor markColor_;
+    std::vector<TextSpan> misspelt_;
     bool readOnly_ = false;
     bool tabChangesFocus_ = false;
 

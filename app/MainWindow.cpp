@@ -120,6 +120,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectPreview();
     connectAudioStrip();
     connectDelivery();
+    connectSpelling();
     makeKeyActions();
     startHotkeys();
     showState();

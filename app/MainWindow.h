@@ -12,6 +12,7 @@ class CaptureSession;
 class GlobalHotkeys;
 class LineFigures;
 class ProblemList;
+class Spelling;
 class MediaPlayer;
 class QAction;
 class QBoxLayout;
@@ -113,6 +114,9 @@ private:
     void showLineFigure();
     void openProblemList();
     void jumpToCue(qsizetype cue);
+    // Misspelt words underlined in the document and the entry.
+    void connectSpelling();
+    void useChosenDictionary();
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
@@ -125,6 +129,7 @@ private:
     AudioStrip* audioStrip_ = nullptr;
     LineFigures* lineFigures_ = nullptr;
     ProblemList* problemList_ = nullptr;
+    Spelling* spelling_ = nullptr;
     QString hotkeyNotice_;
     QString windowKeysTaken_;
     QString shownStatus_;

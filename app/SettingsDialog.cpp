@@ -1,6 +1,7 @@
 #include "app/SettingsDialog.h"
 
 #include "player/MediaPlayer.h"
+#include "spelling/Dictionaries.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,7 @@ QWidget* SettingsDialog::generalPage()
     layout->addWidget(timingGroup());
     layout->addWidget(playbackGroup());
     layout->addWidget(deliveryGroup());
+    layout->addWidget(spellingGroup());
     return page;
 }
 
@@ -205,6 +207,34 @@ QGroupBox* SettingsDialog::deliveryGroup()
     return group;
 }
 
+// A chosen dictionary that is no longer installed stays chosen until another is.
+QGroupBox* SettingsDialog::spellingGroup()
+{
+    auto* group = new QGroupBox(tr("拼写检查"), this);
+    spellLanguage_ = new QComboBox(group);
+    spellLanguage_->setObjectName(QStringLiteral("spellLanguage"));
+    spellLanguage_->addItem(tr("关"), QString());
+    const std::vector<DictionaryFile> installed = InstalledDictionaries();
+    for (const DictionaryFile& dictionary : installed)
+        spellLanguage_->addItem(DictionaryLanguage(dictionary), dictionary.name);
+    const std::optional<QString>& chosen = preferences_.spellLanguage;
+    if (chosen && !chosen->isEmpty() && spellLanguage_->findData(*chosen) < 0)
+        spellLanguage_->addItem(tr("%1（未安装）").arg(*chosen), *chosen);
+    const std::optional<DictionaryFile> inUse = ChosenDictionary(chosen, installed);
+    spellLanguage_->setCurrentIndex(std::max(0, spellLanguage_->findData(inUse ? inUse->name : chosen.value_or(QString()))));
+
+    auto* form = new QFormLayout(group);
+    form->addRow(tr("词典："), spellLanguage_);
+    if (installed.empty()) {
+        spellLanguage_->setEnabled(false);
+        auto* none = new QLabel(tr("没有安装拼写词典，拼写检查已关闭。安装 hunspell-en-us 等词典后即可选用。"), group);
+        none->setObjectName(QStringLiteral("noDictionary"));
+        none->setWordWrap(true);
+        form->addRow(none);
+    }
+    return group;
+}
+
 RuleSet SettingsDialog::customRules() const
 {
     return RuleSet{ruleCharsPerSecond_->value(), ruleCharsPerLine_->value(), ruleLinesPerCue_->value(),
@@ -227,5 +257,8 @@ Preferences SettingsDialog::preferences() const
     edited.globalKeys = globalKeys_->currentData().toString();
     if (keysPage_)
         edited.keys = keysPage_->chosenKeys();
+    // With no dictionary to choose from, whatever was chosen stays: one installed later is used.
+    if (spellLanguage_->isEnabled())
+        edited.spellLanguage = spellLanguage_->currentData().toString();
     return edited;
 }

@@ -19,7 +19,8 @@ struct KeyChoices {
 
 // The timing preferences: snapping to speech with its window, the reaction
 // offset, the shot-change rules, the playback speed, whether the audio strip
-// is shown and the delivery rules cues are checked against. It edits
+// is shown, the delivery rules cues are checked against and the spelling
+// dictionary. It edits
 // a copy; the caller keeps it when the dialog is accepted.
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -34,6 +35,7 @@ private:
     QGroupBox* timingGroup();
     QGroupBox* playbackGroup();
     QGroupBox* deliveryGroup();
+    QGroupBox* spellingGroup();
     QGroupBox* keysGroup(const QString& keysNow);
     QWidget* generalPage();
     QWidget* keysTab(const QString& keysNow, KeyChoices keys);
@@ -49,6 +51,7 @@ private:
     QCheckBox* snapToShots_ = nullptr;
     QComboBox* ruleSet_ = nullptr;
     QComboBox* globalKeys_ = nullptr;
+    QComboBox* spellLanguage_ = nullptr;
     KeysPage* keysPage_ = nullptr;
     QGroupBox* customRules_ = nullptr;
     QDoubleSpinBox* ruleCharsPerSecond_ = nullptr;

@@ -41,6 +41,8 @@ public:
     std::shared_ptr<const CueIndex> latest() const { return latest_; }
     // Valid until the next indexed().
     const CueIndex& index() const { return *latest_; }
+    // index() is of the text as it is now: no change waits to be read.
+    bool isCurrent() const { return !behind(); }
     // The index of the text as it is now, waited for when a reading is
     // still to come or under way.
     std::shared_ptr<const CueIndex> upToDate();

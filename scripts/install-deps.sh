@@ -8,6 +8,7 @@ packages=(
   libmpv-dev libxcb1-dev libx11-dev
   fonts-wqy-microhei
   libuchardet-dev
+  libhunspell-dev hunspell-en-us
   xvfb xdotool x11-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev

@@ -119,6 +119,14 @@ QMap<QString, QString> ReadKeys(QStringList& problems)
     return keys;
 }
 
+std::optional<QString> ReadSpellLanguage(QStringList& problems)
+{
+    const std::optional<QString> text = StoredText(PreferenceNames::SpellLanguage, problems);
+    if (text && *text == NoSpellLanguage)
+        return QString();
+    return text;
+}
+
 Reading ReadStoredPreferences()
 {
     const Preferences defaults;
@@ -138,6 +146,7 @@ Reading ReadStoredPreferences()
     read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
     read.globalKeys = ReadChoice(PreferenceNames::GlobalKeys, defaults.globalKeys, GlobalKeysChoices(), problems);
     read.keys = ReadKeys(problems);
+    read.spellLanguage = ReadSpellLanguage(problems);
     return reading;
 }
 
@@ -192,6 +201,9 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
     WriteStoreValue(PreferenceNames::GlobalKeys, preferences.globalKeys);
     WriteStoreGroup(PreferenceNames::KeysGroup, preferences.keys);
+    if (preferences.spellLanguage)
+        WriteStoreValue(PreferenceNames::SpellLanguage,
+                        preferences.spellLanguage->isEmpty() ? NoSpellLanguage : *preferences.spellLanguage);
     const RuleSet& custom = preferences.customRules;
     WriteStoreValue(PreferenceNames::RuleCharsPerSecond, QString::number(custom.maxCharsPerSecond.value_or(0), 'g', 4));
     WriteStoreValue(PreferenceNames::RuleCharsPerLine, QString::number(custom.maxCharsPerLine.value_or(0)));

@@ -23,6 +23,9 @@ struct Preferences {
     RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
     bool holdToSpot = false;        // F9 held down marks the start, let go the end
     QString globalKeys = QStringLiteral("auto");  // how F7–F10 come in: auto, portal, x11 or window
+    // The spelling dictionary by name (en_US); empty for none; absent: the
+    // first English one installed.
+    std::optional<QString> spellLanguage;
     // The keys the user chose, by action name ("Ctrl+J", or "none"); an
     // action missing here keeps its own key.
     QMap<QString, QString> keys;
@@ -50,7 +53,11 @@ inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
 inline const QString HoldToSpot = QStringLiteral("holdToSpot");
 inline const QString GlobalKeys = QStringLiteral("globalKeys");
 inline const QString KeysGroup = QStringLiteral("keys");
+inline const QString SpellLanguage = QStringLiteral("spellLanguage");
 }
+
+// `spellLanguage` when spelling is off: the store reads an empty value as a missing one.
+inline const QString NoSpellLanguage = QStringLiteral("none");
 
 // A chosen key as stored: one key with its modifiers ("Ctrl+J", "Shift+F9"),
 // or NoKeyText for none; nullopt where the text is neither.

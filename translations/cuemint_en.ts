@@ -817,6 +817,10 @@ Save as: export to another file.</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>拼写词典 %1 无法读取，拼写检查已关闭</source>
+        <translation>The spelling dictionary %1 cannot be read; spelling is off</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
@@ -960,6 +964,17 @@ Overwrite: replace the file on disk with your version.</translation>
     </message>
 </context>
 <context>
+    <name>PersonalWords</name>
+    <message>
+        <source>无法写入个人词典 %1：%2</source>
+        <translation>Cannot write the personal word list %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹</source>
+        <translation>the folder cannot be made</translation>
+    </message>
+</context>
+<context>
     <name>PlayerControls</name>
     <message>
         <source>%1×</source>
@@ -1013,7 +1028,7 @@ Overwrite: replace the file on disk with your version.</translation>
     </message>
     <message>
         <source>关</source>
-        <translation>off</translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>%1=%2：应为 true 或 false（也可写 yes/no、1/0），改用默认值（%3）</source>
@@ -1374,6 +1389,37 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>按键</source>
         <translation>Keys</translation>
+    </message>
+    <message>
+        <source>拼写检查</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>%1（未安装）</source>
+        <translation>%1 (not installed)</translation>
+    </message>
+    <message>
+        <source>词典：</source>
+        <translation>Dictionary:</translation>
+    </message>
+    <message>
+        <source>没有安装拼写词典，拼写检查已关闭。安装 hunspell-en-us 等词典后即可选用。</source>
+        <translation>No spelling dictionary is installed, so spelling is off. Install one (hunspell-en-us, for instance) to choose it here.</translation>
+    </message>
+</context>
+<context>
+    <name>SpellingMenu</name>
+    <message>
+        <source>（没有拼写建议）</source>
+        <translation>(no suggestions)</translation>
+    </message>
+    <message>
+        <source>添加到词典：%1</source>
+        <translation>Add to dictionary: %1</translation>
     </message>
 </context>
 <context>

@@ -60,6 +60,18 @@ private slots:
         QVERIFY2(stored.contains("\nsrtStandard=1\n") && stored.contains("\npreviewShown=0\n"), stored.constData());
     }
 
+    // Spelling left as it came stays unwritten, so that the first English dictionary installed is taken.
+    void spellingIsWrittenOnlyWhenChosen()
+    {
+        WritePreferences(Preferences());
+        QVERIFY(!StoredBytes().contains("spellLanguage"));
+        Preferences off;
+        off.spellLanguage = QString();
+        WritePreferences(off);
+        QVERIFY(StoredBytes().contains("\nspellLanguage=none\n"));
+        QCOMPARE(ReadPreferences(), off);
+    }
+
     void switchesReadAsPeopleWriteThem_data()
     {
         QTest::addColumn<QString>("text");
@@ -130,6 +142,10 @@ private slots:
         QTest::newRow("keys through the portal") << keys << "portal" << with([](Preferences& p) { p.globalKeys = "portal"; }) << false;
         QTest::newRow("keys in the window") << keys << "window" << with([](Preferences& p) { p.globalKeys = "window"; }) << false;
         QTest::newRow("keys some other way") << keys << "wayland" << Preferences() << true;
+        const QString spelling = PreferenceNames::SpellLanguage;
+        QTest::newRow("spelling off") << spelling << "none" << with([](Preferences& p) { p.spellLanguage = QString(); }) << false;
+        QTest::newRow("a dictionary") << spelling << " de_DE " << with([](Preferences& p) { p.spellLanguage = "de_DE"; }) << false;
+        QTest::newRow("no dictionary chosen") << spelling << "" << Preferences() << false;
     }
 
     void numbersInRangeOrTheirDefault()
