@@ -120,6 +120,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectPreview();
     connectAudioStrip();
     connectDelivery();
+    connectFind();
     makeKeyActions();
     startHotkeys();
     showState();

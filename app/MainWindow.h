@@ -9,6 +9,8 @@
 class ActionTable;
 class AudioStrip;
 class CaptureSession;
+class FindDialog;
+class GoToDialog;
 class GlobalHotkeys;
 class LineFigures;
 class ProblemList;
@@ -22,6 +24,8 @@ struct ActionCheck;
 struct ActionEntry;
 enum class CaptureFocus;
 enum class Hotkey;
+enum class SearchDirection;
+struct FindOutcome;
 namespace Ui { class MainWindow; }
 
 // Makes the player inside the video panel; tests pass a scripted one.
@@ -113,6 +117,17 @@ private:
     void showLineFigure();
     void openProblemList();
     void jumpToCue(qsizetype cue);
+    // Find and replace, and go to, in edit mode.
+    void addFindActions();
+    void connectFind();
+    FindDialog* findDialog();
+    void openFindDialog(bool replacing);
+    void findInDocument(SearchDirection direction);
+    void replaceFound();
+    void replaceAllInDocument();
+    void openGoToDialog();
+    void goTo(const QString& typed);
+    void showFound(const FindOutcome& outcome);
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
@@ -125,6 +140,8 @@ private:
     AudioStrip* audioStrip_ = nullptr;
     LineFigures* lineFigures_ = nullptr;
     ProblemList* problemList_ = nullptr;
+    FindDialog* findDialog_ = nullptr;
+    GoToDialog* goToDialog_ = nullptr;
     QString hotkeyNotice_;
     QString windowKeysTaken_;
     QString shownStatus_;

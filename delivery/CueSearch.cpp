@@ -7,11 +7,6 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CueSearch", text);
-}
-
 // A letter, digit or '_' may not touch a whole word's match.
 const QString WordBefore = QStringLiteral("(?<![\\p{L}\\p{N}_])");
 const QString WordAfter = QStringLiteral("(?![\\p{L}\\p{N}_])");
@@ -92,19 +87,25 @@ void ForEachMatch(const CueIndex& index, QStringView text, const CuePattern& pat
     });
 }
 
-std::optional<CueMatch> FirstFrom(const CueIndex& index, QStringView text, const CuePattern& pattern, qsizetype cue,
-                                  qsizetype from)
+// A match and what its groups caught.
+struct Hit {
+    CueMatch match;
+    QRegularExpressionMatch found;
+};
+
+std::optional<Hit> FirstFrom(const CueIndex& index, QStringView text, const CuePattern& pattern, qsizetype cue,
+                             qsizetype from)
 {
-    std::optional<CueMatch> found;
+    std::optional<Hit> hit;
     ForEachSpan(text, index.cues[size_t(cue)], pattern.options(), [&](TextSpan span) {
-        if (found || span.end <= from)
+        if (hit || span.end <= from)
             return;
         const QStringView line = text.sliced(span.begin, span.size());
-        const QRegularExpressionMatch match = pattern.firstIn(line, std::max<qsizetype>(from - span.begin, 0));
-        if (match.hasMatch())
-            found = MatchIn(index, cue, span, match);
+        QRegularExpressionMatch found = pattern.firstIn(line, std::max<qsizetype>(from - span.begin, 0));
+        if (found.hasMatch())
+            hit = Hit{MatchIn(index, cue, span, found), std::move(found)};
     });
-    return found;
+    return hit;
 }
 
 std::optional<CueMatch> LastBefore(const CueIndex& index, QStringView text, const CuePattern& pattern, qsizetype cue,
@@ -127,11 +128,11 @@ std::optional<FoundMatch> FindForward(const CueIndex& index, QStringView text, c
     const qsizetype count = qsizetype(index.cues.size());
     const qsizetype first = index.cueAt(from).value_or(0);
     for (qsizetype cue = first; cue < count; ++cue)
-        if (const auto match = FirstFrom(index, text, pattern, cue, from))
-            return FoundMatch{*match, false};
+        if (const auto hit = FirstFrom(index, text, pattern, cue, from))
+            return FoundMatch{hit->match, false};
     for (qsizetype cue = 0; cue <= first && cue < count; ++cue)
-        if (const auto match = FirstFrom(index, text, pattern, cue, 0))
-            return FoundMatch{*match, true};
+        if (const auto hit = FirstFrom(index, text, pattern, cue, 0))
+            return FoundMatch{hit->match, true};
     return std::nullopt;
 }
 
@@ -154,12 +155,12 @@ std::optional<FoundMatch> FindBackward(const CueIndex& index, QStringView text, 
 } // namespace
 
 CuePattern::CuePattern(const QString& typed, const SearchOptions& options)
-    : options_(options), expression_(ExpressionOf(typed, options))
+    : typed_(typed), options_(options), expression_(ExpressionOf(typed, options))
 {
     if (typed.isEmpty()) {
-        error_ = Tr("请输入要查找的文字。");
+        error_ = QCoreApplication::translate("Delivery", "请输入要查找的文字。");
     } else if (!expression_.isValid()) {
-        error_ = Tr("正则表达式有误（第 %1 个字符处）：%2")
+        error_ = QCoreApplication::translate("Delivery", "正则表达式有误（第 %1 个字符处）：%2")
                      .arg(expression_.patternErrorOffset() + 1)
                      .arg(expression_.errorString());
     } else {
@@ -214,12 +215,19 @@ std::optional<FoundMatch> FindMatch(const CueIndex& index, QStringView text, con
                                                  : FindBackward(index, text, pattern, from);
 }
 
-std::optional<CueMatch> MatchAt(const CueIndex& index, QStringView text, const CuePattern& pattern, TextSpan span)
+std::optional<QString> ReplacementAt(const CueIndex& index, QStringView text, const CuePattern& pattern,
+                                     TextSpan span, const QString& replacement)
 {
-    const auto found = FindMatch(index, text, pattern, span.begin, SearchDirection::Forward);
-    if (!found || found->wrapped || found->match.span != span)
+    if (!pattern.error().isEmpty() || index.cues.empty())
         return std::nullopt;
-    return found->match;
+    // A number line lies before its cue's time line, where cueAt() gives the cue above.
+    const qsizetype above = index.cueAt(span.begin).value_or(0);
+    for (qsizetype cue = above; cue <= above + 1 && cue < qsizetype(index.cues.size()); ++cue) {
+        const auto hit = FirstFrom(index, text, pattern, cue, span.begin);
+        if (hit && hit->match.span == span)
+            return pattern.replacementOf(hit->found, replacement);
+    }
+    return std::nullopt;
 }
 
 std::optional<Replacement> ReplaceAll(const CueIndex& index, QStringView text, const CuePattern& pattern,

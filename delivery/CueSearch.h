@@ -23,6 +23,8 @@ class CuePattern {
 public:
     CuePattern(const QString& typed, const SearchOptions& options);
 
+    const QString& typed() const { return typed_; }
+
     // Why it cannot be looked for (nothing typed, a broken regular
     // expression); empty when it can.
     const QString& error() const { return error_; }
@@ -36,6 +38,7 @@ public:
     QString replacementOf(const QRegularExpressionMatch& match, const QString& replacement) const;
 
 private:
+    QString typed_;
     SearchOptions options_;
     QRegularExpression expression_;
     QString error_;
@@ -64,8 +67,9 @@ struct FoundMatch {
 std::optional<FoundMatch> FindMatch(const CueIndex& index, QStringView text, const CuePattern& pattern,
                                     qsizetype from, SearchDirection direction);
 
-// The match that starts at `span`'s start, when it is `span` itself.
-std::optional<CueMatch> MatchAt(const CueIndex& index, QStringView text, const CuePattern& pattern, TextSpan span);
+// What `span` becomes when it is a match: the one found from its start.
+std::optional<QString> ReplacementAt(const CueIndex& index, QStringView text, const CuePattern& pattern,
+                                     TextSpan span, const QString& replacement);
 
 // Every match replaced: what the text from the first match to the end of
 // the last becomes, so that one edit makes it.

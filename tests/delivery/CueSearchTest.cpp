@@ -162,9 +162,23 @@ void CueSearchTest::aMatchIsInTheCueItLiesIn()
     const auto found = FindMatch(index, TwoCues, pattern, 0, SearchDirection::Forward);
     QVERIFY(found);
     QCOMPARE(found->match.timeLineBegin, index.cues[1].timeLine.begin);
-    QVERIFY(MatchAt(index, TwoCues, pattern, found->match.span));
-    QVERIFY(!MatchAt(index, TwoCues, pattern, TextSpan::of(found->match.span.begin, found->match.span.end - 1)));
-    QVERIFY(!MatchAt(index, TwoCues, pattern, TextSpan::of(found->match.span.begin + 1, found->match.span.end)));
+    const QString with = QStringLiteral("Jo");
+    QCOMPARE(ReplacementAt(index, TwoCues, pattern, found->match.span, with), with);
+    const TextSpan shorter = TextSpan::of(found->match.span.begin, found->match.span.end - 1);
+    QCOMPARE(ReplacementAt(index, TwoCues, pattern, shorter, with), std::nullopt);
+    const TextSpan later = TextSpan::of(found->match.span.begin + 1, found->match.span.end);
+    QCOMPARE(ReplacementAt(index, TwoCues, pattern, later, with), std::nullopt);
+
+    // A number asked for is in the cue its line opens, though it lies above that cue's time line.
+    const CuePattern number(QStringLiteral("^\\d$"), OptionsOf(Regex | TimeLines));
+    const qsizetype two = TwoCues.indexOf(Raw(QStringLiteral("\n2\n"))) + 1;
+    const auto numbered = FindMatch(index, TwoCues, number, two, SearchDirection::Forward);
+    QVERIFY(numbered && !numbered->wrapped);
+    QCOMPARE(numbered->match.span.begin, two);
+    QCOMPARE(numbered->match.cue, 1);
+    QCOMPARE(ReplacementAt(index, TwoCues, CuePattern(QStringLiteral("(\\d)"), OptionsOf(Regex | TimeLines)),
+                           TextSpan::of(two, two + 1), QStringLiteral("<\\1>")),
+             QStringLiteral("<2>"));
 }
 
 void CueSearchTest::replaceAll_data()
