@@ -6,16 +6,26 @@
 #include "app/GoToDialog.h"
 #include "capture/CaptureSession.h"
 
+#include <QScreen>
+
 namespace {
 
 // Longer selections are no word to look for.
 constexpr qsizetype LongestSelectionToFind = 200;
 
-// Over the video's corner, clear of the document it searches.
-void PlaceBeside(QDialog* dialog, QWidget* video)
+// Below the window, at its left or right edge, where the screen has room,
+// else over the video's corner: either way clear of the document.
+void PlaceBelow(QDialog* dialog, QWidget* window, QWidget* video, Qt::AlignmentFlag edge)
 {
     dialog->adjustSize();
-    dialog->move(video->mapToGlobal(QPoint(16, 16)));
+    const QRect frame = window->frameGeometry();
+    const QSize size = dialog->frameGeometry().size();
+    const QPoint below(edge == Qt::AlignLeft ? frame.left() : frame.right() - size.width(), frame.bottom() + 8);
+    const QScreen* screen = window->screen();
+    if (screen && screen->availableGeometry().contains(QRect(below, size)))
+        dialog->move(below);
+    else
+        dialog->move(video->mapToGlobal(QPoint(16, 16)));
 }
 
 } // namespace
@@ -61,7 +71,7 @@ FindDialog* MainWindow::findDialog()
         });
         connect(findDialog_, &FindDialog::replaceAsked, this, [this] { actions_->run(ActionNames::ReplaceFound); });
         connect(findDialog_, &FindDialog::replaceAllAsked, this, [this] { actions_->run(ActionNames::ReplaceAll); });
-        PlaceBeside(findDialog_, ui->videoPanel);
+        PlaceBelow(findDialog_, this, ui->videoPanel, Qt::AlignLeft);
     }
     return findDialog_;
 }
@@ -80,6 +90,7 @@ void MainWindow::findInDocument(SearchDirection direction)
     FindOutcome outcome;
     reported([&] { outcome = session_->findInCues(findDialog()->pattern(), from, direction); });
     showFound(outcome);
+    findDialog()->showOutcome(outcome.said);
 }
 
 void MainWindow::replaceFound()
@@ -89,6 +100,7 @@ void MainWindow::replaceFound()
     FindOutcome outcome;
     reported([&] { outcome = session_->replaceMatch(findDialog()->pattern(), selection, findDialog()->replacement()); });
     showFound(outcome);
+    findDialog()->showOutcome(outcome.said);
 }
 
 void MainWindow::replaceAllInDocument()
@@ -107,7 +119,7 @@ void MainWindow::openGoToDialog()
         connect(goToDialog_, &GoToDialog::goAsked, this, [this](const QString& typed) {
             actions_->run(ActionNames::GoTo, [this, typed] { goTo(typed); });
         });
-        PlaceBeside(goToDialog_, ui->videoPanel);
+        PlaceBelow(goToDialog_, this, ui->videoPanel, Qt::AlignRight);
     }
     goToDialog_->showAgain();
 }
@@ -118,6 +130,7 @@ void MainWindow::goTo(const QString& typed)
     FindOutcome outcome;
     reported([&] { outcome = session_->goTo(typed, ui->documentView->caretPosition()); });
     showFound(outcome);
+    goToDialog_->showOutcome(outcome.said);
     if (!outcome.found)
         return;
     goToDialog_->hide();
@@ -129,10 +142,6 @@ void MainWindow::goTo(const QString& typed)
 void MainWindow::showFound(const FindOutcome& outcome)
 {
     showStatus(outcome.said);
-    if (findDialog_)
-        findDialog_->showOutcome(outcome.said);
-    if (goToDialog_)
-        goToDialog_->showOutcome(outcome.said);
     if (!outcome.found)
         return;
     ui->documentView->setSelection(outcome.found->begin, outcome.found->end);

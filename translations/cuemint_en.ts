@@ -283,15 +283,15 @@
     </message>
     <message>
         <source>已查到末尾，从开头继续：%1</source>
-        <translation>Reached the end, went on from the top: %1</translation>
+        <translation>Reached the end and went on from the top. %1</translation>
     </message>
     <message>
         <source>已查到开头，从末尾继续：%1</source>
-        <translation>Reached the top, went on from the end: %1</translation>
+        <translation>Reached the top and went on from the end. %1</translation>
     </message>
     <message>
         <source>已替换 1 处；%1</source>
-        <translation>Replaced one; %1</translation>
+        <translation>Replaced one. %1</translation>
     </message>
     <message>
         <source>找不到“%1”，没有替换。</source>
