@@ -1,9 +1,12 @@
 #pragma once
 
+#include "document/SrtReader.h"
+
 #include <QMap>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ActionTable;
@@ -142,6 +145,7 @@ private:
     ProblemList* problemList_ = nullptr;
     FindDialog* findDialog_ = nullptr;
     GoToDialog* goToDialog_ = nullptr;
+    std::optional<TextSpan> lastFound_;
     QString hotkeyNotice_;
     QString windowKeysTaken_;
     QString shownStatus_;

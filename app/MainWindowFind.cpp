@@ -78,8 +78,11 @@ FindDialog* MainWindow::findDialog()
 
 void MainWindow::openFindDialog(bool replacing)
 {
-    const QString selected = ui->documentView->selectedText();
-    const bool findsSelection = selected.size() <= LongestSelectionToFind && !selected.contains(u'\n');
+    // The last match found is still selected: what found it stays.
+    const DocumentView* view = ui->documentView;
+    const bool lastFound = lastFound_ && lastFound_->begin == view->selectionStart() && lastFound_->end == view->selectionEnd();
+    const QString selected = view->selectedText();
+    const bool findsSelection = !lastFound && selected.size() <= LongestSelectionToFind && !selected.contains(u'\n');
     findDialog()->showFor(replacing, findsSelection ? selected : QString());
 }
 
@@ -144,6 +147,7 @@ void MainWindow::showFound(const FindOutcome& outcome)
     showStatus(outcome.said);
     if (!outcome.found)
         return;
+    lastFound_ = outcome.found;
     ui->documentView->setSelection(outcome.found->begin, outcome.found->end);
     ui->documentView->centerCaret();
     reported([&] { session_->reviewCue(outcome.timeLineBegin); });

@@ -3,6 +3,8 @@
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsCueNumber(const QString& typed)
@@ -49,8 +51,9 @@ QString CaptureSession::replaceAll(const CuePattern& pattern, QString replacemen
     const auto replaced = ReplaceAll(*cueIndexer_.upToDate(), document_.rawText(), pattern, replacement);
     if (!replaced)
         return tr("找不到“%1”，没有替换。").arg(pattern.typed());
-    // One edit: one change, one save, one step of undo.
-    changeThenSave([&] { document_.documentText().replace(replaced->span.begin, replaced->span.size(), replaced->text); });
+    // One edit: one change, one save, one step of undo; none where nothing would differ.
+    if (QStringView(document_.rawText()).sliced(replaced->span.begin, replaced->span.size()) != replaced->text)
+        changeThenSave([&] { document_.documentText().replace(replaced->span.begin, replaced->span.size(), replaced->text); });
     return tr("已全部替换：%1 处。").arg(replaced->count);
 }
 

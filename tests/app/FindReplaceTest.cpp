@@ -24,12 +24,12 @@ QString OpenInEditMode(AppFixture& app)
     return srt;
 }
 
-// The dialog as Ctrl+H opens it, from the window's menu.
-FindDialog* OpenReplace(AppFixture& app)
+// The dialog as Ctrl+H (or Ctrl+F, 查找…) opens it, from the window's menu.
+FindDialog* OpenFindDialog(AppFixture& app, const QString& action = QStringLiteral("替换…"))
 {
-    for (QAction* action : app.form->findChild<QWidget*>(QStringLiteral("contentFrame"))->actions())
-        if (action->text() == QStringLiteral("替换…"))
-            action->trigger();
+    for (QAction* entry : app.form->findChild<QWidget*>(QStringLiteral("contentFrame"))->actions())
+        if (entry->text() == action)
+            entry->trigger();
     return app.form->findChild<FindDialog*>(QStringLiteral("findDialog"));
 }
 
@@ -63,6 +63,7 @@ private slots:
     void replaceTakesOnlyTheSelectedMatch();
     void aBrokenExpressionIsSaidAndChangesNothing();
     void aReadOnlyFileIsFoundInButNotReplacedInto();
+    void findingTakesASelectionButKeepsWhatFoundIt();
 };
 
 // Replace on a selection that is no match only finds; on a match it
@@ -73,7 +74,7 @@ void FindReplaceTest::replaceTakesOnlyTheSelectedMatch()
     const QString srt = OpenInEditMode(app);
     DocumentView* view = app.documentView();
     view->setCaret(0);
-    FindDialog* dialog = OpenReplace(app);
+    FindDialog* dialog = OpenFindDialog(app);
     QVERIFY(dialog);
     Ask(dialog, QStringLiteral("hello"), QStringLiteral("Bye"));
     const QString text = view->text()->text();
@@ -102,7 +103,7 @@ void FindReplaceTest::aBrokenExpressionIsSaidAndChangesNothing()
 {
     AppFixture app;
     const QString srt = OpenInEditMode(app);
-    FindDialog* dialog = OpenReplace(app);
+    FindDialog* dialog = OpenFindDialog(app);
     QVERIFY(dialog);
     Ask(dialog, QStringLiteral("(Hel+o"), QStringLiteral("Bye"), true);
     for (const QString& button : {QStringLiteral("下一个[&N]"), QStringLiteral("替换[&R]"), QStringLiteral("全部替换[&A]")}) {
@@ -128,7 +129,7 @@ void FindReplaceTest::aReadOnlyFileIsFoundInButNotReplacedInto()
     }
     QVERIFY(app.session().state().readOnly);
     app.form->handleHotkey(Hotkey::EditMode);
-    FindDialog* dialog = OpenReplace(app);
+    FindDialog* dialog = OpenFindDialog(app);
     QVERIFY(dialog);
     Ask(dialog, QStringLiteral("again"), QStringLiteral("Bye"));
     Click(dialog, QStringLiteral("下一个[&N]"));
@@ -139,6 +140,29 @@ void FindReplaceTest::aReadOnlyFileIsFoundInButNotReplacedInto()
     }
     QCOMPARE(app.session().document().text().toUtf8(), TwoCues);
     QCOMPARE(ReadBytes(srt), TwoCues);
+}
+
+// Ctrl+F on text the user selected looks for it; on the match just found,
+// what found it (a regular expression, say) stays.
+void FindReplaceTest::findingTakesASelectionButKeepsWhatFoundIt()
+{
+    AppFixture app;
+    OpenInEditMode(app);
+    DocumentView* view = app.documentView();
+    view->setCaret(0);
+    FindDialog* dialog = OpenFindDialog(app, QStringLiteral("查找…"));
+    QVERIFY(dialog);
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("findField"));
+    Ask(dialog, QStringLiteral("hel+o"), QString(), true);
+    Click(dialog, QStringLiteral("下一个[&N]"));
+    QCOMPARE(view->selectedText(), QStringLiteral("Hello"));
+    OpenFindDialog(app, QStringLiteral("查找…"));
+    QCOMPARE(field->text(), QStringLiteral("hel+o"));
+
+    const qsizetype again = view->text()->text().indexOf(QStringLiteral("again"));
+    view->setSelection(again, again + 5);
+    OpenFindDialog(app, QStringLiteral("查找…"));
+    QCOMPARE(field->text(), QStringLiteral("again"));
 }
 
 QTEST_MAIN(FindReplaceTest)
