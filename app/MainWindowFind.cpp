@@ -81,9 +81,9 @@ void MainWindow::openFindDialog(bool replacing)
     // The last match found is still selected: what found it stays.
     const DocumentView* view = ui->documentView;
     const bool lastFound = lastFound_ && lastFound_->begin == view->selectionStart() && lastFound_->end == view->selectionEnd();
-    const QString selected = view->selectedText();
-    const bool findsSelection = !lastFound && selected.size() <= LongestSelectionToFind && !selected.contains(u'\n');
-    findDialog()->showFor(replacing, findsSelection ? selected : QString());
+    const bool isShort = view->selectionEnd() - view->selectionStart() <= LongestSelectionToFind;
+    const QString selected = !lastFound && isShort ? view->selectedText() : QString();
+    findDialog()->showFor(replacing, selected.contains(u'\n') ? QString() : selected);
 }
 
 void MainWindow::findInDocument(SearchDirection direction)
