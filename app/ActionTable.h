@@ -84,4 +84,12 @@ inline const QString Problems = QStringLiteral("problemList");
 inline const QString FixTiming = QStringLiteral("fixTiming");
 inline const QString ExportVtt = QStringLiteral("exportVtt");
 inline const QString ExportAss = QStringLiteral("exportAss");
+
+inline const QString Find = QStringLiteral("find");
+inline const QString Replace = QStringLiteral("replace");
+inline const QString FindNext = QStringLiteral("findNext");
+inline const QString FindPrevious = QStringLiteral("findPrevious");
+inline const QString ReplaceFound = QStringLiteral("replaceFound");
+inline const QString ReplaceAll = QStringLiteral("replaceAll");
+inline const QString GoTo = QStringLiteral("goTo");
 }

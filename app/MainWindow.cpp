@@ -121,6 +121,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectAudioStrip();
     connectDelivery();
     connectSpelling();
+    connectFind();
     makeKeyActions();
     startHotkeys();
     showState();

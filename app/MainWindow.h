@@ -1,14 +1,19 @@
 #pragma once
 
+#include "document/SrtReader.h"
+
 #include <QMap>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ActionTable;
 class AudioStrip;
 class CaptureSession;
+class FindDialog;
+class GoToDialog;
 class GlobalHotkeys;
 class LineFigures;
 class ProblemList;
@@ -23,6 +28,8 @@ struct ActionCheck;
 struct ActionEntry;
 enum class CaptureFocus;
 enum class Hotkey;
+enum class SearchDirection;
+struct FindOutcome;
 namespace Ui { class MainWindow; }
 
 // Makes the player inside the video panel; tests pass a scripted one.
@@ -117,6 +124,17 @@ private:
     // Misspelt words underlined in the document and the entry.
     void connectSpelling();
     void useChosenDictionary();
+    // Find and replace, and go to, in edit mode.
+    void addFindActions();
+    void connectFind();
+    FindDialog* findDialog();
+    void openFindDialog(bool replacing);
+    void findInDocument(SearchDirection direction);
+    void replaceFound();
+    void replaceAllInDocument();
+    void openGoToDialog();
+    void goTo(const QString& typed);
+    void showFound(const FindOutcome& outcome);
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
@@ -130,6 +148,9 @@ private:
     LineFigures* lineFigures_ = nullptr;
     ProblemList* problemList_ = nullptr;
     Spelling* spelling_ = nullptr;
+    FindDialog* findDialog_ = nullptr;
+    GoToDialog* goToDialog_ = nullptr;
+    std::optional<TextSpan> lastFound_;
     QString hotkeyNotice_;
     QString windowKeysTaken_;
     QString shownStatus_;

@@ -50,6 +50,7 @@ void MainWindow::addActions()
     addTimingActions();
     addWindowActions();
     addDeliveryActions();
+    addFindActions();
 }
 
 std::function<ActionCheck()> MainWindow::ruleOf(CaptureAction action) const

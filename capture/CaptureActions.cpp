@@ -69,6 +69,13 @@ ActionCheck CaptureSession::check(CaptureAction action) const
         if (!player_ || state_.subtitlePath.isEmpty())
             return Refused(tr("请先打开一个视频：导出的是视频旁边的字幕文件。"));
         return {};
+    case CaptureAction::Find:
+    case CaptureAction::Replace:
+        if (!state_.documentShown)
+            return Refused(tr("查找、替换和转到在编辑状态下使用：请先按 F7。"));
+        if (action == CaptureAction::Replace && state_.readOnly)
+            return Refused(tr("字幕文件是只读打开的（另一个程序正在编辑它），不能替换。"));
+        return {};
     case CaptureAction::OpenVideo:
     case CaptureAction::Style:
     case CaptureAction::Speed:

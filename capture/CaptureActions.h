@@ -23,6 +23,8 @@ enum class CaptureAction {
     Retime,    // a cue's edge or a mark moved on the strip or by a nudge
     FixTiming, // every cue's timing fixed to the delivery rules
     Export,    // the cues written as WebVTT or ASS beside the subtitle file
+    Find,      // find in the document, or go to a cue
+    Replace,   // a found match or every match replaced
 };
 
 struct ActionCheck {

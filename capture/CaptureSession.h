@@ -9,6 +9,7 @@
 #include "capture/LivePreview.h"
 #include "capture/MarkLoop.h"
 #include "delivery/CueExport.h"
+#include "delivery/CueSearch.h"
 #include "shots/ShotLoader.h"
 #include "document/SubtitleDocument.h"
 #include "document/SubtitleBackup.h"
@@ -23,6 +24,14 @@ class MediaPlayer;
 
 // Where the keyboard focus belongs after an action.
 enum class CaptureFocus { StartButton, LineEntry, DocumentEnd };
+
+// What came of a search or a go to: where the caret goes (and the cue
+// whose time line begins at `timeLineBegin` loops), and what to say.
+struct FindOutcome {
+    std::optional<TextSpan> found;
+    qsizetype timeLineBegin = 0;
+    QString said;
+};
 
 // The capture workflow without widgets: marks and the segment loop (its
 // MarkLoop), committing cues, an existing file on opening, edit mode and
@@ -131,6 +140,18 @@ public:
     void exportCues(ExportFormat format);
     // Beside the subtitle file, with the format's extension.
     QString exportPath(ExportFormat format) const;
+
+    // In edit mode: the match of `pattern` found from `from` in the document.
+    FindOutcome findInCues(const CuePattern& pattern, qsizetype from, SearchDirection direction);
+    // `selection` replaced when it is a match (one change, one save), and
+    // the next match found after it; from its start when it is none.
+    FindOutcome replaceMatch(const CuePattern& pattern, TextSpan selection, QString replacement);
+    // Every match replaced: one change, one save, one step of undo; what is
+    // said tells how many.
+    QString replaceAll(const CuePattern& pattern, QString replacement);
+    // The cue numbered `typed` (the next so numbered after the caret's), or
+    // the one showing at the time `typed` (or the next to start).
+    FindOutcome goTo(const QString& typed, qsizetype caret);
 
 signals:
     void viewChanged();                       // times, lock or edit mode changed

@@ -63,6 +63,31 @@ std::vector<qsizetype> CueIndex::cuesShowingWithin(qint64 fromMs, qint64 toMs) c
     return showing;
 }
 
+std::optional<qsizetype> CueIndex::cueNumbered(qint64 number, std::optional<qsizetype> after) const
+{
+    const qsizetype count = qsizetype(cues.size());
+    const qsizetype first = after ? *after + 1 : 0;
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype cue = (first + step) % count;
+        if (cues[size_t(cue)].number == number)
+            return cue;
+    }
+    return std::nullopt;
+}
+
+// A cue is gone at its end: at that moment the next one shows.
+std::optional<qsizetype> CueIndex::cueShowingOrNext(qint64 ms) const
+{
+    for (const qsizetype cue : cuesShowingWithin(ms, ms))
+        if (cues[size_t(cue)].endMs > ms)
+            return cue;
+    const auto after = std::upper_bound(timeOrder.begin(), timeOrder.end(), ms,
+                                        [this](qint64 time, qsizetype cue) { return time < cues[size_t(cue)].startMs; });
+    if (after == timeOrder.end())
+        return std::nullopt;
+    return *after;
+}
+
 CueIndex IndexCues(std::vector<Cue> cues, const RuleSet& rules, double fps)
 {
     CueIndex index = Indexed(std::move(cues), rules, fps);

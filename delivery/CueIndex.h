@@ -27,6 +27,13 @@ struct CueIndex {
     // The cues that show at some moment of [fromMs, toMs], in document
     // order, the order a renderer stacks them in.
     std::vector<qsizetype> cuesShowingWithin(qint64 fromMs, qint64 toMs) const;
+    // The next cue after `after` (from the first when none) whose number is
+    // `number`, going round the end: numbers start again at 1 each time a
+    // video is opened, so several cues may hold one.
+    std::optional<qsizetype> cueNumbered(qint64 number, std::optional<qsizetype> after) const;
+    // The cue that shows at `ms` (the first in document order), or else the
+    // first to start after it.
+    std::optional<qsizetype> cueShowingOrNext(qint64 ms) const;
 };
 
 // The index of `cues`, its problems checked afresh.

@@ -9,9 +9,8 @@ bool IsTagStart(QChar c)
     return c.isLetter() || c == u'/';
 }
 
-// Where the markup starting at `at` ends (after its closing character), or
-// `at` when no markup starts there: a tag closes on its own line with no '<'
-// inside, an override block is {\ up to its }.
+} // namespace
+
 qsizetype MarkupEnd(QStringView line, qsizetype at)
 {
     const qsizetype next = at + 1;
@@ -32,6 +31,8 @@ qsizetype MarkupEnd(QStringView line, qsizetype at)
     }
     return at;
 }
+
+namespace {
 
 // A character that is a grapheme of its own whatever stands beside it:
 // printable Latin, Greek and Cyrillic up to the combining marks, and the CJK

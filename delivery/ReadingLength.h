@@ -17,3 +17,8 @@ int ReadingLength(const QStringList& lines);
 
 // The text of a line as shown: markup and override blocks taken out.
 QString VisibleText(QStringView line);
+
+// Where the markup starting at `at` ends (after its closing character), or
+// `at` when no markup starts there: a tag closes on its own line with no '<'
+// inside, an override block is {\ up to its }.
+qsizetype MarkupEnd(QStringView line, qsizetype at);

@@ -1,5 +1,7 @@
 #include "document/Timecode.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -31,6 +33,39 @@ QString MillisecondsDigits(const QString& decimalText)
 bool IsDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool AllDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+qint64 DigitsValue(QStringView digits)
+{
+    qint64 value = 0;
+    for (const QChar c : digits)
+        value = value * 10 + (c.unicode() - '0');
+    return value;
+}
+
+// Seconds of "H:M:S" or "M:S", larger fields first; a leading field of up to
+// six digits, the others of one or two under 60.
+std::optional<qint64> TypedSeconds(const QList<QStringView>& fields)
+{
+    if (fields.size() < 2 || fields.size() > 3)
+        return std::nullopt;
+    qint64 seconds = 0;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QStringView field = fields[i];
+        const qsizetype widest = i == 0 ? 6 : 2;
+        if (field.isEmpty() || field.size() > widest || !AllDigits(field))
+            return std::nullopt;
+        const qint64 value = DigitsValue(field);
+        if (i > 0 && value >= 60)
+            return std::nullopt;
+        seconds = seconds * 60 + value;
+    }
+    return seconds;
 }
 
 }  // namespace
@@ -80,13 +115,33 @@ std::optional<qint64> TimecodeMilliseconds(QStringView text)
 {
     if (!IsWellFormedTimecode(text))
         return std::nullopt;
-    const auto field = [text](qsizetype first, qsizetype size) {
-        qint64 value = 0;
-        for (const QChar c : text.sliced(first, size))
-            value = value * 10 + (c.unicode() - '0');
-        return value;
-    };
+    const auto field = [text](qsizetype first, qsizetype size) { return DigitsValue(text.sliced(first, size)); };
     return ((field(0, 2) * 60 + field(3, 2)) * 60 + field(6, 2)) * 1000 + field(9, 3);
+}
+
+std::optional<qint64> TypedTimeMilliseconds(QStringView text)
+{
+    text = text.trimmed();
+    if (const auto exact = TimecodeMilliseconds(text))
+        return exact;
+    qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        point = text.indexOf(u',');
+    QList<QStringView> fields = (point < 0 ? text : text.first(point)).split(u':');
+    QStringView fraction;
+    if (point >= 0) {
+        fraction = text.sliced(point + 1);
+        if (fraction.isEmpty())
+            return std::nullopt;
+    } else if (fields.size() == 4) {
+        fraction = fields.takeLast();
+    }
+    if (fraction.size() > 3 || !AllDigits(fraction))
+        return std::nullopt;
+    const auto seconds = TypedSeconds(fields);
+    if (!seconds)
+        return std::nullopt;
+    return *seconds * 1000 + DigitsValue(fraction.toString().leftJustified(3, u'0'));
 }
 
 QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form)

@@ -55,6 +55,13 @@ bool IsWellFormedTimecode(QStringView text);
 // Milliseconds of a well-formed Timecode; nullopt for any other text.
 std::optional<qint64> TimecodeMilliseconds(QStringView text);
 
+// A time as people type it to find a moment: a well-formed Timecode, or
+// hours, minutes and seconds (00:41:10, 0:41:10), or minutes and seconds
+// (41:10), each with up to three digits of milliseconds after '.' or ','
+// (after ':' only below hours, minutes and seconds); blanks around it. A
+// field under a larger one is under 60. nullopt for any other text.
+std::optional<qint64> TypedTimeMilliseconds(QStringView text);
+
 // The Timecode of a time in milliseconds with the form's separator; a negative
 // time is written as 0, and from 100 hours on the hours take more digits.
 QString TimecodeOfMilliseconds(qint64 milliseconds, TimeLineForm form);

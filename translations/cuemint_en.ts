@@ -265,6 +265,70 @@
         <source>字幕文件是只读打开的（另一个程序正在编辑它），不能修正时间。</source>
         <translation>The subtitle file is open read-only (another program is editing it); its timing cannot be fixed.</translation>
     </message>
+    <message>
+        <source>查找、替换和转到在编辑状态下使用：请先按 F7。</source>
+        <translation>Find, replace and go to work in edit mode: press F7 first.</translation>
+    </message>
+    <message>
+        <source>字幕文件是只读打开的（另一个程序正在编辑它），不能替换。</source>
+        <translation>The subtitle file is open read-only (another program is editing it); nothing can be replaced.</translation>
+    </message>
+    <message>
+        <source>找不到“%1”。</source>
+        <translation>“%1” not found.</translation>
+    </message>
+    <message>
+        <source>在第 %1 条字幕中找到。</source>
+        <translation>Found in cue %1.</translation>
+    </message>
+    <message>
+        <source>已查到末尾，从开头继续：%1</source>
+        <translation>Reached the end and went on from the top. %1</translation>
+    </message>
+    <message>
+        <source>已查到开头，从末尾继续：%1</source>
+        <translation>Reached the top and went on from the end. %1</translation>
+    </message>
+    <message>
+        <source>已替换 1 处；%1</source>
+        <translation>Replaced one. %1</translation>
+    </message>
+    <message>
+        <source>找不到“%1”，没有替换。</source>
+        <translation>“%1” not found; nothing replaced.</translation>
+    </message>
+    <message>
+        <source>已全部替换：%1 处。</source>
+        <translation>Replaced all: %1.</translation>
+    </message>
+    <message>
+        <source>没有序号为 %1 的字幕。</source>
+        <translation>No cue is numbered %1.</translation>
+    </message>
+    <message>
+        <source>序号为 %1 的字幕不止一条：再转到一次，到下一条。</source>
+        <translation>More than one cue is numbered %1: go to it again for the next.</translation>
+    </message>
+    <message>
+        <source>转到序号为 %1 的字幕。</source>
+        <translation>Went to cue number %1.</translation>
+    </message>
+    <message>
+        <source>%1 及之后没有字幕。</source>
+        <translation>No cue at %1 or after it.</translation>
+    </message>
+    <message>
+        <source>转到 %1 时显示的字幕。</source>
+        <translation>Went to the cue showing at %1.</translation>
+    </message>
+    <message>
+        <source>%1 时没有字幕：转到下一条。</source>
+        <translation>No cue shows at %1: went to the next one.</translation>
+    </message>
+    <message>
+        <source>“%1”既不是字幕序号，也不是时间（可以输入 412、41:10 或 00:41:10）。</source>
+        <translation>“%1” is neither a cue number nor a time (type 412, 41:10 or 00:41:10, for instance).</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -360,6 +424,14 @@
         <source>结束不晚于开始，WebVTT 无法容纳，未导出</source>
         <translation>it does not end after it starts, which WebVTT cannot hold; left out</translation>
     </message>
+    <message>
+        <source>请输入要查找的文字。</source>
+        <translation>Type what to find.</translation>
+    </message>
+    <message>
+        <source>正则表达式有误（第 %1 个字符处）：%2</source>
+        <translation>The regular expression is broken (at character %1): %2</translation>
+    </message>
 </context>
 <context>
     <name>DocumentProblems</name>
@@ -410,6 +482,57 @@ Save as: export to another file.</translation>
     <message>
         <source>%1 文件 (*.%2);;所有文件 (*)</source>
         <translation>%1 files (*.%2);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>FindDialog</name>
+    <message>
+        <source>正则表达式[&amp;E]</source>
+        <translation>Regular e&amp;xpression</translation>
+    </message>
+    <message>
+        <source>区分大小写[&amp;C]</source>
+        <translation>Match &amp;case</translation>
+    </message>
+    <message>
+        <source>全字匹配[&amp;W]</source>
+        <translation>&amp;Whole words</translation>
+    </message>
+    <message>
+        <source>也查序号和时间行[&amp;T]</source>
+        <translation>Numbers and &amp;time lines too</translation>
+    </message>
+    <message>
+        <source>也查样式标签[&amp;G]</source>
+        <translation>Style ta&amp;gs too</translation>
+    </message>
+    <message>
+        <source>查找和替换</source>
+        <translation>Find and Replace</translation>
+    </message>
+    <message>
+        <source>查找[&amp;F]：</source>
+        <translation>&amp;Find:</translation>
+    </message>
+    <message>
+        <source>替换为[&amp;H]：</source>
+        <translation>Replace wit&amp;h:</translation>
+    </message>
+    <message>
+        <source>上一个[&amp;P]</source>
+        <translation>&amp;Previous</translation>
+    </message>
+    <message>
+        <source>下一个[&amp;N]</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>替换[&amp;R]</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>全部替换[&amp;A]</source>
+        <translation>Replace &amp;All</translation>
     </message>
 </context>
 <context>
@@ -469,6 +592,21 @@ Save as: export to another file.</translation>
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>GoToDialog</name>
+    <message>
+        <source>转到字幕</source>
+        <translation>Go to Cue</translation>
+    </message>
+    <message>
+        <source>序号或时间，如 412、41:10、00:41:10</source>
+        <translation>A number or a time: 412, 41:10, 00:41:10</translation>
+    </message>
+    <message>
+        <source>转到[&amp;G]：</source>
+        <translation>&amp;Go to:</translation>
     </message>
 </context>
 <context>
@@ -816,6 +954,34 @@ Save as: export to another file.</translation>
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message>
+        <source>查找…</source>
+        <translation>Find…</translation>
+    </message>
+    <message>
+        <source>替换…</source>
+        <translation>Replace…</translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>查找上一个</source>
+        <translation>Find previous</translation>
+    </message>
+    <message>
+        <source>替换找到的这一处</source>
+        <translation>Replace the match found</translation>
+    </message>
+    <message>
+        <source>全部替换</source>
+        <translation>Replace all</translation>
+    </message>
+    <message>
+        <source>转到字幕…</source>
+        <translation>Go to cue…</translation>
     </message>
     <message>
         <source>拼写词典 %1 无法读取，拼写检查已关闭</source>

@@ -5,6 +5,7 @@
 #include "document/Timecode.h"
 #include "platform/GlobalHotkeys.h"
 #include "support/MessageBoxCatcher.h"
+#include "support/ReadOnlyAnswer.h"
 #include "support/TestClip.h"
 #include "support/TestFiles.h"
 
@@ -215,15 +216,7 @@ void AudioStripTest::aReadOnlyFileRefusesEveryWayIn()
     WriteBytes(srt, bytes);
     SubtitleLock otherProgram;
     QCOMPARE(otherProgram.take(srt), SubtitleLock::Outcome::Taken);
-    QTimer readOnlyAnswer;
-    readOnlyAnswer.callOnTimeout([] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
-                for (QAbstractButton* button : box->buttons())
-                    if (button->text() == QStringLiteral("只读打开"))
-                        button->click();
-    });
-    readOnlyAnswer.start(5);
+    ReadOnlyAnswer readOnly;
     app.open(QStringLiteral("talk.mp4"));
     QVERIFY(app.session().state().readOnly);
     app.player->seconds = 1.0;

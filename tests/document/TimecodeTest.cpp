@@ -12,6 +12,8 @@ private slots:
     void formatTimecode();
     void timecodeMilliseconds_data();
     void timecodeMilliseconds();
+    void typedTime_data();
+    void typedTime();
     void positionMilliseconds_data();
     void positionMilliseconds();
     void formatInBothForms_data();
@@ -82,6 +84,39 @@ void TestTimecode::timecodeMilliseconds()
     QFETCH(QString, text);
     QFETCH(std::optional<qint64>, milliseconds);
     QCOMPARE(TimecodeMilliseconds(text), milliseconds);
+}
+
+void TestTimecode::typedTime_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("milliseconds");
+
+    QTest::newRow("time line's colon") << "00:41:10:250" << std::optional<qint64>(2470250);
+    QTest::newRow("time line's comma") << "00:41:10,250" << std::optional<qint64>(2470250);
+    QTest::newRow("minutes and seconds") << "41:10" << std::optional<qint64>(2470000);
+    QTest::newRow("hours, minutes, seconds") << "00:41:10" << std::optional<qint64>(2470000);
+    QTest::newRow("one-digit hours") << "1:02:03" << std::optional<qint64>(3723000);
+    QTest::newRow("one-digit seconds") << "41:5" << std::optional<qint64>(2465000);
+    QTest::newRow("a tenth after a point") << "41:10.5" << std::optional<qint64>(2470500);
+    QTest::newRow("short milliseconds after a colon") << "0:41:10:5" << std::optional<qint64>(2470500);
+    QTest::newRow("long minutes lead") << "90:00" << std::optional<qint64>(5400000);
+    QTest::newRow("blanks around") << "  41:10 " << std::optional<qint64>(2470000);
+    QTest::newRow("a bare number is no time") << "412" << std::optional<qint64>();
+    QTest::newRow("seconds of 60") << "41:60" << std::optional<qint64>();
+    QTest::newRow("minutes of 60 under hours") << "1:60:00" << std::optional<qint64>();
+    QTest::newRow("empty field") << "41:" << std::optional<qint64>();
+    QTest::newRow("point without digits") << "41:10." << std::optional<qint64>();
+    QTest::newRow("four-digit milliseconds") << "41:10.1234" << std::optional<qint64>();
+    QTest::newRow("five fields") << "1:2:3:4:5" << std::optional<qint64>();
+    QTest::newRow("letters") << "4a:10" << std::optional<qint64>();
+    QTest::newRow("empty") << "" << std::optional<qint64>();
+}
+
+void TestTimecode::typedTime()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, milliseconds);
+    QCOMPARE(TypedTimeMilliseconds(text), milliseconds);
 }
 
 // The player's seconds become milliseconds as the Timecode text cuts them.
