@@ -265,6 +265,10 @@
         <source>字幕文件是只读打开的（另一个程序正在编辑它），不能修正时间。</source>
         <translation>The subtitle file is open read-only (another program is editing it); its timing cannot be fixed.</translation>
     </message>
+    <message>
+        <source>编辑状态下回车不加入字幕，输入的文字保留：请先按 F8 继续，再标记这一句。</source>
+        <translation>Enter adds no subtitle while editing; your text is kept. Press F8 to continue first, then mark the line.</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
