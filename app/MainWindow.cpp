@@ -425,6 +425,9 @@ void MainWindow::moveFocus(CaptureFocus target)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (type == QEvent::KeyPress && watched->isWidgetType()
+        && runWindowKeyQtMissed(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == ui->videoPanel && type == QEvent::Resize) {
         if (MediaPlayer* player = session_->player())
             player->setDisplayRect(ui->videoPanel->contentsRect());

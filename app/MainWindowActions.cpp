@@ -8,6 +8,8 @@
 #include "platform/GlobalHotkeys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -157,6 +159,28 @@ void MainWindow::makeKeyActions()
     }
     ui->contentFrame->setContextMenuPolicy(Qt::ActionsContextMenu);
     applyChosenKeys();
+}
+
+// Qt matches the window's keys only while it takes the window for the active
+// one; the keys still reach the focused field when it does not (focus by the
+// pointer, no window manager, a key grab's aftermath), where F6 in the entry was lost.
+bool MainWindow::runWindowKeyQtMissed(QWidget* receiver, const QKeyEvent& key)
+{
+    if (QApplication::activeWindow() == this)
+        return false;
+    QKeyEvent claim(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat());
+    claim.ignore();
+    QCoreApplication::sendEvent(receiver, &claim);
+    if (claim.isAccepted())
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* action : std::as_const(keyActions_)) {
+        if (action->shortcut() == pressed) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::applyChosenKeys()
