@@ -47,6 +47,14 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Moves neither caret nor text. Held for a Shift-drag on the strip, it must
+// not send playback back to the cue's start, moving the strip under the mouse.
+bool isModifierAlone(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
 bool isSoftLineBreak(const QKeyEvent& key)
 {
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
@@ -453,7 +461,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (watched == ui->documentView && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         // Key down reviews before the view acts, key up after it has.
-        reviewCaretCue();
+        if (!isModifierAlone(static_cast<QKeyEvent*>(event)->key()))
+            reviewCaretCue();
         if (type == QEvent::KeyPress && isSoftLineBreak(*static_cast<QKeyEvent*>(event))) {
             // Shift+Enter breaks the line as Enter does: a subtitle file has
             // no line separator character.

@@ -51,10 +51,7 @@ void RhythmEndToEndTest::f6FromTheEntryGoesBack()
 {
     QFETCH(bool, byThePointer);
     E2eApp app;
-    QVERIFY(app.exposed());
-    QVERIFY(app.openClip(QStringLiteral("talk.mp4")));
-    Desktop::Focus(app.form->winId());
-    Desktop::Key(QStringLiteral("F9"));
+    QVERIFY(app.startCapturing());
     QPair<QString, QString> times;
     app.captureLine(QStringLiteral("Hello"), times);
     QCOMPARE(app.form->focusWidget(), app.lineEntry());
