@@ -454,10 +454,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, &MainWindow::startPlayer, Qt::QueuedConnection);
     }
     if (watched == ui->lineEntry && type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        commitCue(key);
-        // The line has no breaks: Enter only commits it.
-        if (isEnter(key))
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+Enter starts the cue's next text line; Enter and Ctrl+Enter only commit.
+        if (isSoftLineBreak(*key)) {
+            ui->lineEntry->insert(QStringLiteral("\n"));
+            return true;
+        }
+        commitCue(key->key());
+        if (isEnter(key->key()))
             return true;
     } else if (watched == ui->documentView && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         // Key down reviews before the view acts, key up after it has.

@@ -36,7 +36,7 @@ bool CaptureSession::commit(const QString& typed)
                             typed, textLine, form = timeLineForm()] {
         document_.appendCue(number, start, end, [&] {
             if (!*textLine)
-                *textLine = CueTextLine(style_, typed, storedDefaultFlag_);
+                *textLine = CueTextLine(style_, TypedCueLines(typed).join(DocumentText::Separator), storedDefaultFlag_);
             return **textLine;
         }, form);
     };

@@ -561,8 +561,12 @@ Save as: export to another file.</translation>
         <translation>longest line %1 chars</translation>
     </message>
     <message>
-        <source>最长一行的字数。</source>
-        <translation>Characters in the longest line.</translation>
+        <source>各行 %1 字</source>
+        <translation>lines %1 chars</translation>
+    </message>
+    <message>
+        <source>每一行的字数。</source>
+        <translation>How many characters each line has.</translation>
     </message>
 </context>
 <context>
