@@ -1,5 +1,7 @@
 #include "Desktop.h"
 #include "E2eApp.h"
+#include "document/SrtReader.h"
+#include "style/StylePrefixes.h"
 
 // Xlib's macros clash with Qt's names, so it comes last.
 #include <X11/Xlib.h>
@@ -31,6 +33,8 @@ private slots:
     void initTestCase();
     void f6FromTheEntryGoesBack_data();
     void f6FromTheEntryGoesBack();
+    void shiftEnterStartsTheSecondLine();
+    void theRhythmKeepsTheRulesGap();
 };
 
 void RhythmEndToEndTest::initTestCase()
@@ -66,6 +70,46 @@ void RhythmEndToEndTest::f6FromTheEntryGoesBack()
     // The key did not type; typing still does.
     Desktop::Type(QStringLiteral("x"));
     QTRY_COMPARE_WITH_TIMEOUT(app.lineEntry()->text(), QStringLiteral("x"), Deadline);
+}
+
+void RhythmEndToEndTest::shiftEnterStartsTheSecondLine()
+{
+    E2eApp app;
+    QVERIFY(app.startCapturing());
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > 1.0, Deadline);
+    Desktop::Key(QStringLiteral("F10"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().marksLocked, Deadline);
+    const QString start = app.edit("startTimeField")->text();
+    const QString end = app.edit("endTimeField")->text();
+    Desktop::Type(QStringLiteral("Hello"));
+    Desktop::Key(QStringLiteral("shift+Return"));
+    Desktop::Type(QStringLiteral("world"));
+    QTRY_COMPARE_WITH_TIMEOUT(app.lineEntry()->text(), QStringLiteral("Hello\nworld"), Deadline);
+    QVERIFY(app.session().document().isEmpty());
+    Desktop::Key(QStringLiteral("Return"));
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    const QByteArray expected = QStringLiteral("1\r\n%1 --> %2\r\n%3Hello\r\nworld</b>\r\n\r\n").arg(start, end, DefaultPair).toUtf8();
+    QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(srt), expected, Deadline);
+}
+
+// F10, type, Enter, F10, type, Enter under a rule set: the second cue starts
+// the rule's two frames (of the clip's 25 a second) after the first ends.
+void RhythmEndToEndTest::theRhythmKeepsTheRulesGap()
+{
+    E2eApp app({{QStringLiteral("ruleSet"), QStringLiteral("en-adult")}});
+    QVERIFY(app.startCapturing());
+    QPair<QString, QString> first;
+    app.captureLine(QStringLiteral("One"), first);
+    QPair<QString, QString> second;
+    app.captureLine(QStringLiteral("Two"), second);
+    const SrtReading reading = ReadSrt(QString::fromUtf8(ReadBytes(app.videos.filePath(QStringLiteral("talk.srt")))));
+    QCOMPARE(reading.cues.size(), size_t(2));
+    QCOMPARE(reading.cues[1].startMs, reading.cues[0].endMs + 80);
+    // So the rules find no gap too small in what the rhythm made.
+    const CueIndexer& indexer = app.session().cueIndexer();
+    QTRY_COMPARE_WITH_TIMEOUT(indexer.index().cues.size(), size_t(2), Deadline);
+    for (const CueProblem& problem : indexer.index().problemsOf(1))
+        QVERIFY(problem.rule != Rule::GapTooSmall);
 }
 
 QTEST_MAIN(RhythmEndToEndTest)
