@@ -71,6 +71,9 @@ void MainWindow::addCaptureActions()
     add(Continue, tr("继续采集"), Qt::Key_F8, CaptureAction::Continue, [this] { session_->continueCapture(); });
     actions_->add({Commit, tr("加入这一句（在输入框中）"), QKeySequence(Qt::Key_Return), KeyReach::Fixed, false, true,
                    ruleOf(CaptureAction::Commit), [this] { session_->commit(ui->lineEntry->text()); }});
+    // Typing, which the entry does itself: listed so that the keys page names it and keeps it free.
+    actions_->add({SecondLine, tr("开始这一句的第二行（在输入框中）"), QKeySequence(Qt::SHIFT | Qt::Key_Return),
+                   KeyReach::Fixed, false, false, [] { return ActionCheck{}; }, {}});
 }
 
 // Typed into the line entry or the document, a space is text; elsewhere it plays and pauses.

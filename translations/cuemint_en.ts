@@ -825,6 +825,10 @@ Save as: export to another file.</translation>
         <source>；</source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>开始这一句的第二行（在输入框中）</source>
+        <translation>Start the line's second text line (in the line entry)</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
