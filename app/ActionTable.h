@@ -61,6 +61,7 @@ inline const QString MarkEnd = QStringLiteral("markEnd");
 inline const QString EditMode = QStringLiteral("editMode");
 inline const QString Continue = QStringLiteral("continue");
 inline const QString Commit = QStringLiteral("commit");
+inline const QString SecondLine = QStringLiteral("secondLine");
 inline const QString PlayPause = QStringLiteral("playPause");
 inline const QString SkipBack = QStringLiteral("skipBack");
 inline const QString RedoMarks = QStringLiteral("redoMarks");

@@ -129,7 +129,9 @@ std::vector<qsizetype> AudioStrip::cuesInView(const CueIndex& index) const
 
 void AudioStrip::paintEvent(QPaintEvent*)
 {
-    now_ = playhead();
+    // A drag holds the view still, so that the edge stays under the mouse.
+    if (!drag_)
+        now_ = playhead();
     // A scrolled view comes back to the playhead once playback leaves it.
     const MediaPlayer* player = session_.player();
     if (std::abs(scroll_) > halfSpan_ && !drag_ && player && player->playState() == PlayState::Playing)
@@ -149,9 +151,9 @@ void AudioStrip::paintEvent(QPaintEvent*)
     paintMark(painter, SecondsIfAny(state.startMs), StartMarkColor);
     paintMark(painter, SecondsIfAny(state.endMs), EndMarkColor);
     paintDrag(painter);
-    if (inView(now_, now_)) {
+    if (const double played = playhead(); inView(played, played)) {
         painter.setPen(PlayheadColor);
-        const double x = xAt(now_, now_);
+        const double x = xAt(played, now_);
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
     }
     paintNote(painter);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QMouseEvent;
 class QPainter;
 struct Preferences;
 
@@ -81,10 +82,11 @@ private:
     std::optional<Grip> gripAt(double x);
     QString problemsAt(double x) const;
     double magnetised(double seconds) const;
+    void dragTowards(const QMouseEvent& event);
     void dropDrag();
 
     CaptureSession& session_;
-    double now_ = 0.0;  // the playhead while painting or dragging
+    double now_ = 0.0;  // the playhead the view is drawn around; held from a drag's press
     double halfSpan_ = DefaultSpanSeconds / 2;
     double scroll_ = 0.0;  // how far the view's centre lies after the playhead
     std::optional<Grip> drag_;

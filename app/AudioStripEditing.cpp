@@ -78,6 +78,7 @@ void AudioStrip::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     drag_ = gripAt(event->position().x());
+    magnetOff_ = event->modifiers().testFlag(Qt::ShiftModifier);
     if (drag_)
         dragTo_ = drag_->seconds;
 }
@@ -89,16 +90,24 @@ void AudioStrip::mouseMoveEvent(QMouseEvent* event)
         setToolTip(problemsAt(event->position().x()));
         return;
     }
-    now_ = playhead();
-    magnetOff_ = event->modifiers().testFlag(Qt::ShiftModifier);
-    dragTo_ = std::max(0.0, magnetised(secondsAt(event->position().x())));
+    dragTowards(*event);
     update();
 }
 
+// Shift once held, at the press or since, frees the edge for the rest of the drag.
+void AudioStrip::dragTowards(const QMouseEvent& event)
+{
+    magnetOff_ = magnetOff_ || event.modifiers().testFlag(Qt::ShiftModifier);
+    dragTo_ = std::max(0.0, magnetised(secondsAt(event.position().x())));
+}
+
+// The edge lands where the mouse is let go, which may lie past the last move
+// and comes with the modifiers as they are now.
 void AudioStrip::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !drag_)
         return QWidget::mouseReleaseEvent(event);
+    dragTowards(*event);
     const Grip grip = *drag_;
     const double to = dragTo_;
     dropDrag();

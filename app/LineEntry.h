@@ -2,9 +2,10 @@
 
 #include <QPlainTextEdit>
 
-// The line being typed: one line of text, wrapped and grown to show all of
-// it (up to a few rows, then it scrolls). Enter belongs to whoever commits the
-// line; a line break pasted in becomes a blank, and a NUL is left out.
+// The line being typed: one line of text, or more where a break is put in
+// ('\n' between them), wrapped and grown to show all of it (up to a few
+// rows, then it scrolls). Enter belongs to whoever commits the line; a line
+// break pasted in becomes a blank, and a NUL is left out.
 class LineEntry : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -32,6 +32,16 @@ LineFigures::LineFigures(QWidget* parent)
     row->addWidget(longest_);
 }
 
+QString LineFigures::lengthsText(const LineFigure& figure)
+{
+    if (figure.lineLengths.size() < 2)
+        return tr("最长行 %1 字").arg(figure.longestLine);
+    QStringList lengths;
+    for (const int length : figure.lineLengths)
+        lengths << QString::number(length);
+    return tr("各行 %1 字").arg(lengths.join(QStringLiteral(" / ")));
+}
+
 void LineFigures::showFigure(const LineFigure& figure, const RuleSet& rules)
 {
     const auto limit = [](const auto& value) {
@@ -39,6 +49,5 @@ void LineFigures::showFigure(const LineFigure& figure, const RuleSet& rules)
     };
     ShowOver(speed_, figure.speedOver, tr("%1 字/秒").arg(figure.charsPerSecond, 0, 'f', 1),
              tr("按标记的时长，每秒要读的字数。") + u'\n' + limit(rules.maxCharsPerSecond));
-    ShowOver(longest_, figure.lineOver, tr("最长行 %1 字").arg(figure.longestLine),
-             tr("最长一行的字数。") + u'\n' + limit(rules.maxCharsPerLine));
+    ShowOver(longest_, figure.lineOver, lengthsText(figure), tr("每一行的字数。") + u'\n' + limit(rules.maxCharsPerLine));
 }

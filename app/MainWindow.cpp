@@ -47,6 +47,14 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Moves neither caret nor text. Held for a Shift-drag on the strip, it must
+// not send playback back to the cue's start, moving the strip under the mouse.
+bool isModifierAlone(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+        || key == Qt::Key_AltGr;
+}
+
 bool isSoftLineBreak(const QKeyEvent& key)
 {
     return isEnter(key.key()) && key.modifiers().testFlag(Qt::ShiftModifier);
@@ -427,6 +435,9 @@ void MainWindow::moveFocus(CaptureFocus target)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (type == QEvent::KeyPress && watched->isWidgetType()
+        && runWindowKeyQtMissed(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == ui->videoPanel && type == QEvent::Resize) {
         if (MediaPlayer* player = session_->player())
             player->setDisplayRect(ui->videoPanel->contentsRect());
@@ -445,14 +456,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, &MainWindow::startPlayer, Qt::QueuedConnection);
     }
     if (watched == ui->lineEntry && type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        commitCue(key);
-        // The line has no breaks: Enter only commits it.
-        if (isEnter(key))
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+Enter starts the cue's next text line; Enter and Ctrl+Enter only commit.
+        if (isSoftLineBreak(*key)) {
+            ui->lineEntry->insert(QStringLiteral("\n"));
+            return true;
+        }
+        commitCue(key->key());
+        if (isEnter(key->key()))
             return true;
     } else if (watched == ui->documentView && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
         // Key down reviews before the view acts, key up after it has.
-        reviewCaretCue();
+        if (!isModifierAlone(static_cast<QKeyEvent*>(event)->key()))
+            reviewCaretCue();
         if (type == QEvent::KeyPress && isSoftLineBreak(*static_cast<QKeyEvent*>(event))) {
             // Shift+Enter breaks the line as Enter does: a subtitle file has
             // no line separator character.

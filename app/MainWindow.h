@@ -69,6 +69,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key of the window's own that came to `receiver` as typing, and that
+    // `receiver` does not want: run, true.
+    bool runWindowKeyQtMissed(QWidget* receiver, const QKeyEvent& key);
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

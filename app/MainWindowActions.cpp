@@ -8,6 +8,8 @@
 #include "platform/GlobalHotkeys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -70,6 +72,9 @@ void MainWindow::addCaptureActions()
     add(Continue, tr("继续采集"), Qt::Key_F8, CaptureAction::Continue, [this] { session_->continueCapture(); });
     actions_->add({Commit, tr("加入这一句（在输入框中）"), QKeySequence(Qt::Key_Return), KeyReach::Fixed, false, true,
                    ruleOf(CaptureAction::Commit), [this] { session_->commit(ui->lineEntry->text()); }});
+    // Typing, which the entry does itself: listed so that the keys page names it and keeps it free.
+    actions_->add({SecondLine, tr("开始这一句的第二行（在输入框中）"), QKeySequence(Qt::SHIFT | Qt::Key_Return),
+                   KeyReach::Fixed, false, false, [] { return ActionCheck{}; }, {}});
 }
 
 // Typed into the line entry or the document, a space is text; elsewhere it plays and pauses.
@@ -158,6 +163,28 @@ void MainWindow::makeKeyActions()
     }
     ui->contentFrame->setContextMenuPolicy(Qt::ActionsContextMenu);
     applyChosenKeys();
+}
+
+// Qt matches the window's keys only while it takes the window for the active
+// one; the keys still reach the focused field when it does not (focus by the
+// pointer, no window manager, a key grab's aftermath), where F6 in the entry was lost.
+bool MainWindow::runWindowKeyQtMissed(QWidget* receiver, const QKeyEvent& key)
+{
+    if (QApplication::activeWindow() == this)
+        return false;
+    QKeyEvent claim(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat());
+    claim.ignore();
+    QCoreApplication::sendEvent(receiver, &claim);
+    if (claim.isAccepted())
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* action : std::as_const(keyActions_)) {
+        if (action->shortcut() == pressed) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 void MainWindow::applyChosenKeys()

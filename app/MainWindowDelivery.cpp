@@ -4,6 +4,7 @@
 #include "app/ActionTable.h"
 #include "app/DocumentProblems.h"
 #include "app/LineEntry.h"
+#include "document/SubtitleText.h"
 #include "app/LineFigures.h"
 #include "app/ProblemList.h"
 #include "capture/CaptureActions.h"
@@ -46,7 +47,7 @@ void MainWindow::showLineFigure()
     const bool shown = looping && (rules.maxCharsPerSecond || rules.maxCharsPerLine);
     if (shown) {
         const qint64 segmentMs = *state.endMs - *state.startMs;
-        lineFigures_->showFigure(FigureOfLine({ui->lineEntry->text()}, segmentMs, rules), rules);
+        lineFigures_->showFigure(FigureOfLine(TypedCueLines(ui->lineEntry->text()), segmentMs, rules), rules);
     }
     if (lineFigures_->isVisibleTo(this) != shown)
         lineFigures_->setVisible(shown);

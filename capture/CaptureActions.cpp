@@ -39,6 +39,9 @@ ActionCheck CaptureSession::check(CaptureAction action) const
     case CaptureAction::Commit:
         if (!playableVideoOpen())
             return Refused(tr("请先打开一个能播放的视频：没有视频时不能标记时间或加入字幕行。"));
+        // The entry is for capturing: in edit mode a cue would land on the one reviewed last.
+        if (state_.documentShown)
+            return Refused(tr("编辑状态下回车不加入字幕，输入的文字保留：请先按 F8 继续，再标记这一句。"));
         if (!state_.marksLocked)
             return Refused(tr("请先按 F9 和 F10 标记这一句的开始和结束，再按回车加入。"));
         if (state_.readOnly)

@@ -1,6 +1,7 @@
 #include "capture/CaptureSession.h"
 
 #include "capture/MarkOrder.h"
+#include "delivery/RuleSet.h"
 #include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "player/MediaPlayer.h"
@@ -35,7 +36,7 @@ bool CaptureSession::commit(const QString& typed)
                             typed, textLine, form = timeLineForm()] {
         document_.appendCue(number, start, end, [&] {
             if (!*textLine)
-                *textLine = CueTextLine(style_, typed, storedDefaultFlag_);
+                *textLine = CueTextLine(style_, TypedCueLines(typed).join(DocumentText::Separator), storedDefaultFlag_);
             return **textLine;
         }, form);
     };
@@ -59,12 +60,18 @@ bool CaptureSession::commit(const QString& typed)
 
 // The next line starts where playback last ran past the end mark; where it
 // never did (F8 leaves the player paused, and F10 does not start it), where
-// this line ended, and playback goes on from there.
+// this line ended, and playback goes on from there. A rule set's minimum gap
+// puts it that gap after this line's end instead, the placed end and not the key.
 void CaptureSession::moveOnAfterCommit()
 {
     const bool wrapped = !state_.wrapTimecode.isEmpty();
-    state_.startText = wrapped ? state_.wrapTimecode : state_.endText;
-    state_.startMs = wrapped ? state_.wrapMs : state_.endMs.value_or(0);
+    if (const auto ruled = startKeepingTheGap()) {
+        state_.startMs = *ruled;
+        state_.startText = TimecodeOfMilliseconds(*ruled, TimeLineForm::Colon);
+    } else {
+        state_.startText = wrapped ? state_.wrapTimecode : state_.endText;
+        state_.startMs = wrapped ? state_.wrapMs : state_.endMs.value_or(0);
+    }
     state_.wrapTimecode.clear();
     state_.marksLocked = false;
     state_.endText = NoTimeText;
@@ -76,6 +83,15 @@ void CaptureSession::moveOnAfterCommit()
     // A note on this line's marks no longer describes anything.
     shownStatus_ = player_->status();
     emit statusShown(shownStatus_);
+}
+
+std::optional<qint64> CaptureSession::startKeepingTheGap() const
+{
+    const std::optional<int> gapFrames = ChosenRuleSet(preferences_).minGapFrames;
+    const std::optional<qint64> endMs = TimecodeMilliseconds(TrimControl(state_.endText));
+    if (!gapFrames || !endMs)
+        return std::nullopt;
+    return *endMs + FramesAtLeastMs(*gapFrames, frameRate());
 }
 
 // The choice is stored first: a store that refuses leaves the document as it

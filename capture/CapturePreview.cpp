@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "document/SubtitleText.h"
 #include "document/Timecode.h"
 #include "style/StyleSettingsStore.h"
 
@@ -23,5 +24,6 @@ void CaptureSession::setTypedLine(const QString& typed)
     // The times the cue will be written with: the first cue's start is not its mark.
     const qint64 start = TimecodeMilliseconds(state_.startText).value_or(*state_.startMs);
     const qint64 end = TimecodeMilliseconds(state_.endText).value_or(*state_.endMs);
-    preview_.setTypedCue(Cue::timed(start, end, CueTextLine(style_, typed, storedDefaultFlag_)));
+    // A cue's lines are joined as players take them.
+    preview_.setTypedCue(Cue::timed(start, end, CueTextLine(style_, TypedCueLines(typed).join(u"\r\n"), storedDefaultFlag_)));
 }

@@ -184,6 +184,9 @@ private:
     bool playableVideoOpen() const;
     // False, said in the status line, when `action` may not run now.
     void moveOnAfterCommit();
+    // Where the next line starts to keep the chosen rule set's minimum gap
+    // after the committed end; nothing when the rules ask for no gap.
+    std::optional<qint64> startKeepingTheGap() const;
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);
     void reloadTheirs(const DocumentSaver::Committing& committing);

@@ -10,6 +10,7 @@ LineFigure FigureOfLine(const QStringList& lines, qint64 segmentMs, const RuleSe
     int total = 0;
     for (const QString& line : lines) {
         const int length = ReadingLength(line);
+        figure.lineLengths.push_back(length);
         total += length;
         figure.longestLine = std::max(figure.longestLine, length);
     }

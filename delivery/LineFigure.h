@@ -3,6 +3,7 @@
 #include "delivery/RuleSet.h"
 
 #include <QStringList>
+#include <vector>
 
 // What the window shows beside a line while it is typed: how fast it must be
 // read over its marked segment and how long its longest line is, each
@@ -12,6 +13,7 @@ struct LineFigure {
     bool speedOver = false;
     int longestLine = 0;
     bool lineOver = false;
+    std::vector<int> lineLengths;  // each line's, in reading characters
     bool operator==(const LineFigure&) const = default;
 };
 

@@ -39,6 +39,19 @@ QString TrimControl(const QString& text)
     return TrimControlView(text).toString();
 }
 
+QStringList TypedCueLines(const QString& typed)
+{
+    const QStringList lines = typed.split(u'\n');
+    QStringList held;
+    for (const QString& line : lines) {
+        if (!TrimControlView(line).isEmpty())
+            held << line;
+    }
+    if (held.isEmpty())
+        return {lines.join(u' ')};
+    return held;
+}
+
 QString TimeLine(const QString& start, const QString& end, TimeLineForm form)
 {
     return TimecodeInForm(TrimControl(start), form) + QStringLiteral(" --> ")

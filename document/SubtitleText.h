@@ -3,6 +3,7 @@
 #include "document/Timecode.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Pure readings and writings of subtitle text; no file, no widget.
@@ -14,6 +15,12 @@ QString TrimControl(const QString& text);
 // as most programs take it for the end of the text, or of the file. True
 // when there were any.
 bool DropNuls(QString& text);
+
+// The line entry's text ('\n' between its lines) as the text lines of a
+// cue: a line of nothing but blanks is left out while another holds text,
+// since an empty line would end the cue in the file; a text of blanks alone
+// stays one line of them.
+QStringList TypedCueLines(const QString& typed);
 
 // "start --> end", each time trimmed and, where it is a time text, written
 // in the given form.

@@ -104,20 +104,37 @@ std::vector<LineSpan> LinesOf(const QString& text)
     return lines;
 }
 
-// Only the "</b>" the default style put at the end of its own lines goes; one
+// The lines that close a default-styled text: the last line of the run of
+// lines that begins with the default pair, up to the empty line ending the cue.
+std::vector<bool> LastLinesOfDefaultStyledTexts(const QString& original, const std::vector<LineSpan>& lines)
+{
+    const auto lineText = [&](std::size_t i) { return QStringView(original).sliced(lines[i].start, lines[i].length); };
+    std::vector<bool> last(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lineText(i).startsWith(DefaultPair))
+            continue;
+        while (i + 1 < lines.size() && !lineText(i + 1).isEmpty() && !lineText(i + 1).startsWith(DefaultPair))
+            ++i;
+        last[i] = true;
+    }
+    return last;
+}
+
+// Only the "</b>" the default style put at the end of its own texts goes; one
 // typed inside a line is the user's. Pairs hold no line break, so line i of
 // `restyled` is line i of `original`.
 QString WithoutAppendedBoldClosings(const QString& original, const QString& restyled)
 {
     const std::vector<LineSpan> originalLines = LinesOf(original);
     const std::vector<LineSpan> restyledLines = LinesOf(restyled);
+    const std::vector<bool> closing = LastLinesOfDefaultStyledTexts(original, originalLines);
     QString result;
     result.reserve(restyled.size());
     for (std::size_t i = 0; i < restyledLines.size(); ++i) {
         const LineSpan& line = restyledLines[i];
         QStringView text = QStringView(restyled).sliced(line.start, line.length);
         const QStringView before = QStringView(original).sliced(originalLines[i].start, originalLines[i].length);
-        if (before.startsWith(DefaultPair) && before.endsWith(BoldClosing) && text.endsWith(BoldClosing))
+        if (closing[i] && before.endsWith(BoldClosing) && text.endsWith(BoldClosing))
             text.chop(BoldClosing.size());
         result += text;
         result += QStringView(restyled).sliced(line.start + line.length, line.breakLength);

@@ -326,8 +326,12 @@
         <translation>No cue shows at %1: went to the next one.</translation>
     </message>
     <message>
+        <source>编辑状态下回车不加入字幕，输入的文字保留：请先按 F8 继续，再标记这一句。</source>
+        <translation>Enter adds no subtitle while editing; your text is kept. Press F8 to continue first, then mark the line.</translation>
+    </message>
+    <message>
         <source>“%1”既不是字幕序号，也不是时间（可以输入 412、41:10 或 00:41:10）。</source>
-        <translation>“%1” is neither a cue number nor a time (type 412, 41:10 or 00:41:10, for instance).</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -695,8 +699,12 @@ Save as: export to another file.</translation>
         <translation>longest line %1 chars</translation>
     </message>
     <message>
-        <source>最长一行的字数。</source>
-        <translation>Characters in the longest line.</translation>
+        <source>各行 %1 字</source>
+        <translation>lines %1 chars</translation>
+    </message>
+    <message>
+        <source>每一行的字数。</source>
+        <translation>How many characters each line has.</translation>
     </message>
 </context>
 <context>
@@ -984,8 +992,12 @@ Save as: export to another file.</translation>
         <translation>Go to cue…</translation>
     </message>
     <message>
+        <source>开始这一句的第二行（在输入框中）</source>
+        <translation>Start the line&apos;s second text line (in the line entry)</translation>
+    </message>
+    <message>
         <source>拼写词典 %1 无法读取，拼写检查已关闭</source>
-        <translation>The spelling dictionary %1 cannot be read; spelling is off</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

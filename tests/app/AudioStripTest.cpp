@@ -25,6 +25,25 @@ int brightness(QRgb pixel)
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
 }
 
+// A clip whose tone stands for speech from 2 s to 3.5 s, its sound read, and
+// a cue from 1 s to `cueEnd` committed; false when that did not come about.
+bool OpenToneWithACue(AppFixture& app, double cueEnd)
+{
+    const QString clip = makeToneClip(app.videos.path(), QStringLiteral("talk.wav"), 10.0, 2.0, 3.5);
+    if (clip.isEmpty())
+        return false;
+    app.form->openVideoFile(clip);
+    CaptureSession& session = app.session();
+    if (!QTest::qWaitFor([&] { return session.envelope().isFinished(); }, Deadline))
+        return false;
+    session.markStart();
+    app.player->seconds = 1.0;
+    session.markStart();
+    app.player->seconds = cueEnd;
+    session.markEnd();
+    return session.commit(QStringLiteral("Hello"));
+}
+
 } // namespace
 
 // The strip in the window over a scripted player: what it draws of the
@@ -37,6 +56,8 @@ private slots:
     void takesARowUnderTheVideoWhileShown();
     void paintsANoteWithoutSoundAndWithoutAPlayer();
     void dragsEdgesAndMarksAndZooms();
+    void shiftLetsAnEdgeGoWhereTheMouseDoes_data();
+    void shiftLetsAnEdgeGoWhereTheMouseDoes();
     void aReadOnlyFileRefusesEveryWayIn_data();
     void aReadOnlyFileRefusesEveryWayIn();
     void aCueKeepsItsOwnProblemsWhenACueGoesInAbove();
@@ -45,18 +66,9 @@ private slots:
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
 {
     AppFixture app;
-    const QString clip = makeToneClip(app.videos.path(), QStringLiteral("talk.wav"), 10.0, 2.0, 3.5);
-    QVERIFY(!clip.isEmpty());
-    app.form->openVideoFile(clip);
-    QTRY_VERIFY_WITH_TIMEOUT(app.session().envelope().isFinished(), Deadline);
-    CaptureSession& session = app.session();
     // A cue from 1 s to 2 s in the document, then a line marked from 4 s to 6 s.
-    session.markStart();
-    app.player->seconds = 1.0;
-    session.markStart();
-    app.player->seconds = 2.0;
-    session.markEnd();
-    QVERIFY(session.commit(QStringLiteral("Hello")));
+    QVERIFY(OpenToneWithACue(app, 2.0));
+    CaptureSession& session = app.session();
     app.player->seconds = 4.0;
     session.markStart();
     app.player->seconds = 6.0;
@@ -195,6 +207,47 @@ void AudioStripTest::dragsEdgesAndMarksAndZooms()
     const double before = strip->xAt(3.0, 3.0);
     wheel(-1, Qt::NoModifier);
     QVERIFY(strip->xAt(3.0, 3.0) < before);
+}
+
+void AudioStripTest::shiftLetsAnEdgeGoWhereTheMouseDoes_data()
+{
+    QTest::addColumn<bool>("shiftAtThePress");
+    QTest::newRow("Shift held from the press") << true;
+    QTest::newRow("Shift pressed while the mouse rests") << false;
+}
+
+// A cue's end dragged to just past where the speech ends, which would draw it,
+// while playback moves on: the view holds still under the mouse and Shift,
+// whenever it is pressed, places the end where the mouse is let go.
+void AudioStripTest::shiftLetsAnEdgeGoWhereTheMouseDoes()
+{
+    QFETCH(bool, shiftAtThePress);
+    AppFixture app;
+    QVERIFY(OpenToneWithACue(app, 2.5));
+    CaptureSession& session = app.session();
+    app.player->seconds = 3.0;
+    app.player->report();
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    QTRY_COMPARE(session.cueIndexer().index().cues.size(), std::size_t(1));
+    const double secondsPerPixel = strip->spanSeconds() / strip->width();
+    const double target = 3.5 + 4 * secondsPerPixel;
+    const double fromX = strip->xAt(2.5, 3.0);
+    const double toX = strip->xAt(target, 3.0);
+
+    const Qt::KeyboardModifiers held = shiftAtThePress ? Qt::ShiftModifier : Qt::NoModifier;
+    SendMouse(strip, QEvent::MouseButtonPress, fromX, held);
+    app.player->seconds = 3.4;
+    app.player->report();
+    QCoreApplication::processEvents();
+    SendMouse(strip, QEvent::MouseMove, (fromX + toX) / 2, held);
+    SendMouse(strip, QEvent::MouseMove, toX, held);
+    app.player->seconds = 3.8;
+    app.player->report();
+    QCoreApplication::processEvents();
+    SendMouse(strip, QEvent::MouseButtonRelease, toX, Qt::ShiftModifier);
+
+    const QString end = session.document().lastCueTimes().end;
+    QVERIFY2(std::abs(TimecodeMilliseconds(end).value_or(0) / 1000.0 - target) <= secondsPerPixel, qPrintable(end));
 }
 
 void AudioStripTest::aReadOnlyFileRefusesEveryWayIn_data()

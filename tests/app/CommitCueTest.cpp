@@ -4,6 +4,7 @@
 #include "style/StyleSettingsStore.h"
 #include "document/Timecode.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 namespace {
@@ -37,7 +38,10 @@ private slots:
     void commitMovesOnToTheNextLine();
     void noCommitUnlessMarkedAndTyped_data();
     void noCommitUnlessMarkedAndTyped();
-    void shiftEnterCommitsBlanksAsTyped();
+    void ctrlEnterCommitsBlanksAsTyped();
+    void shiftEnterStartsASecondTextLine_data();
+    void shiftEnterStartsASecondTextLine();
+    void aPastedLineBreakIsABlank();
     void customFlagDropsTheClosingBold();
     void openingAVideoRestartsNumbersAndKeepsTheOldFile();
     void failedSavesKeepEveryTypedLine();
@@ -110,13 +114,58 @@ void CommitCueTest::noCommitUnlessMarkedAndTyped()
     QVERIFY(!QFile::exists(app.videoPath(QStringLiteral("talk.srt"))));
 }
 
-void CommitCueTest::shiftEnterCommitsBlanksAsTyped()
+void CommitCueTest::ctrlEnterCommitsBlanksAsTyped()
 {
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     MarkLine(app, 1.0, 2.0, 2.1);
-    TypeAndCommit(app, QStringLiteral("  "), Qt::ShiftModifier);
+    TypeAndCommit(app, QStringLiteral("  "), Qt::ControlModifier);
     QVERIFY(app.form->session().document().text().contains(Bold + QStringLiteral("  </b>\r\n")));
+}
+
+void CommitCueTest::shiftEnterStartsASecondTextLine_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("commitModifiers");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("Enter, default style") << Qt::KeyboardModifiers(Qt::NoModifier) << "1" << "</b>";
+    QTest::newRow("Ctrl+Enter, default style") << Qt::KeyboardModifiers(Qt::ControlModifier) << "1" << "</b>";
+    QTest::newRow("Enter, no closing tag") << Qt::KeyboardModifiers(Qt::NoModifier) << "0" << "";
+}
+
+// The style's tags once in front of the first line, a closing tag after the
+// last; the entry one row high until the second line begins.
+void CommitCueTest::shiftEnterStartsASecondTextLine()
+{
+    QFETCH(Qt::KeyboardModifiers, commitModifiers);
+    QFETCH(QString, flag);
+    QFETCH(QString, closing);
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    if (flag != QStringLiteral("1"))
+        app.form->session().restyle(SubtitleStyle{DefaultPrefix1, DefaultPrefix2, flag}, TimeLineForm::Colon);
+    MarkLine(app, 1.0, 2.0, 2.1);
+    LineEntry* entry = app.lineEntry();
+    QTest::keyClicks(entry, QStringLiteral("Hello"));
+    const int oneRow = entry->height();
+    QTest::keyClick(entry, Qt::Key_Return, Qt::ShiftModifier);
+    QVERIFY(app.form->session().document().isEmpty());
+    QTRY_VERIFY(entry->height() > oneRow);
+    TypeAndCommit(app, QStringLiteral("world"), commitModifiers);
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))),
+             QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\n%1Hello\r\nworld%2\r\n\r\n").arg(DefaultPair, closing).toUtf8());
+    QVERIFY(entry->text().isEmpty());
+    QTRY_COMPARE(entry->height(), oneRow);
+}
+
+// Only Shift+Enter breaks the line: a pasted break is a blank.
+void CommitCueTest::aPastedLineBreakIsABlank()
+{
+    AppFixture app;
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\r\nc"));
+    app.lineEntry()->setFocus();
+    QTest::keyClick(app.lineEntry(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(app.lineEntry()->text(), QStringLiteral("a b  c"));
 }
 
 void CommitCueTest::customFlagDropsTheClosingBold()

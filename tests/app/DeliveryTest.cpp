@@ -103,6 +103,10 @@ void DeliveryTest::figureBesideTheEntry_data()
     QTest::newRow("Chinese, both over") << "zh-children" << 1.0 << 2.0 << "你好世界你好世界你好世界你好世界你" << "17.0 字/秒"
                                         << true << "最长行 17 字" << true;
     QTest::newRow("markup not read") << "en-adult" << 1.0 << 2.0 << "<i>abc</i>" << "3.0 字/秒" << false << "最长行 3 字" << false;
+    QTest::newRow("two lines, each one's length") << "en-adult" << 1.0 << 3.0 << "Hello\nworld there" << "8.0 字/秒" << false
+                                                  << "各行 5 / 11 字" << false;
+    QTest::newRow("two lines, the second too long") << "en-adult" << 0.0 << 10.0 << "Hi\n" + QString(50, u'x') << "5.2 字/秒"
+                                                    << false << "各行 2 / 50 字" << true;
 }
 
 void DeliveryTest::figureBesideTheEntry()

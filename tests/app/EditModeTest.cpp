@@ -36,7 +36,7 @@ private slots:
     void continueRestoresTheCapture_data();
     void continueRestoresTheCapture();
     void continueBeforeAnythingWasCommitted();
-    void commitInEditModeKeepsTheDocumentShown();
+    void enterInEditModeAddsNoCue();
 };
 
 void EditModeTest::enteringShowsTheDocumentAtItsEnd()
@@ -229,18 +229,34 @@ void EditModeTest::continueBeforeAnythingWasCommitted()
     QCOMPARE(app.player->seconds, 0.0);
 }
 
-void EditModeTest::commitInEditModeKeepsTheDocumentShown()
+// The entry is for capturing: Enter in edit mode adds no cue over the one
+// reviewed last, keeps the typed text and says to continue first.
+void EditModeTest::enterInEditModeAddsNoCue()
 {
     AppFixture app;
-    EditDocument(app, QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nA\r\n\r\n"));
+    const QString text = QStringLiteral("1\r\n00:00:05:000 --> 00:00:07:500\r\nA\r\n\r\n");
+    EditDocument(app, text);
     PutCaret(app.documentView(), 2);
     app.form->reviewCaretCue();
+    app.lineEntry()->setFocus();
     QTest::keyClicks(app.lineEntry(), QStringLiteral("B"));
     QTest::keyClick(app.lineEntry(), Qt::Key_Return);
-    QVERIFY(app.form->session().document().text().endsWith(
-        QStringLiteral("A\r\n\r\n1\r\n00:00:05:000 --> 00:00:07:500\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
+    QCOMPARE(app.form->session().document().text(), text);
+    QCOMPARE(app.lineEntry()->text(), QStringLiteral("B"));
+    // Edit mode's own note names F8 too: this is the refusal's.
+    QVERIFY2(app.control<QLabel>("statusLabel")->text().contains(QStringLiteral("回车不加入字幕")),
+             qPrintable(app.control<QLabel>("statusLabel")->text()));
     QVERIFY(app.documentView()->isVisible());
-    QVERIFY(app.button("startTimeButton")->isEnabled());
+
+    // Continued, the kept text goes in with the next line's marks.
+    app.form->session().continueCapture();
+    app.player->seconds = 8.0;
+    app.form->session().markStart();
+    app.player->seconds = 9.0;
+    app.form->session().markEnd();
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return);
+    QVERIFY(app.form->session().document().text().endsWith(
+        QStringLiteral("\r\n00:00:08:000 --> 00:00:09:000\r\n{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}<b>B</b>\r\n\r\n")));
 }
 
 QTEST_MAIN(EditModeTest)

@@ -45,10 +45,14 @@ void PreviewTest::typedLineShowsAsTheCueItWillBecome()
     // The first mark is just after 0, the cue starts at the next centisecond.
     QTRY_VERIFY(Shown(app).contains(QStringLiteral("Dialogue: 0,0:00:00.01,0:00:02.50,Default,,0,0,0,,{\\fn宋体\\fs18\\bord0\\shad3\\3c&HFFFFFF&}{\\b1}Hello")));
     QVERIFY(app.player->subtitleUpdates - before <= 5);
+    // A second line shows under the first, as the file will hold it.
+    QTest::keyClick(app.lineEntry(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(app.lineEntry(), QStringLiteral("there"));
+    QTRY_VERIFY(Shown(app).contains(QStringLiteral("}Hello\\Nthere")));
 
     // Committed, it is one of the document's cues, shown once.
     QTest::keyClick(app.lineEntry(), Qt::Key_Return);
-    QTRY_VERIFY(app.player->subtitleUpdates > before + 1 && Shown(app).count(QStringLiteral("Hello")) == 1);
+    QTRY_VERIFY(app.player->subtitleUpdates > before + 1 && Shown(app).count(QStringLiteral("Hello\\Nthere")) == 1);
     // A new line typed before its segment is marked is no cue yet.
     QTest::keyClicks(app.lineEntry(), QStringLiteral("Next"));
     QCoreApplication::processEvents();

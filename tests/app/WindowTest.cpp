@@ -17,6 +17,7 @@ private slots:
     void theVideoTakesTheRoom();
     void sizeAndPlaceAreKept();
     void spacePlaysOutsideTheTextAndTypesInIt();
+    void f6GoesBackAFewSeconds_data();
     void f6GoesBackAFewSeconds();
     void fullScreenShowsOnlyTheVideo();
     void escapeTakesBackALoopingLinesMarks();
@@ -80,16 +81,42 @@ void WindowTest::spacePlaysOutsideTheTextAndTypesInIt()
     QVERIFY(!app.player->playing);
 }
 
+void WindowTest::f6GoesBackAFewSeconds_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("windowActive");
+    QTest::newRow("the window") << QString() << true;
+    QTest::newRow("the line entry") << QStringLiteral("lineEntry") << true;
+    QTest::newRow("the document") << QStringLiteral("documentView") << true;
+    // The keys still come to the caret's field when Qt does not take the
+    // window for the active one, as under focus by the pointer.
+    QTest::newRow("the line entry, another window active") << QStringLiteral("lineEntry") << false;
+    QTest::newRow("the document, another window active") << QStringLiteral("documentView") << false;
+}
+
 void WindowTest::f6GoesBackAFewSeconds()
 {
+    QFETCH(QString, focus);
+    QFETCH(bool, windowActive);
     AppFixture app;
     Activate(app);
     app.open(QStringLiteral("talk.mp4"));
+    if (focus == QStringLiteral("documentView"))
+        app.form->session().enterEditMode();
+    QWidget* target = focus.isEmpty() ? app.form.get() : app.control(qPrintable(focus));
+    target->setFocus();
+    QTRY_VERIFY(focus.isEmpty() || target->hasFocus());
+    QWidget other;
+    if (!windowActive) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
     app.player->seconds = 10.0;
-    QTest::keyClick(app.form.get(), Qt::Key_F6);
+    QTest::keyClick(target, Qt::Key_F6);
     QCOMPARE(app.player->position().milliseconds(), 10000 - CaptureSession::SkipBackMilliseconds);
     app.player->seconds = 1.0;
-    QTest::keyClick(app.form.get(), Qt::Key_F6);
+    QTest::keyClick(target, Qt::Key_F6);
     QCOMPARE(app.player->seconds, 0.0);
 }
 

@@ -331,6 +331,7 @@ void CaptureSessionTest::actionsSayWhetherTheyMayRun_data()
     QTest::newRow("commit before marking") << S::VideoOpen << A::Commit << false << false << QStringLiteral("F9");
     QTest::newRow("mark while a line loops") << S::LineMarked << A::MarkStart << false << true << QStringLiteral("回车");
     QTest::newRow("commit while a line loops") << S::LineMarked << A::Commit << true << false << QString();
+    QTest::newRow("commit while editing") << S::Editing << A::Commit << false << false << QStringLiteral("F8");
     QTest::newRow("mark while editing") << S::Editing << A::MarkEnd << false << true << QStringLiteral("F8");
     QTest::newRow("redo while a line loops") << S::LineMarked << A::RedoMarks << true << false << QString();
     QTest::newRow("redo with nothing marked") << S::VideoOpen << A::RedoMarks << false << false << QString();

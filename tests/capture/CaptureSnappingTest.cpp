@@ -31,6 +31,8 @@ private slots:
     void aMarkLandsByThePreferences_data();
     void aMarkLandsByThePreferences();
     void theSnappedLineIsLoopedAndSaved();
+    void theNextLineKeepsTheRulesGap_data();
+    void theNextLineKeepsTheRulesGap();
     void theSpeedIsClampedToldAndKept();
 
 private:
@@ -41,11 +43,12 @@ private:
         // The first start only starts playback; the next one is a mark.
         session_->markStart();
     }
-    void prefer(bool snap, int offsetMs)
+    void prefer(bool snap, int offsetMs, const QString& ruleSet = RuleSetNames::None)
     {
         Preferences preferences = session_->preferences();
         preferences.snapToSpeech = snap;
         preferences.reactionOffsetMs = offsetMs;
+        preferences.ruleSet = ruleSet;
         session_->setPreferences(preferences);
     }
 
@@ -149,6 +152,59 @@ void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()
     // The note on the committed line's marks goes with it.
     QVERIFY(!statuses.isEmpty());
     QVERIFY(!statuses.last().first().toString().contains(end));
+}
+
+void CaptureSnappingTest::theNextLineKeepsTheRulesGap_data()
+{
+    QTest::addColumn<QString>("ruleSet");
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<qint64>("gapMs");  // after the placed end; 0: where playback ran past it
+
+    const QString rules = RuleSetNames::EnglishAdult;
+    const QString none = RuleSetNames::None;
+    QTest::newRow("none, at the key, 25 fps") << none << false << 25.0 << qint64(0);
+    QTest::newRow("none, snapped, 25 fps") << none << true << 25.0 << qint64(0);
+    QTest::newRow("none, at the key, 29.97 fps") << none << false << 29.97 << qint64(0);
+    QTest::newRow("none, snapped, 29.97 fps") << none << true << 29.97 << qint64(0);
+    QTest::newRow("rules, at the key, 25 fps") << rules << false << 25.0 << qint64(80);
+    QTest::newRow("rules, snapped, 25 fps") << rules << true << 25.0 << qint64(80);
+    QTest::newRow("rules, at the key, 29.97 fps") << rules << false << 29.97 << qint64(67);
+    QTest::newRow("rules, snapped, 29.97 fps") << rules << true << 29.97 << qint64(67);
+}
+
+// F10 alone after a commit: the next line's start keeps the rule set's gap
+// after the end as placed, where an end snapped before the key; without
+// rules it is where playback ran past the end, a frame after the key.
+void CaptureSnappingTest::theNextLineKeepsTheRulesGap()
+{
+    QFETCH(QString, ruleSet);
+    QFETCH(bool, snap);
+    QFETCH(double, fps);
+    QFETCH(qint64, gapMs);
+    prefer(snap, 0, ruleSet);
+    openClip();
+    player_->fps = fps;
+    player_->seconds = 2.3;
+    session_->markStart();
+    const double key = 3.8;
+    player_->seconds = key;
+    session_->markEnd();
+    const CaptureState& state = session_->state();
+    const qint64 end = *state.endMs;
+    QCOMPARE(end < 3500 + 20, snap);
+
+    player_->seconds = key + 1.0 / fps;
+    player_->report();
+    const qint64 wrap = state.wrapMs;
+    QVERIFY(wrap > qint64(key * 1000));
+    QVERIFY(session_->commit(QStringLiteral("Hello")));
+
+    const qint64 expected = gapMs == 0 ? wrap : end + gapMs;
+    QCOMPARE(state.startMs, expected);
+    QCOMPARE(TimecodeMilliseconds(state.startText), expected);
+    QCOMPARE(player_->position().milliseconds(), expected);
+    QCOMPARE(state.resumeMs, expected);
 }
 
 void CaptureSnappingTest::theSpeedIsClampedToldAndKept()

@@ -48,15 +48,16 @@ void ReadingLengthTest::lineFigure_data()
     QTest::addColumn<bool>("speedOver");
     QTest::addColumn<int>("longestLine");
     QTest::addColumn<bool>("lineOver");
+    QTest::addColumn<QList<int>>("lengths");
 
     const QString twenty(20, u'a');
-    QTest::newRow("at the English limit") << QStringList{twenty} << qint64(1000) << "en-adult" << 20.0 << false << 20 << false;
-    QTest::newRow("over for children") << QStringList{twenty} << qint64(1000) << "en-children" << 20.0 << true << 20 << false;
-    QTest::newRow("line break not counted") << QStringList{"abcde", "fghij"} << qint64(500) << "en-adult" << 20.0 << false << 5 << false;
-    QTest::newRow("Chinese line too long") << QStringList{QString(17, u'字')} << qint64(2000) << "zh-adult" << 8.5 << false << 17 << true;
-    QTest::newRow("Chinese too fast") << QStringList{QString(10, u'字')} << qint64(1000) << "zh-adult" << 10.0 << true << 10 << false;
-    QTest::newRow("no rules, never over") << QStringList{QString(100, u'a')} << qint64(1000) << "none" << 100.0 << false << 100 << false;
-    QTest::newRow("no segment yet") << QStringList{"abc"} << qint64(0) << "en-adult" << 0.0 << false << 3 << false;
+    QTest::newRow("at the English limit") << QStringList{twenty} << qint64(1000) << "en-adult" << 20.0 << false << 20 << false << QList<int>{20};
+    QTest::newRow("over for children") << QStringList{twenty} << qint64(1000) << "en-children" << 20.0 << true << 20 << false << QList<int>{20};
+    QTest::newRow("line break not counted") << QStringList{"abcde", "fghij"} << qint64(500) << "en-adult" << 20.0 << false << 5 << false << QList<int>{5, 5};
+    QTest::newRow("Chinese line too long") << QStringList{QString(17, u'字')} << qint64(2000) << "zh-adult" << 8.5 << false << 17 << true << QList<int>{17};
+    QTest::newRow("Chinese too fast") << QStringList{QString(10, u'字')} << qint64(1000) << "zh-adult" << 10.0 << true << 10 << false << QList<int>{10};
+    QTest::newRow("no rules, never over") << QStringList{QString(100, u'a')} << qint64(1000) << "none" << 100.0 << false << 100 << false << QList<int>{100};
+    QTest::newRow("no segment yet") << QStringList{"abc"} << qint64(0) << "en-adult" << 0.0 << false << 3 << false << QList<int>{3};
 }
 
 void ReadingLengthTest::lineFigure()
@@ -68,8 +69,9 @@ void ReadingLengthTest::lineFigure()
     QFETCH(bool, speedOver);
     QFETCH(int, longestLine);
     QFETCH(bool, lineOver);
+    QFETCH(QList<int>, lengths);
     const LineFigure figure = FigureOfLine(lines, segmentMs, *RuleSetNamed(ruleSet));
-    QCOMPARE(figure, (LineFigure{charsPerSecond, speedOver, longestLine, lineOver}));
+    QCOMPARE(figure, (LineFigure{charsPerSecond, speedOver, longestLine, lineOver, {lengths.begin(), lengths.end()}}));
 }
 
 QTEST_GUILESS_MAIN(ReadingLengthTest)

@@ -20,6 +20,8 @@ private slots:
     void rewriteTimeLines();
     void rewriteRoundTrip_data();
     void rewriteRoundTrip();
+    void typedCueLines_data();
+    void typedCueLines();
 };
 
 namespace {
@@ -256,6 +258,28 @@ void TestSubtitleText::rewriteRoundTrip()
         changed += switched[i] != text[i];
     QCOMPARE(changed, 2 * cues);
     QCOMPARE(RewriteTimeLines(switched, original), text);
+}
+
+void TestSubtitleText::typedCueLines_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("one line") << "Hello world" << QStringList{"Hello world"};
+    QTest::newRow("two lines") << "Hello\nworld" << QStringList{"Hello", "world"};
+    QTest::newRow("blanks kept inside a line") << " a  b " << QStringList{" a  b "};
+    QTest::newRow("an empty line between") << "Hello\n\nworld" << QStringList{"Hello", "world"};
+    QTest::newRow("a break with nothing after it") << "Hello\n" << QStringList{"Hello"};
+    QTest::newRow("a line of blanks between") << "a\n \t\nb" << QStringList{"a", "b"};
+    QTest::newRow("blanks alone stay one line") << "  " << QStringList{"  "};
+    QTest::newRow("breaks and blanks alone") << " \n " << QStringList{"   "};
+}
+
+// An empty line would end the cue in the file and take the rest out of it.
+void TestSubtitleText::typedCueLines()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, lines);
+    QCOMPARE(TypedCueLines(typed), lines);
 }
 
 QTEST_APPLESS_MAIN(TestSubtitleText)

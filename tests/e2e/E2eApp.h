@@ -74,6 +74,17 @@ public:
         return QTest::qWaitFor([this] { return !player().position().text.isEmpty(); }, 15000);
     }
 
+    // The window shown with talk.mp4 open and focused, and F9 pressed: the
+    // first line starts, for captureLine(). False when it did not come to that.
+    [[nodiscard]] bool startCapturing()
+    {
+        if (!exposed() || !openClip(QStringLiteral("talk.mp4")))
+            return false;
+        Desktop::Focus(form->winId());
+        Desktop::Key(QStringLiteral("F9"));
+        return true;
+    }
+
     // A generated clip opened beside talk.srt holding `srt`, the question
     // about it answered Yes with a real key: edit mode. False when it did not come to that.
     [[nodiscard]] bool reopenWithYes(const QByteArray& srt)

@@ -2,6 +2,7 @@
 #include "E2eApp.h"
 #include "app/AudioStrip.h"
 #include "document/SrtReader.h"
+#include "document/Timecode.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -9,6 +10,11 @@ namespace {
 constexpr int Deadline = 15000;
 // The clip's frame, 25 frames a second.
 constexpr qint64 FrameMs = 40;
+
+double endSecondsOf(const QPair<QString, QString>& times)
+{
+    return TimecodeMilliseconds(times.second).value_or(0) / 1000.0;
+}
 
 } // namespace
 
@@ -20,6 +26,8 @@ class StripEndToEndTest : public QObject {
 private slots:
     void initTestCase();
     void marksAreNudgedAndAnEdgeIsDragged();
+    void shiftPlacesAnEdgeAtHumanPace_data();
+    void shiftPlacesAnEdgeAtHumanPace();
 };
 
 void StripEndToEndTest::initTestCase()
@@ -75,6 +83,65 @@ void StripEndToEndTest::marksAreNudgedAndAnEdgeIsDragged()
     QTRY_VERIFY_WITH_TIMEOUT((reading = ReadSrt(QString::fromUtf8(ReadBytes(srt))),
                               !reading.cues.empty() && std::abs(reading.cues.front().endMs / 1000.0 - target) <= 2 * secondsPerPixel),
                              Deadline);
+}
+
+void StripEndToEndTest::shiftPlacesAnEdgeAtHumanPace_data()
+{
+    QTest::addColumn<bool>("shiftAtThePress");
+    QTest::newRow("Shift held before the press") << true;
+    QTest::newRow("Shift pressed halfway") << false;
+}
+
+// In edit mode, the caret in the document: Shift, held a moment as a hand
+// does, neither replays the cue nor moves the strip, and the end lands where
+// the mouse is let go.
+void StripEndToEndTest::shiftPlacesAnEdgeAtHumanPace()
+{
+    QFETCH(bool, shiftAtThePress);
+    E2eApp app;
+    QVERIFY(app.startCapturing());
+    QPair<QString, QString> times;
+    app.captureLine(QStringLiteral("Hi"), times);
+    Desktop::Key(QStringLiteral("F7"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.session().state().documentShown, Deadline);
+    // The caret onto the cue's time line replays it; the player's own button pauses it there.
+    Desktop::Key(QStringLiteral("ctrl+Home"));
+    Desktop::Key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().playState() == PlayState::Playing, Deadline);
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().position().seconds > endSecondsOf(times) - 0.3, Deadline);
+    Desktop::Click(app.form->findChild<QWidget*>(QStringLiteral("playPauseButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().playState() != PlayState::Playing, Deadline);
+    QCOMPARE(app.form->focusWidget(), app.documentView());
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    QTRY_COMPARE_WITH_TIMEOUT(app.session().cueIndexer().index().cues.size(), size_t(1), Deadline);
+
+    const double playhead = app.player().position().seconds;
+    const double endSeconds = endSecondsOf(times);
+    const double target = endSeconds + 0.6;
+    const auto at = [&](double seconds) {
+        return strip->mapToGlobal(QPoint(int(std::lround(strip->xAt(seconds, playhead))), strip->height() / 2));
+    };
+    const QPoint from = at(endSeconds);
+    const QPoint to = at(target);
+    const auto moveTo = [](QPoint point) { return QStringLiteral("xdotool mousemove --sync %1 %2; sleep 0.05; ").arg(point.x()).arg(point.y()); };
+    const QString shiftDown = QStringLiteral("xdotool keydown shift; sleep 0.5; ");
+    QString commands = moveTo(from) + (shiftAtThePress ? shiftDown : QString()) + QStringLiteral("xdotool mousedown 1; ");
+    for (int step = 1; step <= 8; ++step) {
+        commands += moveTo(from + (to - from) * step / 8);
+        if (step == 4 && !shiftAtThePress)
+            commands += shiftDown;
+    }
+    commands += QStringLiteral("xdotool mouseup 1; xdotool keyup shift");
+    Desktop::Run(QStringLiteral("bash"), {QStringLiteral("-c"), commands});
+
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    const double secondsPerPixel = strip->spanSeconds() / strip->width();
+    SrtReading reading;
+    QTRY_VERIFY2_WITH_TIMEOUT((reading = ReadSrt(QString::fromUtf8(ReadBytes(srt))),
+                               !reading.cues.empty() && std::abs(reading.cues.front().endMs / 1000.0 - target) <= 2 * secondsPerPixel),
+                              qPrintable(QStringLiteral("end %1, aimed at %2").arg(reading.cues.empty() ? -1 : reading.cues.front().endMs).arg(target)),
+                              Deadline);
+    QVERIFY(app.player().playState() != PlayState::Playing);
 }
 
 QTEST_MAIN(StripEndToEndTest)

@@ -60,6 +60,10 @@ void TestRestyle::restyleText_data()
     QTest::newRow("default to custom: </b> ending a line of no pair kept")
         << Document({DefaultPair + hello + bold, "plain</b>"}) << "1" << false << CustomRed
         << QStringList{Document({CustomRed + hello + bold, "plain</b>"}), Document({CustomRed + hello, "plain</b>"})};
+    QTest::newRow("default to custom: </b> ending a two-line text removed")
+        << Document({DefaultPair + hello + "\r\n" + world + bold, DefaultPair + hello + bold}) << "1" << false << CustomRed
+        << QStringList{Document({CustomRed + hello + "\r\n" + world + bold, CustomRed + hello + bold}),
+                       Document({CustomRed + hello + "\r\n" + world, CustomRed + hello})};
     QTest::newRow("custom to custom")
         << Document({CustomRed + hello, CustomRed + world}) << "0" << false << CustomGreen
         << QStringList{Document({CustomGreen + hello, CustomGreen + world})};
