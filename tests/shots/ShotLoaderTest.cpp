@@ -212,6 +212,9 @@ private slots:
         QTest::newRow("the entry cut short") << "truncate";
         QTest::newRow("the entry overwritten with junk") << "junk";
         QTest::newRow("one byte of the entry changed") << "flip";
+        // Lists found before cuts were weighed against their scene hold
+        // cuts twice and cuts in texture: they are found again.
+        QTest::newRow("an entry of the earlier detection") << "version 1";
         // Opening a pipe for reading would wait for a writer forever.
         QTest::newRow("a pipe at the entry's name") << "pipe";
     }
@@ -240,6 +243,8 @@ private slots:
                 bytes.chop(9);
             else if (damage == "junk")
                 bytes = QByteArray(bytes.size(), '\x17');
+            else if (damage == "version 1")
+                bytes = asVersionOne(bytes);
             else
                 bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x40);
             QVERIFY(entry.resize(0) && entry.seek(0) && entry.write(bytes) == bytes.size());
@@ -344,6 +349,17 @@ private slots:
     }
 
 private:
+    // The same entry as the first version would have written it: its
+    // version after the four bytes of the magic, a new checksum at the end.
+    static QByteArray asVersionOne(const QByteArray& entry)
+    {
+        QByteArray body = entry.chopped(2);
+        body[4] = 0;
+        body[5] = 1;
+        const quint16 sum = qChecksum(body);
+        return body.append(char(sum >> 8)).append(char(sum & 0xff));
+    }
+
     // False when the scan gave a note or did not finish in time.
     static bool scanWhole(ShotLoader& loader, const QString& path)
     {
