@@ -1,7 +1,6 @@
 #include "shots/LumaThumbnail.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -30,18 +29,17 @@ LumaThumbnail::~LumaThumbnail()
     sws_freeContext(scaler_);
 }
 
-bool LumaThumbnail::take(const AVFrame& frame)
+std::optional<LumaPicture> LumaThumbnail::take(const AVFrame& frame)
 {
     if (frame.width <= 0 || frame.height <= 0)
-        return false;
+        return std::nullopt;
     rows_ = rowsFor(frame);
     cells_.resize(static_cast<std::size_t>(rows_) * Columns);
     const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
     if (!format)
-        return false;
-    if (format->flags & UnreadableFormat || format->comp[0].depth > 16)
-        return scaleToGray(frame);
-    return sampleLuma(frame);
+        return std::nullopt;
+    const bool read = format->flags & UnreadableFormat || format->comp[0].depth > 16 ? scaleToGray(frame) : sampleLuma(frame);
+    return read ? std::optional<LumaPicture>(std::in_place, cells_, rows_) : std::nullopt;
 }
 
 bool LumaThumbnail::sampleLuma(const AVFrame& frame)
@@ -88,12 +86,4 @@ bool LumaThumbnail::scaleToGray(const AVFrame& frame)
     std::uint8_t* destination[4] = {cells_.data(), nullptr, nullptr, nullptr};
     const int destinationStride[4] = {Columns, 0, 0, 0};
     return sws_scale(scaler_, frame.data, frame.linesize, 0, frame.height, destination, destinationStride) > 0;
-}
-
-double LumaThumbnail::meanDifference(const LumaThumbnail& other) const
-{
-    long total = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i)
-        total += std::abs(cells_[i] - other.cells_[i]);
-    return cells_.empty() ? 0.0 : static_cast<double>(total) / cells_.size();
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "shots/LumaPicture.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct AVFrame;
 struct SwsContext;
 
-// A picture's brightness shrunk to a coarse grid of cell averages, and how
-// much two such grids differ. Sampling a few pixels of each cell of the
-// decoded luma plane costs next to nothing even at 1080p, where scaling the
-// whole picture would cost as much as decoding it.
+// Shrinks a decoded picture's brightness to a coarse grid of cell averages.
+// Sampling a few pixels of each cell of the decoded luma plane costs next to
+// nothing even at 1080p, where scaling the whole picture would cost as much
+// as decoding it.
 class LumaThumbnail {
 public:
     static constexpr int Columns = 64;
@@ -19,12 +22,8 @@ public:
     LumaThumbnail(const LumaThumbnail&) = delete;
     LumaThumbnail& operator=(const LumaThumbnail&) = delete;
 
-    // False when the picture's pixels could not be read.
-    bool take(const AVFrame& frame);
-    // Mean absolute difference per cell, on a 0 to 255 scale; needs two
-    // thumbnails of the same shape.
-    double meanDifference(const LumaThumbnail& other) const;
-    bool sameShape(const LumaThumbnail& other) const { return rows_ == other.rows_ && cells_.size() == other.cells_.size(); }
+    // Nothing when the picture's pixels could not be read.
+    std::optional<LumaPicture> take(const AVFrame& frame);
 
 private:
     bool sampleLuma(const AVFrame& frame);

@@ -109,14 +109,13 @@ std::optional<ScoredFrame> SceneScoreReader::score()
         return std::nullopt;
     }
     timedPicture_ = true;
-    LumaThumbnail& current = thumbnails_[1 - latest_];
-    if (!current.take(frame()))
+    auto picture = thumbnail_.take(frame());
+    if (!picture)
         return std::nullopt;
     ScoredFrame scored;
     scored.seconds = fromStart(pts) * av_q2d(stream()->time_base);
-    const LumaThumbnail& previous = thumbnails_[latest_];
-    if (framesOut_ > 0 && current.sameShape(previous)) {
-        const double difference = current.meanDifference(previous);
+    if (framesOut_ > 0 && picture->sameShape(previous_)) {
+        const double difference = picture->meanDifference(previous_);
         if (framesOut_ > 1)
             scored.score = std::clamp(std::min(difference, std::abs(difference - previousDifference_)) / 100.0, 0.0, 1.0);
         previousDifference_ = difference;
@@ -124,6 +123,7 @@ std::optional<ScoredFrame> SceneScoreReader::score()
     } else {
         framesOut_ = 1;
     }
-    latest_ = 1 - latest_;
+    previous_ = *picture;
+    scored.picture = std::move(*picture);
     return scored;
 }

@@ -12,10 +12,12 @@
 // from the picture read before it (0 to 1, libavfilter's scene score: the
 // mean difference, or its change from the pair before when smaller); no
 // score for the first two pictures after opening or seeking, whose score
-// means nothing.
+// means nothing. The score finds where a cut may lie; its thumbnail, weighed
+// against those around it, tells whether one does.
 struct ScoredFrame {
     double seconds = 0.0;
     std::optional<double> score;
+    LumaPicture picture;
 };
 
 // The best video stream of a file decoded for its scene scores, skipping all
@@ -52,8 +54,8 @@ private:
     // In the stream's time base; an empty stretch when from > to.
     std::int64_t fullFrom_ = 1;
     std::int64_t fullTo_ = 0;
-    LumaThumbnail thumbnails_[2];
-    int latest_ = 0;
+    LumaThumbnail thumbnail_;
+    LumaPicture previous_;
     int framesOut_ = 0;
     double previousDifference_ = 0.0;
     // A stream without timestamps (raw H.264) gives pictures no time.

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr quint32 Magic = 0x43534854; // "CSHT"
-constexpr quint16 Version = 1;
+// Lists made by an earlier detection are not read but made again.
+constexpr quint16 Version = 2;
 // More than one cut a frame at 1000 frames a second for 48 hours: damage.
 constexpr quint32 MostCuts = 1000u * 60 * 60 * 48;
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include <pthread.h>
 #include <sched.h>
@@ -24,9 +25,13 @@ constexpr int Niceness = 19;
 constexpr double Touching = 1e-4;
 // Pictures closer than this many frame times follow each other.
 constexpr double AdjacentFrames = 1.5;
-// Decoded in full before a stretch, so that its first picture's score
-// rests on whole pictures only.
-constexpr double FullRunUpFrames = 2.5;
+// Decoded in full before a stretch, so that its first pictures are weighed
+// against as many before them as any other.
+constexpr double FullRunUpFrames = CutJudge::RecentPairs + 1.5;
+// The longest stretch of pairs that may hold cuts read up close at once.
+constexpr double LongestCloseReading = 2.0;
+// Pairs that may hold cuts this close are read up close together.
+constexpr double CandidatesApart = 0.5;
 // How long a lane with nothing to do waits before it asks again.
 constexpr auto WhileTheOtherLaneWorks = std::chrono::milliseconds(5);
 
@@ -42,12 +47,27 @@ void RunOnlyWhenIdle()
 
 } // namespace
 
+struct ShotDetection::Candidates {
+    double from;
+    // The last pair that may hold a cut ends here; those after it, to
+    // `tail`, wait to be read up close with the next one.
+    double to;
+    double tail;
+    std::vector<double> seen;
+};
+
+struct ShotDetection::Stretch {
+    double from;
+    double to;
+};
+
 struct ShotDetection::Lane {
     Lane(int index, std::stop_token stop, const QString& path, int decodingThreads)
         : index(index)
         , stop(stop)
         , decodingThreads(decodingThreads)
         , reader(path, [stop] { return stop.stop_requested(); }, decodingThreads)
+        , judge(reader.framesPerSecond())
     {
     }
 
@@ -55,9 +75,17 @@ struct ShotDetection::Lane {
     const std::stop_token stop;
     const int decodingThreads;
     SceneScoreReader reader;
+    // Weighs the pictures the reader gives, where they follow each other.
+    CutJudge judge;
+    // Pairs compared while a cut the judge saw waits for the pictures
+    // after it; recorded once it is settled.
+    std::optional<Stretch> held;
     // Reads the stretches decoded in full, beside the front-to-back reader
     // so that neither loses its place.
     std::optional<SceneScoreReader> closeReader;
+    // Pairs just compared that may hold cuts, with where the scene scores
+    // alone would put them; read up close once the stretch ends.
+    std::optional<Candidates> candidates;
     // Where the reader stands: after the picture at this time, if anywhere.
     std::optional<double> position;
     bool fromFileStart = false;
@@ -195,17 +223,26 @@ bool ShotDetection::moveTo(Lane& lane, double from)
         return false;
     lane.fromFileStart = target <= 0.0;
     lane.position.reset();
+    lane.judge = CutJudge(lane.reader.framesPerSecond());
     return true;
 }
 
 ShotDetection::ScanEnd ShotDetection::scan(Lane& lane, double from, const ShouldYield& shouldYield)
+{
+    const ScanEnd end = scanPictures(lane, from, shouldYield);
+    settleCandidates(lane);
+    settleHeld(lane, end == ScanEnd::StreamEnded);
+    return end;
+}
+
+ShotDetection::ScanEnd ShotDetection::scanPictures(Lane& lane, double from, const ShouldYield& shouldYield)
 {
     if (!moveTo(lane, from))
         return ScanEnd::Failed;
     while (!lane.position || *lane.position < plan_->end(lane.index)) {
         if (lane.stop.stop_requested() || shouldYield())
             return ScanEnd::Yielded;
-        const auto frame = lane.reader.next();
+        auto frame = lane.reader.next();
         if (!frame) {
             if (!lane.reader.problem().isEmpty())
                 return ScanEnd::Failed;
@@ -216,13 +253,12 @@ ShotDetection::ScanEnd ShotDetection::scan(Lane& lane, double from, const Should
             return ScanEnd::StreamEnded;
         }
         const double previous = lane.position.value_or(0.0);
+        const bool later = !lane.position || frame->seconds > previous;
+        const auto verdict = later ? lane.judge.add(frame->seconds, std::move(frame->picture)) : CutJudge::Verdict::Unsure;
         // At the file's start the pictures that get no score have nothing
         // before them to differ from.
-        if (frame->seconds > previous && (frame->score || lane.fromFileStart)) {
-            compare(lane, previous, frame->seconds, frame->score.value_or(0.0));
-            lane.dirtyFrom = lane.dirtyFrom == lane.dirtyTo ? previous : std::min(lane.dirtyFrom, previous);
-            lane.dirtyTo = std::max(lane.dirtyTo, frame->seconds);
-        }
+        if (frame->seconds > previous && (frame->score || lane.fromFileStart))
+            compare(lane, previous, frame->seconds, frame->score.value_or(0.0), verdict);
         if (frame->score)
             lane.fromFileStart = false;
         lane.position = std::max(previous, frame->seconds);
@@ -230,13 +266,81 @@ ShotDetection::ScanEnd ShotDetection::scan(Lane& lane, double from, const Should
     return ScanEnd::Reached;
 }
 
-void ShotDetection::compare(Lane& lane, double from, double to, double score)
+void ShotDetection::compare(Lane& lane, double from, double to, double score, CutJudge::Verdict verdict)
 {
     const bool adjacent = to - from < AdjacentFrames / store_.framesPerSecond();
-    const std::vector<double> seen = score >= CutScore ? std::vector<double>{to} : std::vector<double>{};
-    // Unreadable up close: the cut, if any, goes where it was seen.
-    const std::vector<double> cuts
-        = adjacent || score < CandidateScore ? seen : cutsBetween(lane, from, to).value_or(seen);
+    auto& candidates = lane.candidates;
+    if (score >= CandidateScore && (!adjacent || verdict == CutJudge::Verdict::Unsure)) {
+        // Pairs close together that may hold cuts are read up close at
+        // once: each reading costs a seek and the pictures around it.
+        if (candidates && (std::abs(candidates->tail - from) > Touching || to - candidates->from > LongestCloseReading))
+            settleCandidates(lane);
+        if (!candidates)
+            candidates.emplace(Candidates{from, to, to, {}});
+        candidates->to = candidates->tail = to;
+        if (score >= CutScore)
+            candidates->seen.push_back(to);
+        hold(lane, from, to);
+        return;
+    }
+    if (candidates && !lane.held && !lane.judge.undecided() && std::abs(candidates->tail - from) <= Touching
+        && to - candidates->to <= CandidatesApart) {
+        candidates->tail = to;
+        return;
+    }
+    settleCandidates(lane);
+    if (!lane.held && !lane.judge.undecided()) {
+        record(lane, from, to, {});
+        return;
+    }
+    hold(lane, from, to);
+    if (!lane.judge.undecided())
+        settleHeld(lane, false);
+}
+
+void ShotDetection::hold(Lane& lane, double from, double to)
+{
+    if (lane.held)
+        lane.held->to = to;
+    else if (lane.judge.undecided())
+        lane.held.emplace(Stretch{from, to});
+}
+
+void ShotDetection::settleHeld(Lane& lane, bool streamEnded)
+{
+    if (!lane.held)
+        return;
+    const Stretch held = *std::exchange(lane.held, std::nullopt);
+    std::vector<double> cuts = lane.judge.takeCuts();
+    if (lane.judge.undecided()) {
+        // What would settle the waiting cut lies beyond what this scan reads.
+        std::optional<std::vector<double>> close;
+        if (!streamEnded)
+            close = cutsBetween(lane, held.from, held.to);
+        lane.judge.finish();
+        const std::vector<double> waiting = lane.judge.takeCuts();
+        cuts.insert(cuts.end(), waiting.begin(), waiting.end());
+        if (close)
+            cuts = *close;
+        lane.judge = CutJudge(lane.reader.framesPerSecond());
+    }
+    record(lane, held.from, held.to, cuts);
+}
+
+void ShotDetection::settleCandidates(Lane& lane)
+{
+    if (!lane.candidates)
+        return;
+    const Candidates candidates = *std::exchange(lane.candidates, std::nullopt);
+    // Unreadable up close: the cuts, if any, go where they were seen.
+    record(lane, candidates.from, candidates.to,
+           cutsBetween(lane, candidates.from, candidates.to).value_or(candidates.seen));
+    if (candidates.tail > candidates.to)
+        record(lane, candidates.to, candidates.tail, {});
+}
+
+void ShotDetection::record(Lane& lane, double from, double to, const std::vector<double>& cuts)
+{
     double start = from;
     for (const double cut : cuts) {
         store_.examined(start, cut, true);
@@ -244,6 +348,8 @@ void ShotDetection::compare(Lane& lane, double from, double to, double score)
     }
     if (start < to)
         store_.examined(start, to, false);
+    lane.dirtyFrom = lane.dirtyFrom == lane.dirtyTo ? from : std::min(lane.dirtyFrom, from);
+    lane.dirtyTo = std::max(lane.dirtyTo, to);
     notify(lane, !cuts.empty());
 }
 
@@ -254,29 +360,34 @@ std::optional<std::vector<double>> ShotDetection::cutsBetween(Lane& lane, double
     SceneScoreReader& close = *lane.closeReader;
     const double frame = 1.0 / store_.framesPerSecond();
     const double start = std::max(from - FullRunUpFrames * frame, 0.0);
-    close.decodeInFull(start, to + frame / 2);
+    // A cut at the stretch's end is settled by the pictures after it.
+    const double settled = to + CutJudge::FlashFrames * frame;
+    close.decodeInFull(start, settled + frame / 2);
     if (!close.seek(start))
         return std::nullopt;
-    std::vector<double> cuts;
-    int inFull = 0;
-    double previous = start;
+    CutJudge judge(store_.framesPerSecond());
+    std::optional<double> previous;
+    bool reached = false;
     while (auto picture = close.next()) {
-        if (lane.stop.stop_requested() || picture->seconds > to + Touching)
-            break;
+        if (lane.stop.stop_requested())
+            return std::nullopt;
         if (picture->seconds < start - Touching)
             continue;
-        ++inFull;
-        if (picture->seconds > from + Touching) {
-            if (inFull < 3 || !picture->score || picture->seconds - previous >= AdjacentFrames * frame)
-                return std::nullopt;
-            if (*picture->score >= CutScore)
-                cuts.push_back(picture->seconds);
-        }
+        // Every picture of the stretch follows the one before it.
+        if (picture->seconds > from + Touching && (!previous || picture->seconds - *previous >= AdjacentFrames * frame))
+            return std::nullopt;
         previous = picture->seconds;
-        if (picture->seconds >= to - Touching)
-            return cuts;
+        judge.add(*previous, std::move(picture->picture));
+        reached = *previous >= to - Touching;
+        if (reached && (!judge.undecided() || *previous >= settled - Touching))
+            break;
     }
-    return std::nullopt;
+    if (!reached)
+        return std::nullopt;
+    judge.finish();
+    std::vector<double> cuts = judge.takeCuts();
+    std::erase_if(cuts, [&](double cut) { return cut <= from + Touching || cut > to + Touching; });
+    return cuts;
 }
 
 void ShotDetection::notify(Lane& lane, bool now)

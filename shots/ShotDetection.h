@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/DecodingReports.h"
+#include "shots/CutJudge.h"
 #include "shots/ScanPlan.h"
 #include "shots/SceneScoreReader.h"
 #include "shots/ShotCache.h"
@@ -23,11 +24,11 @@
 class ShotDetection {
 public:
     static constexpr double FocusRadiusSeconds = ScanPlan::FocusRadiusSeconds;
-    // A scene score from here up starts a new shot: a dissolve or a fade
-    // changes each picture far less, a cut between two dark scenes more.
+    // A scene score from here up starts a new shot where the pictures
+    // around it cannot be decoded to weigh it against them.
     static constexpr double CutScore = 0.08;
-    // Between pictures with others skipped between them, a score from here
-    // up has the skipped ones decoded to tell where, if anywhere, it cut.
+    // A score from here up has the pictures around it decoded in full to
+    // tell where, if anywhere, it cut.
     static constexpr double CandidateScore = CutScore / 2;
 
     ShotDetection(QString path, const ShotCache& cache, ShotStore& store, const std::atomic<double>& focus,
@@ -38,6 +39,8 @@ public:
 private:
     enum class ScanEnd { Reached, Yielded, StreamEnded, Failed };
     using ShouldYield = std::function<bool()>;
+    struct Candidates;
+    struct Stretch;
     struct Lane;
 
     void detect();
@@ -49,11 +52,20 @@ private:
     // False when reading failed or nothing could be read.
     bool scanNext(Lane& lane);
     ScanEnd scan(Lane& lane, double from, const ShouldYield& shouldYield);
+    ScanEnd scanPictures(Lane& lane, double from, const ShouldYield& shouldYield);
     bool moveTo(Lane& lane, double from);
-    // The pair at `from` and `to` compared, with the pictures skipped between
-    // them decoded when they may hold a cut.
-    void compare(Lane& lane, double from, double to, double score);
-    // Where the shots change in (from, to], every picture decoded.
+    // The pair at `from` and `to` compared: recorded; or, when it may hold a
+    // cut the judge cannot tell, kept with the candidates before it to be
+    // read up close; or held while a cut waits for the pictures after it.
+    void compare(Lane& lane, double from, double to, double score, CutJudge::Verdict verdict);
+    void settleCandidates(Lane& lane);
+    void hold(Lane& lane, double from, double to);
+    // What was held recorded with the cuts settled in it; those still
+    // waiting are read up close, unless nothing follows them.
+    void settleHeld(Lane& lane, bool streamEnded);
+    void record(Lane& lane, double from, double to, const std::vector<double>& cuts);
+    // Where the shots change in (from, to], every picture decoded, with
+    // those just before and after it to weigh them against.
     std::optional<std::vector<double>> cutsBetween(Lane& lane, double from, double to);
     void notify(Lane& lane, bool now);
     void report(const QString& note);

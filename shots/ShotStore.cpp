@@ -7,6 +7,8 @@ namespace {
 // Neighbouring pictures' timestamps meet exactly, but rounding in some
 // containers leaves a hair between stretches that really touch.
 constexpr double Touching = 1e-4;
+// Cuts this many frames apart or closer are one.
+constexpr double OneCutFrames = 2.5;
 
 } // namespace
 
@@ -36,8 +38,11 @@ void ShotStore::examined(double fromSeconds, double toSeconds, bool cut)
 {
     std::scoped_lock lock(mutex_);
     if (cut) {
-        const auto at = std::lower_bound(cuts_.begin(), cuts_.end(), toSeconds - Touching);
-        if (at == cuts_.end() || *at > toSeconds + Touching)
+        // Found again a frame or two away, as stretches read apart may:
+        // it stays where it was found first.
+        const double near = OneCutFrames / framesPerSecond_;
+        const auto at = std::lower_bound(cuts_.begin(), cuts_.end(), toSeconds - near);
+        if (at == cuts_.end() || *at > toSeconds + near)
             cuts_.insert(at, toSeconds);
     }
     // Spans stay sorted and apart: merge the new one with every one it touches.

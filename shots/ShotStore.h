@@ -16,7 +16,8 @@ public:
     void fill(std::vector<double> cuts, double framesPerSecond);
 
     // The pair of pictures at `fromSeconds` and `toSeconds` was compared;
-    // `cut` when the second one starts a new shot.
+    // `cut` when the second one starts a new shot, unless a cut within two
+    // frames of it is known.
     void examined(double fromSeconds, double toSeconds, bool cut);
     // The stream ended after the picture at `seconds`.
     void endAt(double seconds);

@@ -331,7 +331,7 @@
     </message>
     <message>
         <source>“%1”既不是字幕序号，也不是时间（可以输入 412、41:10 或 00:41:10）。</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” is neither a cue number nor a time (type 412, 41:10 or 00:41:10, for instance).</translation>
     </message>
 </context>
 <context>
@@ -997,7 +997,7 @@ Save as: export to another file.</translation>
     </message>
     <message>
         <source>拼写词典 %1 无法读取，拼写检查已关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>The spelling dictionary %1 cannot be read; spelling is off</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "shots/ShotCache.h"
 #include "shots/ShotLoader.h"
 #include "audio/AudioClips.h"
+#include "shots/HardShotCases.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -45,6 +46,8 @@ QString describe(const std::vector<double>& cuts)
     return times.join(u' ');
 }
 
+// Each expected cut once, at its frame, and nothing else: a cut found again
+// a frame later is one too many.
 bool sameCuts(const std::vector<double>& found, const std::vector<double>& expected)
 {
     if (found.size() != expected.size())
@@ -56,6 +59,8 @@ bool sameCuts(const std::vector<double>& found, const std::vector<double>& expec
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<double>)
 
 class ShotLoaderTest : public QObject {
     Q_OBJECT
@@ -115,15 +120,44 @@ private slots:
         QVERIFY(!path.isEmpty());
         ShotLoader loader(nullptr, cache_.path());
 
-        loader.open(path);
-        loader.start();
+        QVERIFY2(scanWhole(loader, path), qPrintable(loader.note()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(loader.isFinished() || !loader.note().isEmpty(), Deadline);
-        QVERIFY2(loader.note().isEmpty(), qPrintable(loader.note()));
         QVERIFY2(sameCuts(loader.cuts(), KnownCuts), qPrintable(describe(loader.cuts())));
         QVERIFY(loader.cuts(FadeFrom + HalfFrame, FadeTo).empty());
         QCOMPARE(loader.framesPerSecond(), 25.0);
         QVERIFY(!loader.cameFromCache());
+    }
+
+    // Fast texture, flashes, pans and a dissolve hold no cuts; the cuts into
+    // and out of texture are found once each, at their frame.
+    void hardCasesHoldEachCutOnceAndNothingElse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<std::vector<double>>("cuts");
+
+        const QStringList x264{"-c:v", "libx264", "-preset", "veryfast"};
+        for (const HardShotCase& shotCase : hardShotCases()) {
+            QTest::addRow("%s, H.264", qPrintable(shotCase.name)) << hardShotCaseArguments(shotCase) + x264 << shotCase.cuts;
+            // Most pictures skipped by the first pass, so that each change is
+            // weighed among pictures decoded afresh around it.
+            QTest::addRow("%s, H.264 with a fixed pattern of B-frames", qPrintable(shotCase.name))
+                << hardShotCaseArguments(shotCase) + x264 + QStringList{"-x264-params", "scenecut=0:b-adapt=0:bframes=3"}
+                << shotCase.cuts;
+        }
+    }
+
+    void hardCasesHoldEachCutOnceAndNothingElse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(std::vector<double>, cuts);
+        QTemporaryDir folder;
+        const QString path = makeClip(folder, "case.mp4", arguments);
+        QVERIFY(!path.isEmpty());
+        ShotLoader loader(nullptr, cache_.path());
+
+        QVERIFY2(scanWhole(loader, path), qPrintable(loader.note()));
+
+        QVERIFY2(sameCuts(loader.cuts(), cuts), qPrintable(describe(loader.cuts())));
     }
 
     void theStretchAroundTheFocusComesFirst()
@@ -178,6 +212,9 @@ private slots:
         QTest::newRow("the entry cut short") << "truncate";
         QTest::newRow("the entry overwritten with junk") << "junk";
         QTest::newRow("one byte of the entry changed") << "flip";
+        // Lists found before cuts were weighed against their scene hold
+        // cuts twice and cuts in texture: they are found again.
+        QTest::newRow("an entry of the earlier detection") << "version 1";
         // Opening a pipe for reading would wait for a writer forever.
         QTest::newRow("a pipe at the entry's name") << "pipe";
     }
@@ -206,6 +243,8 @@ private slots:
                 bytes.chop(9);
             else if (damage == "junk")
                 bytes = QByteArray(bytes.size(), '\x17');
+            else if (damage == "version 1")
+                bytes = asVersionOne(bytes);
             else
                 bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x40);
             QVERIFY(entry.resize(0) && entry.seek(0) && entry.write(bytes) == bytes.size());
@@ -310,6 +349,26 @@ private slots:
     }
 
 private:
+    // The same entry as the first version would have written it: its
+    // version after the four bytes of the magic, a new checksum at the end.
+    static QByteArray asVersionOne(const QByteArray& entry)
+    {
+        QByteArray body = entry.chopped(2);
+        body[4] = 0;
+        body[5] = 1;
+        const quint16 sum = qChecksum(body);
+        return body.append(char(sum >> 8)).append(char(sum & 0xff));
+    }
+
+    // False when the scan gave a note or did not finish in time.
+    static bool scanWhole(ShotLoader& loader, const QString& path)
+    {
+        loader.open(path);
+        loader.start();
+        return QTest::qWaitFor([&] { return loader.isFinished() || !loader.note().isEmpty(); }, Deadline)
+            && loader.note().isEmpty();
+    }
+
     void findAll(const QString& path)
     {
         ShotLoader loader(nullptr, cache_.path());
