@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class DocumentViewAnnouncer;
 class QMenu;
 class QPainter;
 
@@ -235,6 +236,7 @@ private:
     void updateCaret();
 
     QPointer<DocumentText> text_;
+    DocumentViewAnnouncer* announcer_;
     // The text's line count before its last edit.
     qsizetype lineCount_ = 0;
 
