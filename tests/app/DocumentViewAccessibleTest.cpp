@@ -1,35 +1,10 @@
-#include "app/DocumentView.h"
+#include "ScreenReaderView.h"
 
-#include <QAccessible>
 #include <QTest>
 
 namespace {
 
 const QString Cue = QStringLiteral("1\n00:00:01:000 --> 00:00:02:500\nhello world. Next one\n\n");
-
-// A shown, focused view over `lines` ("\n" between them), with no undo
-// history yet, and what a screen reader reaches of it.
-struct Reader {
-    DocumentText text;
-    DocumentView view;
-
-    explicit Reader(QString lines)
-    {
-        text.setUndoEnabled(false);
-        text.replace(0, 0, lines.replace(u'\n', DocumentText::Separator));
-        text.setUndoEnabled(true);
-        view.resize(420, 240);
-        view.setText(&text);
-        view.show();
-        view.activateWindow();
-        view.setFocus();
-    }
-
-    QAccessibleInterface* accessible() { return QAccessible::queryAccessibleInterface(&view); }
-    QAccessibleTextInterface* reading() { return accessible()->textInterface(); }
-    QAccessibleEditableTextInterface* editing() { return accessible()->editableTextInterface(); }
-    QString shown() const { return DocumentText::withLineBreaks(text.text()); }
-};
 
 struct Answer {
     QString text;
@@ -73,7 +48,7 @@ class DocumentViewAccessibleTest : public QObject {
 private slots:
     void isEditableTextWithLineBreaksShown()
     {
-        Reader reader(Cue);
+        ScreenReaderView reader(Cue);
         QAccessibleInterface* accessible = reader.accessible();
         QVERIFY(accessible);
         QCOMPARE(accessible->role(), QAccessible::EditableText);
@@ -89,7 +64,7 @@ private slots:
 
     void readOnlyIsSaidAndRefusesEdits()
     {
-        Reader reader(Cue);
+        ScreenReaderView reader(Cue);
         reader.view.setReadOnly(true);
         QVERIFY(reader.accessible()->state().readOnly);
         QVERIFY(!reader.accessible()->state().editable);
@@ -157,7 +132,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(int, boundary);
         QFETCH(Answer, expected);
-        Reader reader(lines);
+        ScreenReaderView reader(lines);
         const Answer answer = Ask(reader.reading(), where, offset, QAccessible::TextBoundaryType(boundary));
         if (expected.text.isEmpty() && expected.start < 0)
             QCOMPARE(answer.text, QString());
@@ -167,7 +142,7 @@ private slots:
 
     void caretAndSelection()
     {
-        Reader reader(Cue);
+        ScreenReaderView reader(Cue);
         QAccessibleTextInterface* reading = reader.reading();
         reading->setCursorPosition(5);
         QCOMPARE(reader.view.caretPosition(), 5);
@@ -203,7 +178,7 @@ private slots:
     void characterPlacesMatchTheCaretsAndPoints()
     {
         QFETCH(QString, line);
-        Reader reader(QStringLiteral("1\n") + line);
+        ScreenReaderView reader(QStringLiteral("1\n") + line);
         QVERIFY(QTest::qWaitForWindowExposed(&reader.view));
         QAccessibleTextInterface* reading = reader.reading();
         const int first = 2;
@@ -244,7 +219,7 @@ private slots:
         QFETCH(int, end);
         QFETCH(QString, put);
         QFETCH(QString, edited);
-        Reader reader(QStringLiteral("1\nab cd\n"));
+        ScreenReaderView reader(QStringLiteral("1\nab cd\n"));
         // Typing just before must not take the edit into its undo step.
         reader.view.setCaret(0);
         QTest::keyClicks(&reader.view, QStringLiteral("0"));
@@ -266,7 +241,7 @@ private slots:
 
     void textPutInLosesItsNuls()
     {
-        Reader reader(Cue);
+        ScreenReaderView reader(Cue);
         reader.editing()->insertText(0, QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
         QCOMPARE(reader.reading()->text(0, 3), QStringLiteral("ab1"));
     }
