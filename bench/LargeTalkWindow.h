@@ -1,0 +1,32 @@
+#pragma once
+
+#include "../tests/e2e/E2eApp.h"
+#include "../tests/support/MessageBoxCatcher.h"
+#include "BenchTools.h"
+
+#include <QElapsedTimer>
+#include <utility>
+
+// talk.srt of 200,000 cues (23 MB) beside the app's talk.mp4; its size.
+inline qint64 WriteLargeTalk(E2eApp& app)
+{
+    QByteArray big;
+    const QByteArray block = TalkCues(2000);
+    for (int i = 0; i < 100; ++i)
+        big += block;
+    WriteBytes(app.videos.filePath(QStringLiteral("talk.srt")), big);
+    return std::exchange(big, {}).size();
+}
+
+// Opens talk.mp4, answering Yes to editing its subtitle file; `sinceYes`
+// starts at the answer. False when the document did not show.
+inline bool OpenWithYes(E2eApp& app, QElapsedTimer& sinceYes)
+{
+    {
+        MessageBoxCatcher yes(QMessageBox::Yes);
+        yes.beforeAnswer = [&sinceYes] { sinceYes.start(); };
+        app.form->openVideoFile(app.videos.filePath(QStringLiteral("talk.mp4")));
+    }
+    DocumentView* view = app.documentView();
+    return WaitFor([view] { return view->isVisible(); });
+}
