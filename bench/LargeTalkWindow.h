@@ -5,6 +5,8 @@
 #include "BenchTools.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
 #include <utility>
 
 // talk.srt of 200,000 cues (23 MB) beside the app's talk.mp4; its size.
@@ -29,4 +31,14 @@ inline bool OpenWithYes(E2eApp& app, QElapsedTimer& sinceYes)
     }
     DocumentView* view = app.documentView();
     return WaitFor([view] { return view->isVisible(); });
+}
+
+// A key typed at the end of the document; true once the file of `size` bytes holds it.
+inline bool TypeAtTheEnd(E2eApp& app, qint64 size)
+{
+    DocumentView* view = app.documentView();
+    view->setCaret(view->text()->size());
+    QTest::keyClick(view, Qt::Key_A);
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    return WaitFor([&] { return QFileInfo(srt).size() == size + 1; }, 30000);
 }

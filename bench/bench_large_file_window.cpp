@@ -18,7 +18,6 @@ int main(int argc, char** argv)
         std::printf("no window or no clip\n");
         return 1;
     }
-    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
     const qint64 bigSize = WriteLargeTalk(app);
     std::printf("resident memory before opening: %.0f MB\n", ResidentMegabytes());
 
@@ -29,10 +28,7 @@ int main(int argc, char** argv)
         std::printf("the document did not show\n");
         return 1;
     }
-    DocumentView* view = app.documentView();
-    view->setCaret(view->text()->size());
-    QTest::keyClick(view, Qt::Key_A);
-    const bool held = WaitFor([&] { return QFileInfo(srt).size() == bigSize + 1; }, 30000);
+    const bool held = TypeAtTheEnd(app, bigSize);
     const double total = sinceYes.nsecsElapsed() / 1e6;
     std::printf("200,000-cue file (%lld bytes), libmpv with the preview shown: Yes until the document shows %.0f ms,"
                 " until a typed key is in the file %.0f ms (limit 1000 ms: %s)%s\n",

@@ -66,7 +66,6 @@ int main(int argc, char** argv)
         std::printf("no screen reader, no accessibility, no window or no clip\n");
         return 1;
     }
-    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
     const qint64 bigSize = WriteLargeTalk(app);
 
     QElapsedTimer sinceYes;
@@ -74,10 +73,7 @@ int main(int argc, char** argv)
         std::printf("the document did not show\n");
         return 1;
     }
-    DocumentView* view = app.documentView();
-    view->setCaret(view->text()->size());
-    QTest::keyClick(view, Qt::Key_A);
-    const bool held = WaitFor([&] { return QFileInfo(srt).size() == bigSize + 1; }, 30000);
+    const bool held = TypeAtTheEnd(app, bigSize);
     std::printf("200,000-cue file (%lld bytes), a screen reader listening: Yes until a typed key is in the file %.0f ms%s\n",
                 static_cast<long long>(bigSize), sinceYes.nsecsElapsed() / 1e6, held ? "" : ", NOT on disk");
     if (!ReadLine(reader, "heard")) {
@@ -85,6 +81,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    DocumentView* view = app.documentView();
     Desktop::Focus(app.form->winId());
     view->setFocus();
     view->setCaret(view->text()->size() / 2);
