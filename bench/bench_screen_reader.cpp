@@ -1,8 +1,8 @@
 // The 200,000-cue file with a screen reader listening over AT-SPI (its own
 // session bus, a stand-in reader that takes every text, caret and selection
 // event): opening it, moving the caret and typing with each change told as
-// it happens, reading it a line at a time as a reader does, and the events
-// of one change that rewrites every time line.
+// it happens, reading it a line at a time as a reader does, and a change of
+// every time line told.
 #include "LargeTalkWindow.h"
 
 #include <QAccessible>
@@ -102,23 +102,20 @@ int main(int argc, char** argv)
     }));
     Report("a character's place on screen", Timed(200, [&](int i) { reading->characterRect(int(view->caretPosition()) - i); }));
 
-    // What a change of every time line's form does: one change of 200,000 edits.
+    // What a restyle or a change of the time lines' form does: the whole text replaced at once.
     DocumentText* text = view->text();
-    std::vector<qsizetype> commas;
-    for (qsizetype line = 0; line < text->lineCount(); ++line)
-        if (text->line(line).contains(QStringLiteral(" --> ")))
-            commas.push_back(text->lineStart(line) + 8);
-    const auto rewrite = [&](const QString& by) {
-        return Timed(1, [&](int) {
-            text->beginGroup();
-            for (qsizetype at : commas)
-                text->replace(at, 1, by);
-            text->endGroup();
-        });
+    const auto rewrite = [&](QChar from, QChar to) {
+        QString rewritten = text->text();
+        for (qsizetype line = 0; line < text->lineCount(); ++line)
+            if (text->line(line).contains(QStringLiteral(" --> ")) && rewritten[text->lineStart(line) + 8] == from)
+                rewritten[text->lineStart(line) + 8] = to;
+        return Timed(1, [&](int) { text->replace(0, text->size(), rewritten); });
     };
-    Report("200,000 time lines rewritten in one change, told", rewrite(QStringLiteral(",")));
+    Report("every time line rewritten in one edit, told", rewrite(u':', u','));
+    if (!ReadLine(reader, "whole"))
+        std::printf("the screen reader did not hear the whole text\n");
     view->hide();
-    Report("the same with the document hidden, nothing told", rewrite(QStringLiteral(":")));
+    Report("the same with the document hidden, nothing told", rewrite(u',', u':'));
     reader.closeWriteChannel();
     WaitFor([&] { return reader.canReadLine(); }, 60000);
     std::printf("the screen reader heard: %s\n", reader.readLine().trimmed().constData());

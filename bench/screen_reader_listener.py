@@ -2,7 +2,8 @@
 """A stand-in screen reader for bench_screen_reader: listens over AT-SPI for
 the text, caret and selection events of every program on the session's
 accessibility bus. Prints "ready" once listening, "heard" at the first event,
-and how many of each kind it heard when its standard input closes."""
+"whole" at each text change of more than a million characters, and how many
+of each kind it heard when its standard input closes."""
 import collections
 import sys
 import warnings
@@ -20,6 +21,8 @@ def on_event(event):
     if not heard:
         print("heard", flush=True)
     heard[event.type] += 1
+    if event.type.startswith("object:text-changed:insert") and len(event.any_data or "") > 1000000:
+        print("whole", flush=True)
 
 
 def on_input_closed(*_):
