@@ -10,8 +10,9 @@ class DocumentText;
 class DocumentView;
 
 // Tells a screen reader of each change of a DocumentView's text, caret and
-// selection as it happens: a change of many edits (a restyle, an undo) as
-// one, and the caret after the change it moved with. Nothing is read or
+// selection as it happens: a change of several edits (a dragged text's move,
+// an appended cue, their undo) as one, and the caret after the change it
+// moved with. Nothing is read or
 // copied while no assistive technology listens, or while the view is hidden.
 class DocumentViewAnnouncer : public QObject {
     Q_OBJECT
