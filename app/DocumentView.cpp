@@ -1,4 +1,6 @@
 #include "app/DocumentView.h"
+#include "app/DocumentViewAccessible.h"
+#include "app/DocumentViewAnnouncer.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -26,7 +28,9 @@ qsizetype FollowEdit(qsizetype at, qsizetype position, qsizetype removed, qsizet
 
 DocumentView::DocumentView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , announcer_(new DocumentViewAnnouncer(this))
 {
+    DocumentViewAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -40,6 +44,7 @@ void DocumentView::setText(DocumentText* text)
         disconnect(text_, nullptr, this, nullptr);
     detach();
     text_ = text;
+    announcer_->follow(text);
     if (text_) {
         lineCount_ = text_->lineCount();
         connect(text_, &DocumentText::edited, this, &DocumentView::onEdited);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class DocumentViewAnnouncer;
 class QMenu;
 class QPainter;
 
@@ -241,6 +242,7 @@ private:
     void updateCaret();
 
     QPointer<DocumentText> text_;
+    DocumentViewAnnouncer* announcer_;
     // The text's line count before its last edit.
     qsizetype lineCount_ = 0;
 

@@ -3,15 +3,12 @@
 // the question about the existing file until a key typed at the end of the
 // document is in the file, and the resident memory then. bench_edit measures
 // the same over a scripted player.
-#include "../tests/e2e/E2eApp.h"
-#include "../tests/support/MessageBoxCatcher.h"
-#include "BenchTools.h"
+#include "LargeTalkWindow.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 #include <cstdio>
-#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -21,30 +18,17 @@ int main(int argc, char** argv)
         std::printf("no window or no clip\n");
         return 1;
     }
-    QByteArray big;
-    const QByteArray block = TalkCues(2000);
-    for (int i = 0; i < 100; ++i)
-        big += block;
-    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
-    WriteBytes(srt, big);
-    const qint64 bigSize = std::exchange(big, {}).size();
+    const qint64 bigSize = WriteLargeTalk(app);
     std::printf("resident memory before opening: %.0f MB\n", ResidentMegabytes());
 
     QElapsedTimer sinceYes;
-    {
-        MessageBoxCatcher yes(QMessageBox::Yes);
-        yes.beforeAnswer = [&sinceYes] { sinceYes.start(); };
-        app.form->openVideoFile(app.videos.filePath(QStringLiteral("talk.mp4")));
-    }
+    const bool shown = OpenWithYes(app, sinceYes);
     const double opened = sinceYes.nsecsElapsed() / 1e6;
-    DocumentView* view = app.documentView();
-    if (!WaitFor([view] { return view->isVisible(); })) {
+    if (!shown) {
         std::printf("the document did not show\n");
         return 1;
     }
-    view->setCaret(view->text()->size());
-    QTest::keyClick(view, Qt::Key_A);
-    const bool held = WaitFor([&] { return QFileInfo(srt).size() == bigSize + 1; }, 30000);
+    const bool held = TypeAtTheEnd(app, bigSize);
     const double total = sinceYes.nsecsElapsed() / 1e6;
     std::printf("200,000-cue file (%lld bytes), libmpv with the preview shown: Yes until the document shows %.0f ms,"
                 " until a typed key is in the file %.0f ms (limit 1000 ms: %s)%s\n",

@@ -30,6 +30,13 @@ DocumentText::DocumentText(QObject* parent)
 {
 }
 
+QString DocumentText::withLineBreaks(QStringView text)
+{
+    QString shown = text.toString();
+    shown.replace(Separator, u'\n');
+    return shown;
+}
+
 qsizetype DocumentText::lineStart(qsizetype line) const
 {
     return starts_[std::size_t(line)] + (line > pendingLine_ ? pendingShift_ : 0);
@@ -128,6 +135,7 @@ DocumentText::Edit DocumentText::editOf(qsizetype position, qsizetype removed, c
 void DocumentText::apply(qsizetype position, qsizetype removed, const QString& inserted,
                          const std::vector<Mark>& insertedMarks)
 {
+    emit aboutToEdit(position, removed);
     updateLineStarts(position, QStringView(text_).sliced(position, removed), inserted);
     updateMarks(position, removed, inserted.size(), insertedMarks);
     // Shared rather than copied: a long file opened into the empty document
@@ -306,6 +314,8 @@ void DocumentText::clear()
     const bool couldUndo = canUndo();
     const bool couldRedo = canRedo();
     const qsizetype removed = size();
+    if (removed > 0)
+        emit aboutToEdit(0, removed);
     text_.clear();
     starts_.assign(1, 0);
     pendingLine_ = 0;

@@ -32,6 +32,9 @@ public:
 
     explicit DocumentText(QObject* parent = nullptr);
 
+    // `text` as it is shown and copied out: a "\n" where a line ends.
+    static QString withLineBreaks(QStringView text);
+
     const QString& text() const { return text_; }
     qsizetype size() const { return text_.size(); }
     bool isEmpty() const { return text_.isEmpty(); }
@@ -75,6 +78,8 @@ public:
     void clear();
 
 signals:
+    // Just before each replacement, while the characters it removes are still there.
+    void aboutToEdit(qsizetype position, qsizetype removed);
     // Each replacement as soon as it is in, groups' ones one by one.
     void edited(qsizetype position, qsizetype removed, qsizetype added);
     // Once per change, after its last edited().

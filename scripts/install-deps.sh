@@ -15,6 +15,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   espeak-ng
   dbus-daemon python3-dbus python3-gi
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

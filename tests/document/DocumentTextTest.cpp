@@ -77,6 +77,7 @@ private slots:
     void joinsTypingAndDeletingIntoOneStep_data();
     void joinsTypingAndDeletingIntoOneStep();
     void aGroupIsOneChangeAndOneStep();
+    void aboutToEditComesWhileTheRemovedTextIsThere();
     void undoBringsBackMarksAndTellsWhereTheCaretGoes();
     void undoSelectsWhatReplacedASelection();
     void theOldestStepsGoPastTheMemoryLimit();
@@ -192,6 +193,25 @@ void DocumentTextTest::aGroupIsOneChangeAndOneStep()
     QVERIFY(text.isEmpty());
     QCOMPARE(text.lineCount(), 1);
     QVERIFY(!text.canUndo());
+}
+
+void DocumentTextTest::aboutToEditComesWhileTheRemovedTextIsThere()
+{
+    DocumentText text;
+    text.replace(0, 0, QStringLiteral("ab") + Sep + QStringLiteral("cd"));
+    QStringList heard;
+    connect(&text, &DocumentText::aboutToEdit, this, [&](qsizetype position, qsizetype removed) {
+        heard << QStringLiteral("about %1 ").arg(position) + text.text().sliced(position, removed);
+    });
+    connect(&text, &DocumentText::edited, this, [&](qsizetype position, qsizetype removed, qsizetype added) {
+        heard << QStringLiteral("edited %1 %2 ").arg(position).arg(removed) + text.text().sliced(position, added);
+    });
+    text.replace(1, 3, QStringLiteral("X"));
+    text.undo();
+    text.clear();
+    QCOMPARE(heard, QStringList({QStringLiteral("about 1 b") + Sep + QStringLiteral("c"), QStringLiteral("edited 1 3 X"),
+                                 QStringLiteral("about 1 X"), QStringLiteral("edited 1 1 b") + Sep + QStringLiteral("c"),
+                                 QStringLiteral("about 0 ab") + Sep + QStringLiteral("cd"), QStringLiteral("edited 0 5 ")}));
 }
 
 void DocumentTextTest::undoBringsBackMarksAndTellsWhereTheCaretGoes()
