@@ -65,9 +65,12 @@ bool CaptureSession::commit(const QString& typed)
 void CaptureSession::moveOnAfterCommit()
 {
     const bool wrapped = !state_.wrapTimecode.isEmpty();
-    if (const auto ruled = startKeepingTheGap()) {
-        state_.startMs = *ruled;
-        state_.startText = TimecodeOfMilliseconds(*ruled, TimeLineForm::Colon);
+    std::optional<qint64> placed = startKeepingTheGap();
+    if (!placed)
+        placed = startAfterSnappedEnd();
+    if (placed) {
+        state_.startMs = *placed;
+        state_.startText = TimecodeOfMilliseconds(*placed, TimeLineForm::Colon);
     } else {
         state_.startText = wrapped ? state_.wrapTimecode : state_.endText;
         state_.startMs = wrapped ? state_.wrapMs : state_.endMs.value_or(0);
@@ -83,6 +86,17 @@ void CaptureSession::moveOnAfterCommit()
     // A note on this line's marks no longer describes anything.
     shownStatus_ = player_->status();
     emit statusShown(shownStatus_);
+}
+
+// An end snapped before the key was already behind the player at F10, so
+// the first pass "past" it came at the key: the next line starts a frame
+// after the end instead, as a pass over it would have.
+std::optional<qint64> CaptureSession::startAfterSnappedEnd() const
+{
+    if (!state_.endBeforeKey || state_.wrapTimecode.isEmpty() || !state_.endMs)
+        return std::nullopt;
+    const qint64 afterEnd = *state_.endMs + FramesAtLeastMs(1, frameRate());
+    return state_.wrapMs > afterEnd ? std::optional(afterEnd) : std::nullopt;
 }
 
 std::optional<qint64> CaptureSession::startKeepingTheGap() const

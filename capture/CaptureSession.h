@@ -182,11 +182,12 @@ private:
     void showPosition(const QString& text);
     // False while no video that plays is open.
     bool playableVideoOpen() const;
-    // False, said in the status line, when `action` may not run now.
     void moveOnAfterCommit();
     // Where the next line starts to keep the chosen rule set's minimum gap
     // after the committed end; nothing when the rules ask for no gap.
     std::optional<qint64> startKeepingTheGap() const;
+    // Without a gap to keep: a frame after an end that snapped before the key.
+    std::optional<qint64> startAfterSnappedEnd() const;
     void documentChanged();
     void changeThenSave(const std::function<void()>& change);
     void reloadTheirs(const DocumentSaver::Committing& committing);

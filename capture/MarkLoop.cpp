@@ -94,6 +94,7 @@ void MarkLoop::markEnd(qint64 keyLagMs)
         return;
     }
     state.endMs = mark;
+    state.endBeforeKey = mark < key;
     state.endText = end;
     // Only wraps past this end tell where the next line starts.
     state.wrapTimecode.clear();

@@ -164,9 +164,9 @@ void CaptureSnappingTest::theNextLineKeepsTheRulesGap_data()
     const QString rules = RuleSetNames::EnglishAdult;
     const QString none = RuleSetNames::None;
     QTest::newRow("none, at the key, 25 fps") << none << false << 25.0 << qint64(0);
-    QTest::newRow("none, snapped, 25 fps") << none << true << 25.0 << qint64(0);
+    QTest::newRow("none, snapped, 25 fps") << none << true << 25.0 << qint64(40);
     QTest::newRow("none, at the key, 29.97 fps") << none << false << 29.97 << qint64(0);
-    QTest::newRow("none, snapped, 29.97 fps") << none << true << 29.97 << qint64(0);
+    QTest::newRow("none, snapped, 29.97 fps") << none << true << 29.97 << qint64(34);
     QTest::newRow("rules, at the key, 25 fps") << rules << false << 25.0 << qint64(80);
     QTest::newRow("rules, snapped, 25 fps") << rules << true << 25.0 << qint64(80);
     QTest::newRow("rules, at the key, 29.97 fps") << rules << false << 29.97 << qint64(67);
@@ -175,7 +175,8 @@ void CaptureSnappingTest::theNextLineKeepsTheRulesGap_data()
 
 // F10 alone after a commit: the next line's start keeps the rule set's gap
 // after the end as placed, where an end snapped before the key; without
-// rules it is where playback ran past the end, a frame after the key.
+// rules it is where playback ran past the end, a frame after the key, or a
+// frame after an end that snapped before it.
 void CaptureSnappingTest::theNextLineKeepsTheRulesGap()
 {
     QFETCH(QString, ruleSet);
