@@ -30,8 +30,19 @@ void DocumentSpelling::underlineShownWords()
 {
     if (!view_->text() || !view_->isVisible() || !indexer_.isCurrent())
         return;
-    view_->setMisspelt(MisspeltWords(*view_->text(), view_->firstShownPosition(), view_->lastShownPosition(),
-                                     indexer_.index(), spelling_));
+    looked_ = shownNow();
+    view_->setMisspelt(MisspeltWords(*view_->text(), looked_.from, looked_.to, indexer_.index(), spelling_));
+}
+
+void DocumentSpelling::underlineIfOtherRowsShow()
+{
+    if (view_->text() && shownNow() != looked_)
+        underlineShownWords();
+}
+
+DocumentSpelling::Looked DocumentSpelling::shownNow() const
+{
+    return {indexer_.index().revision, view_->firstShownPosition(), view_->lastShownPosition()};
 }
 
 std::optional<TextSpan> DocumentSpelling::misspeltAt(qsizetype position) const
@@ -72,6 +83,10 @@ bool DocumentSpelling::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
     case QEvent::Resize:
         underlineShownWords();
+        break;
+    case QEvent::Paint:
+        if (watched == view_->viewport())
+            underlineIfOtherRowsShow();
         break;
     case QEvent::ContextMenu:
         if ((watched == view_ || watched == view_->viewport()) && showMenu(*static_cast<QContextMenuEvent*>(event)))

@@ -28,10 +28,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What was last looked at: the index's revision and the shown positions.
+    struct Looked {
+        quint64 revision = 0;
+        qsizetype from = 0;
+        qsizetype to = -1;
+        bool operator==(const Looked&) const = default;
+    };
     void underlineShownWords();
+    // Before a paint: the rows about to show may not be the ones looked at,
+    // when the view was laid out anew with no scroll or resize to tell.
+    void underlineIfOtherRowsShow();
+    Looked shownNow() const;
     bool showMenu(const QContextMenuEvent& event);
 
     DocumentView* view_;
     const CueIndexer& indexer_;
     Spelling& spelling_;
+    Looked looked_;
 };
