@@ -93,7 +93,8 @@ void FindDialog::showFor(bool replacing, const QString& selected)
     show();
     raise();
     activateWindow();
-    QLineEdit* field = replacing ? replaceField_ : findField_;
+    // Nothing to look for yet: that comes first, replacing or not.
+    QLineEdit* field = replacing && !findField_->text().isEmpty() ? replaceField_ : findField_;
     field->setFocus();
     field->selectAll();
 }

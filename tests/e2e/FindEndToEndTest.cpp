@@ -101,11 +101,12 @@ void FindEndToEndTest::replaceAllIsOneChangeAndOneUndo()
     FindDialog* dialog = nullptr;
     openFind(app, QStringLiteral("ctrl+h"), dialog);
     QVERIFY(dialog && !QTest::currentTestFailed());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->findChild<QLineEdit*>(QStringLiteral("replaceField"))->hasFocus(), Deadline);
-    Desktop::Type(QStringLiteral("Ana"));
-    Desktop::Key(QStringLiteral("shift+Tab"));
+    // Nothing to look for yet: the caret goes there first.
     QTRY_VERIFY_WITH_TIMEOUT(dialog->findChild<QLineEdit*>(QStringLiteral("findField"))->hasFocus(), Deadline);
     Desktop::Type(QStringLiteral("anna"));
+    Desktop::Key(QStringLiteral("Tab"));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->findChild<QLineEdit*>(QStringLiteral("replaceField"))->hasFocus(), Deadline);
+    Desktop::Type(QStringLiteral("Ana"));
     Desktop::Key(QStringLiteral("alt+a"));
 
     QByteArray replaced = ThreeCues;
