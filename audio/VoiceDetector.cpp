@@ -4,6 +4,7 @@
 #include "audio/FineEdges.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -166,17 +167,29 @@ void VoiceDetector::widenInStretch(std::vector<SpeechRegion>& regions, const Aud
     const auto isFricative = [&](int bin) { return bin >= from && bin < to && fricative(lit, bin - from, settings_); };
     // Soft sound that follows a burst is its tail.
     const auto isBurst = [&](int bin) { return burst(lit, bin - from, settings_); };
+    // A voice already going where the loudness starts (a voice under a hiss
+    // rises above it in its own bands first) starts the region.
+    const SpeechRegions voice = detectStretch(envelope, from, to);
+    const auto voiceOnsetBefore = [&](double seconds) -> std::optional<double> {
+        for (const SpeechRegion& going : voice.regions())
+            if (going.startKnown && going.start < seconds && going.end > seconds)
+                return going.start;
+        return std::nullopt;
+    };
     for (std::size_t i = 0; i < regions.size(); ++i) {
         SpeechRegion& region = regions[i];
         const int first = AudioEnvelope::binAt(region.start);
-        if (region.startKnown && first >= from && first < to && steadyAt(first)) {
-            const int earliest = std::max(first - reach, i > 0 ? AudioEnvelope::binAt(regions[i - 1].end) + 1 : from);
-            int begin = first;
-            while (begin > earliest && isFricative(begin - 1))
-                --begin;
-            if (begin < first && !isBurst(begin - 1))
-                region.start = AudioEnvelope::secondsAt(begin);
-        }
+        if (!region.startKnown || first < from || first >= to || !steadyAt(first))
+            continue;
+        const int earliest = std::max(first - reach, i > 0 ? AudioEnvelope::binAt(regions[i - 1].end) + 1 : from);
+        int begin = first;
+        while (begin > earliest && isFricative(begin - 1))
+            --begin;
+        const double loudStart = region.start;
+        if (begin < first && !isBurst(begin - 1))
+            region.start = AudioEnvelope::secondsAt(begin);
+        if (const auto onset = voiceOnsetBefore(loudStart); onset && *onset >= AudioEnvelope::secondsAt(earliest))
+            region.start = std::min(region.start, *onset);
     }
 }
 

@@ -27,7 +27,7 @@ struct VoiceDetectorSettings {
     int litBelowFricative = 2;
     int fricativeMs = 200;
     // A bed whose swing lifts its floor by this much leaves starts as they are.
-    float steadyBedSwingDb = 1.0f;
+    float steadyBedSwingDb = 0.25f;
     int closureMs = 60;
     // Shorter runs are a beat, a door, a cough: the tail of a drum's snap
     // keeps the bands lit for up to 170 ms.
@@ -44,9 +44,9 @@ public:
 
     // Only bins that hold their bands are read; any other bin ends a stretch.
     SpeechRegions detect(const AudioEnvelope& envelope) const;
-    // The loudness's regions, each known start reaching back over a
-    // fricative just before it: a soft first sound the loudness could not
-    // tell from a steady bed. Ends stay: a voice fading into the bed is
+    // The loudness's regions, each known start over a steady bed reaching
+    // back to the voice already going there, or over a fricative just before
+    // it: a soft first sound the loudness could not tell from the bed. Ends stay: a voice fading into the bed is
     // better ended where the loudness ends it.
     SpeechRegions widen(const SpeechRegions& loudness, const AudioEnvelope& envelope) const;
 
