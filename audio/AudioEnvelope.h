@@ -1,11 +1,15 @@
 #pragma once
 
+#include "audio/BinDetail.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Loudness of a stretch of audio in 10 ms bins: the RMS of the mono mix in
 // dBFS, and which bins are known yet. Bins are numbered from the start of the
 // media; an envelope may hold only a stretch of them (firstBin onwards).
+// Bins read from a file also hold their detail (quarters and bands).
 class AudioEnvelope {
 public:
     static constexpr double BinSeconds = 0.01;
@@ -32,6 +36,11 @@ public:
     // SilenceDb outside the envelope or where the bin is not known.
     float level(int bin) const;
     void setLevel(int bin, float levelDb);
+    void setLevel(int bin, float levelDb, const BinDetail& detail);
+    // Nothing where the bin is not known or was given a level alone.
+    std::optional<BinDetail> detail(int bin) const;
+    // The level of one 2.5 ms quarter of a bin; the bin's own level without detail.
+    float quarterLevel(int bin, int quarter) const;
     // Keeps firstBin; new bins are unknown.
     void resize(int binCount);
 
@@ -43,7 +52,11 @@ public:
 
 private:
     int firstBin_ = 0;
+    enum Knowledge : std::uint8_t { Unknown, LevelOnly, WithDetail };
+
     std::vector<float> levels_;
     std::vector<std::uint8_t> known_;
+    // As long as levels_ once a detail is set; empty before.
+    std::vector<BinDetail> details_;
     int knownCount_ = 0;
 };

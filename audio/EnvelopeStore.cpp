@@ -14,8 +14,13 @@ void EnvelopeStore::publish(const BinRun& run)
     const int end = run.firstBin + static_cast<int>(run.levels.size());
     if (end > envelope_.endBin())
         envelope_.resize(end);
-    for (int i = 0; i < static_cast<int>(run.levels.size()); ++i)
-        envelope_.setLevel(run.firstBin + i, run.levels[i]);
+    const bool detailed = run.details.size() == run.levels.size();
+    for (int i = 0; i < static_cast<int>(run.levels.size()); ++i) {
+        if (detailed)
+            envelope_.setLevel(run.firstBin + i, run.levels[i], run.details[i]);
+        else
+            envelope_.setLevel(run.firstBin + i, run.levels[i]);
+    }
 }
 
 void EnvelopeStore::endAt(int binCount)

@@ -1,16 +1,26 @@
 #include "audio/MarkRule.h"
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<double> edgeIn(const SpeechRegions& regions, MarkKind kind, double from, double to)
+{
+    return kind == MarkKind::Start ? regions.latestOnset(from, to) : regions.latestEnd(from, to);
+}
+
+} // namespace
 
 Mark markTime(double keySeconds, MarkKind kind, const MarkSettings& settings, const SpeechRegions& speech,
-              double lowerBound)
+              double lowerBound, const SpeechRegions& voice)
 {
     const double bound = std::max(lowerBound, 0.0);
     if (settings.snapToSpeech) {
         const double from = std::max(keySeconds - settings.snapWindowMs / 1000.0, bound);
-        const auto found = kind == MarkKind::Start ? speech.latestOnset(from, keySeconds)
-                                                   : speech.latestEnd(from, keySeconds);
-        if (found)
+        if (const auto found = edgeIn(speech, kind, from, keySeconds))
+            return {*found, true};
+        if (const auto found = edgeIn(voice, kind, from, keySeconds))
             return {*found, true};
     }
     const double offset = keySeconds - settings.reactionOffsetMs / 1000.0;

@@ -68,3 +68,13 @@ std::vector<float> noiseFloor(const std::vector<float>& levelsDb, const NoiseFlo
     }
     return floor;
 }
+
+std::vector<float> swingLiftedFloor(const std::vector<float>& levelsDb, const NoiseFloorSettings& settings,
+                                    double swingPercentile, float allowanceDb)
+{
+    std::vector<float> floor = noiseFloor(levelsDb, settings);
+    const auto swing = noiseFloor(levelsDb, {settings.windowBins, swingPercentile});
+    for (std::size_t bin = 0; bin < floor.size(); ++bin)
+        floor[bin] += std::max(0.0f, swing[bin] - floor[bin] - allowanceDb);
+    return floor;
+}

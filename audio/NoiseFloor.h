@@ -11,3 +11,8 @@ struct NoiseFloorSettings {
 };
 
 std::vector<float> noiseFloor(const std::vector<float>& levelsDb, const NoiseFloorSettings& settings);
+
+// The floor lifted where the levels swing (tremolo, beats, passing cars): by
+// as much as their `swingPercentile` lies more than `allowanceDb` above it.
+std::vector<float> swingLiftedFloor(const std::vector<float>& levelsDb, const NoiseFloorSettings& settings,
+                                    double swingPercentile, float allowanceDb);

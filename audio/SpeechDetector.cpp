@@ -1,48 +1,14 @@
 #include "audio/SpeechDetector.h"
 
+#include "audio/BinSpans.h"
+#include "audio/FineEdges.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-// Bins [begin, end) of one stretch of known levels.
-struct BinSpan {
-    int begin = 0;
-    int end = 0;
-    bool startKnown = true;
-    bool endKnown = true;
-};
-
-int binsOf(int milliseconds)
-{
-    return (milliseconds + 5) / 10;
-}
-
-std::vector<BinSpan> mergeCloserThan(const std::vector<BinSpan>& spans, int gapBins)
-{
-    std::vector<BinSpan> merged;
-    for (const BinSpan& span : spans) {
-        if (!merged.empty() && span.begin - merged.back().end < gapBins) {
-            merged.back().end = span.end;
-            merged.back().endKnown = span.endKnown;
-        } else {
-            merged.push_back(span);
-        }
-    }
-    return merged;
-}
-
-std::vector<BinSpan> dropShorterThan(const std::vector<BinSpan>& spans, int lengthBins)
-{
-    std::vector<BinSpan> kept;
-    // A span cut off by the edge of what is known may be longer than it looks.
-    std::copy_if(spans.begin(), spans.end(), std::back_inserter(kept), [&](const BinSpan& span) {
-        return span.end - span.begin >= lengthBins || !span.startKnown || !span.endKnown;
-    });
-    return kept;
-}
 
 // A soft last word after a short pause (a trailing "-s", a name said
 // quietly) never reaches the on threshold, yet the line ends after it: each
@@ -70,11 +36,8 @@ public:
     StretchReader(const SpeechDetectorSettings& settings, std::vector<float> levels)
         : settings_(settings)
         , levels_(std::move(levels))
-        , floor_(noiseFloor(levels_, settings.floor))
+        , floor_(swingLiftedFloor(levels_, settings.floor, settings.swingPercentile, settings.swingAllowanceDb))
     {
-        const auto swing = noiseFloor(levels_, {settings.floor.windowBins, settings.swingPercentile});
-        for (std::size_t bin = 0; bin < floor_.size(); ++bin)
-            floor_[bin] += std::max(0.0f, swing[bin] - floor_[bin] - settings.swingAllowanceDb);
     }
 
     // Runs of bins at `aboveFloorDb` or more, bridging dips of up to
@@ -126,13 +89,13 @@ private:
         return std::max(floor_[bin] + settings_.onAboveFloorDb, settings_.quietestOnDb);
     }
 
+public:
     float offThreshold(int bin) const
     {
         const float hysteresis = settings_.onAboveFloorDb - settings_.offAboveFloorDb;
         return std::max(floor_[bin] + settings_.offAboveFloorDb, settings_.quietestOnDb - hysteresis);
     }
 
-public:
     // Where inside its first bin the sound set in: a bin half as loud as the
     // next one was silent for its first half.
     double onsetBins(int bin) const
@@ -208,10 +171,13 @@ SpeechRegions SpeechDetector::detect(const AudioEnvelope& envelope) const
         for (const BinSpan& span : spans) {
             // Bin 0 is the start of the media, so speech there starts there.
             const bool startKnown = span.startKnown || stretchBegin == 0;
-            const double begin = span.startKnown ? reader.onsetBins(span.begin) : span.begin;
-            const double end = span.endKnown ? reader.endBins(span.end) : span.end;
-            regions.push_back({(stretchBegin + begin) * AudioEnvelope::BinSeconds,
-                               (stretchBegin + end) * AudioEnvelope::BinSeconds, startKnown, span.endKnown,
+            const double begin = span.startKnown
+                ? fineOnsetBins(envelope, stretchBegin + span.begin, reader.offThreshold(span.begin))
+                      .value_or(stretchBegin + reader.onsetBins(span.begin))
+                : stretchBegin + span.begin;
+            const double end = stretchBegin + (span.endKnown ? reader.endBins(span.end) : span.end);
+            regions.push_back({begin * AudioEnvelope::BinSeconds, end * AudioEnvelope::BinSeconds, startKnown,
+                               span.endKnown,
                                !span.endKnown || reader.quietAfter(span.end)});
         }
         bin = stretchEnd;

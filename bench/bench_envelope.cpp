@@ -6,6 +6,7 @@
 #include "AudioBenchTools.h"
 #include "audio/EnvelopeLoader.h"
 #include "audio/SpeechDetector.h"
+#include "audio/VoiceDetector.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,23 @@ void reportDetection(const AudioEnvelope& envelope)
     }
     std::printf("speech regions over the whole film: %.1f ms (%zu regions); over the 11 s before a key: max %.3f ms\n",
                 wholeMs, whole.regions().size(), percentile(keysMs, 1.0));
+    const VoiceDetector voice;
+    timer.start();
+    const auto voiced = voice.detect(envelope);
+    const double voiceMs = timer.nsecsElapsed() / 1e6;
+    std::vector<double> voiceKeysMs;
+    for (const double at : SeekPoints) {
+        timer.start();
+        const AudioEnvelope around = envelope.slice(AudioEnvelope::binAt(at - 10), AudioEnvelope::binAt(at + 1));
+        const auto widened = voice.widen(SpeechDetector().detect(around), around);
+        const auto regions = voice.detect(around);
+        voiceKeysMs.push_back(timer.nsecsElapsed() / 1e6);
+        Q_UNUSED(widened);
+        Q_UNUSED(regions);
+    }
+    std::printf("voice over the whole film: %.1f ms (%zu regions); loudness, widening and voice over the 11 s before a "
+                "key: max %.3f ms\n",
+                voiceMs, voiced.regions().size(), percentile(voiceKeysMs, 1.0));
 }
 
 // Seeks while the whole file fills in, with the GUI thread's own work watched
@@ -135,8 +153,10 @@ void reportFilling(const QString& path)
     std::printf("seeks: median %.1f ms, max %.1f ms (goal < 200 ms)\n", percentile(seeks, 0.5), percentile(seeks, 1.0));
     std::printf("whole file (%.0f s of sound, with the seeks above): %.1f s, %d bins known of %d\n", FilmSeconds,
                 wholeSeconds, envelope.knownCount(), envelope.binCount());
-    std::printf("envelope held: %.2f MB (%d bins x 5 bytes); resident memory grew by %.1f MB\n",
-                envelope.binCount() * 5.0 / 1e6, envelope.binCount(), (residentKilobytes() - residentBefore) / 1024.0);
+    const double binBytes = 5.0 + sizeof(BinDetail);
+    std::printf("envelope held: %.2f MB (%d bins x %.0f bytes, their quarters and bands); resident memory grew by %.1f MB\n",
+                envelope.binCount() * binBytes / 1e6, envelope.binCount(), binBytes,
+                (residentKilobytes() - residentBefore) / 1024.0);
     reportDetection(envelope);
     std::printf("GUI thread while filling, a ±5 s copy: median %.3f ms, p99 %.3f ms, max %.3f ms (%zu copies)\n",
                 percentile(copiesMs, 0.5), percentile(copiesMs, 0.99), percentile(copiesMs, 1.0), copiesMs.size());
@@ -151,8 +171,9 @@ void reportWholeAlone(const QString& path)
     timer.start();
     loader.open(path);
     WaitFor([&] { return loader.isFinished(); }, 600000);
-    std::printf("whole file, no seeks: %.1f s (%.0fx real time)\n", timer.elapsed() / 1000.0,
-                FilmSeconds / (timer.elapsed() / 1000.0));
+    std::printf("whole file, no seeks: %.1f s (%.0fx real time); before the quarters and bands: 5.4 s on the development"
+                " machine\n",
+                timer.elapsed() / 1000.0, FilmSeconds / (timer.elapsed() / 1000.0));
 }
 
 } // namespace

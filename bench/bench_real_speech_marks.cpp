@@ -5,8 +5,10 @@
 //
 // The truth of each recording comes from the clean recording alone: its
 // first and last 10 ms frame above max(floor + 15 dB, peak - 40 dB), the
-// floor being the 10th percentile of its frame levels.
+// floor being the 10th percentile of its frame levels. Each line is printed
+// beside the figures of the loudness alone, before the voice detector.
 #include "MarkingSession.h"
+#include "support/SpokenClips.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,6 @@ constexpr int SampleRate = 16000;
 constexpr int FrameSamples = SampleRate / 100;
 constexpr float SpeechRmsDb = -20.0f;
 constexpr int Rounds = 3;
-const char* const DataFolder = "/usr/share/pocketsphinx/test/data";
 const char* const RecordingNames[] = {
     "librivox/sense_and_sensibility_01_austen_64kb-0870.wav",
     "librivox/sense_and_sensibility_01_austen_64kb-0880.wav",
@@ -48,50 +49,21 @@ struct Recording {
     double end = 0.0;
 };
 
-std::vector<float> frameLevelsDb(const std::vector<float>& samples)
-{
-    std::vector<float> levels;
-    for (std::size_t at = 0; at + FrameSamples <= samples.size(); at += FrameSamples) {
-        double sum = 0.0;
-        for (std::size_t i = at; i < at + FrameSamples; ++i)
-            sum += double(samples[i]) * samples[i];
-        levels.push_back(float(10.0 * std::log10(sum / FrameSamples + 1e-12)));
-    }
-    return levels;
-}
-
-float levelAtFraction(std::vector<float> levels, double fraction)
-{
-    std::sort(levels.begin(), levels.end());
-    return levels[std::min(levels.size() - 1, std::size_t(fraction * levels.size()))];
-}
-
 // Scaled so that its speech frames have an RMS of SpeechRmsDb.
 std::optional<Recording> loadRecording(const QString& path)
 {
-    QStringList input{"-v", "error"};
-    if (path.endsWith(QStringLiteral(".raw")))
-        input << "-f" << "s16le" << "-ar" << QString::number(SampleRate) << "-ac" << "1";
-    const auto raw = runProgram(QStringLiteral("ffmpeg"), input + QStringList{"-i", path, "-f", "f32le", "-ac", "1", "-ar",
-                                                                              QString::number(SampleRate), "-"});
-    if (!raw || raw->isEmpty())
+    const auto samples = decodedSamples(path, SampleRate);
+    const auto bounds = samples ? voicedFrameBounds(*samples, SampleRate) : std::nullopt;
+    if (!bounds)
         return std::nullopt;
-    Recording recording;
-    recording.samples.resize(raw->size() / sizeof(float));
-    std::memcpy(recording.samples.data(), raw->constData(), recording.samples.size() * sizeof(float));
-    const std::vector<float> levels = frameLevelsDb(recording.samples);
-    const float floor = levelAtFraction(levels, 0.10);
-    const float peak = *std::max_element(levels.begin(), levels.end());
-    const float threshold = std::max(floor + 15.0f, peak - 40.0f);
-    const auto above = [&](float level) { return level >= threshold; };
-    const auto first = std::find_if(levels.begin(), levels.end(), above);
-    const auto last = std::find_if(levels.rbegin(), levels.rend(), above).base();
-    recording.onset = (first - levels.begin()) / 100.0;
-    recording.end = (last - levels.begin()) / 100.0;
+    Recording recording{*samples, bounds->onset, bounds->end};
+    const std::vector<float> levels = frameLevelsDb(recording.samples, FrameSamples);
+    const float threshold = voicedFrameThresholdDb(levels);
     double speechPower = 0.0;
     int speechFrames = 0;
-    for (auto level = first; level != last; ++level) {
-        if (above(*level))
+    for (auto level = levels.begin() + std::lround(bounds->onset * 100);
+         level != levels.begin() + std::lround(bounds->end * 100); ++level) {
+        if (*level >= threshold)
             speechPower += std::pow(10.0, *level / 10.0), ++speechFrames;
     }
     const double gain = std::pow(10.0, SpeechRmsDb / 20.0) / std::sqrt(speechPower / speechFrames);
@@ -245,14 +217,42 @@ std::optional<MarkErrors> markAll(MarkingSession& session, const std::vector<Utt
     return errors;
 }
 
+// The figures of the loudness alone, before the voice detector and the
+// finer edges, measured on the development machine with this program.
+struct Before {
+    double startMedian, startP95, endMedian, endP95;
+    int atKey, worse;
+};
+
+const Before* before(const char* bed, double ratioDb)
+{
+    static const std::pair<std::pair<const char*, double>, Before> figures[] = {
+        {{"room", 20}, {6.0, 142.1, 24.6, 245.6, 0, 1}},     {{"room", 14}, {10.2, 184.4, 46.9, 392.7, 4, 1}},
+        {{"room", 8}, {152.9, 421.1, 257.6, 403.6, 23, 4}},  {{"music", 20}, {10.3, 114.4, 182.6, 403.6, 9, 0}},
+        {{"music", 14}, {10.5, 148.1, 59.4, 393.6, 6, 0}},   {{"music", 8}, {18.5, 266.1, 198.9, 393.6, 10, 0}},
+        {{"babble", 20}, {6.1, 116.1, 129.1, 338.2, 5, 0}},  {{"babble", 14}, {7.2, 146.1, 65.9, 369.6, 3, 0}},
+        {{"babble", 8}, {25.4, 338.5, 247.3, 403.6, 8, 1}},  {{"traffic", 20}, {7.0, 111.9, 188.7, 369.6, 11, 1}},
+        {{"traffic", 14}, {10.8, 122.4, 188.7, 366.3, 12, 1}}, {{"traffic", 8}, {15.8, 338.5, 250.5, 392.7, 17, 2}},
+    };
+    for (const auto& [key, figure] : figures)
+        if (std::strcmp(key.first, bed) == 0 && key.second == ratioDb)
+            return &figure;
+    return nullptr;
+}
+
 void report(const char* bed, double ratioDb, const MarkErrors& errors)
 {
     const Figures starts = figuresOf(errors.starts);
     const Figures ends = figuresOf(errors.ends);
-    std::printf("%-9s %4.0f dB | starts %5.1f %5.1f %6.1f (%+6.1f) | ends %5.1f %5.1f %6.1f (%+6.1f) | moved %3d/%3d "
+    std::printf("%-9s %4.0f dB | starts %5.1f %5.1f %6.1f (%+6.1f) | ends %5.1f %5.1f %6.1f (%+6.1f) | at key %2d/%2d "
                 "worse %2d\n",
                 bed, ratioDb, starts.median, starts.p95, starts.max, meanOf(errors.starts), ends.median, ends.p95,
-                ends.max, meanOf(errors.ends), errors.moved, errors.marks, errors.worse);
+                ends.max, meanOf(errors.ends), errors.marks - errors.moved, errors.marks, errors.worse);
+    if (const Before* today = before(bed, ratioDb))
+        std::printf("  before          | starts %5.1f %5.1f                 | ends %5.1f %5.1f                 | at key %2d/%2d "
+                    "worse %2d\n",
+                    today->startMedian, today->startP95, today->endMedian, today->endP95, today->atKey, errors.marks,
+                    today->worse);
     std::fflush(stdout);
 }
 
@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     std::vector<Recording> recordings;
     for (const char* name : RecordingNames) {
-        const QString path = QDir(QString::fromLatin1(DataFolder)).filePath(QString::fromLatin1(name));
+        const QString path = QDir(QString::fromLatin1(RecordedSpeechFolder)).filePath(QString::fromLatin1(name));
         const auto recording = QFileInfo::exists(path) ? loadRecording(path) : std::nullopt;
         if (!recording) {
             std::fprintf(stderr, "could not read %s (apt-get install pocketsphinx-testdata)\n", qPrintable(path));
@@ -301,6 +301,7 @@ int main(int argc, char** argv)
             report(name, ratioDb, *errors);
         }
     }
-    std::printf("goals: music 14 dB median <= 20 ms, p95 <= 60 ms, none worse; room median <= 15 ms, p95 <= 40 ms\n");
+    std::printf("goals under room 20 dB and music 14 dB: starts median <= 10 ms, p95 <= 60 ms; ends median <= 25 ms,"
+                " p95 <= 100 ms; at the key at most 1 in 20; none worse\n");
     return 0;
 }

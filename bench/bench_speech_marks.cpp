@@ -6,6 +6,7 @@
 // each press arrives and the envelope the session decodes from the clip.
 #include "MarkingSession.h"
 #include "audio/SpeechDetector.h"
+#include "audio/VoiceDetector.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,7 +155,7 @@ void report(const char* what, const MarkErrors& errors)
 }
 
 // How far each detected onset and end lies from the true one, keys aside.
-void reportDetection(const std::vector<Utterance>& utterances, const SpeechRegions& speech)
+void reportDetection(const std::vector<Utterance>& utterances, const SpeechRegions& speech, const char* what)
 {
     std::vector<double> onsets;
     std::vector<double> ends;
@@ -166,8 +167,8 @@ void reportDetection(const std::vector<Utterance>& utterances, const SpeechRegio
     }
     std::printf("detected %zu regions for %zu utterances; an onset within 0.3 s for %zu, an end for %zu\n",
                 speech.regions().size(), utterances.size(), onsets.size(), ends.size());
-    printRow("detector alone", "onsets", onsets);
-    printRow("detector alone", "ends", ends);
+    printRow(what, "onsets", onsets);
+    printRow(what, "ends", ends);
 }
 
 } // namespace
@@ -201,7 +202,13 @@ int main(int argc, char** argv)
         std::printf("\nspeech clip: %zu utterances, %.1f s, noise bed %.0f dBFS, AAC 96 kb/s; presses 150/250/350 ms late,"
                     " marked by the capture session\n",
                     clip.utterances.size(), static_cast<double>(clip.samples.size()) / SampleRate, noiseDb);
-        reportDetection(clip.utterances, SpeechDetector().detect(session->envelope()));
+        // The loudness alone is the detector of before; the marks take it
+        // widened by the voice, and the voice where it has no edge.
+        const AudioEnvelope envelope = session->envelope();
+        const SpeechRegions loudness = SpeechDetector().detect(envelope);
+        reportDetection(clip.utterances, loudness, "detector alone");
+        reportDetection(clip.utterances, VoiceDetector().widen(loudness, envelope), "widened by the voice");
+        reportDetection(clip.utterances, VoiceDetector().detect(envelope), "voice detector alone");
         for (const auto& [what, settings] : runs) {
             const auto errors = markAll(*session, clip.utterances, settings);
             if (!errors) {

@@ -2,6 +2,7 @@
 
 #include "audio/EnvelopeLoader.h"
 #include "audio/SpeechDetector.h"
+#include "audio/VoiceDetector.h"
 #include "capture/MarkOrder.h"
 #include "document/SubtitleDocument.h"
 #include "document/SubtitleText.h"
@@ -169,9 +170,14 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
         : around_.state.startMs.value_or(0);
     const double key = SecondsOf(keyMs);
     SpeechRegions speech;
-    if (settings.snapToSpeech)
-        speech = SpeechDetector().detect(around_.envelope.snapshot(key - SpeechContextSeconds, key + 1.0));
-    const Mark mark = markTime(key, kind, settings, speech, SecondsOf(lowerBound));
+    SpeechRegions voice;
+    if (settings.snapToSpeech) {
+        const AudioEnvelope around = around_.envelope.snapshot(key - SpeechContextSeconds, key + 1.0);
+        const VoiceDetector voiceDetector;
+        speech = voiceDetector.widen(SpeechDetector().detect(around), around);
+        voice = voiceDetector.detect(around);
+    }
+    const Mark mark = markTime(key, kind, settings, speech, SecondsOf(lowerBound), voice);
     const qint64 placed = NearestMilliseconds(mark.seconds);
     // A mark that did not snap says so, in place of an earlier mark's note.
     if (mark.snapped)
