@@ -66,7 +66,7 @@ public:
     void setPreviewShown(bool shown);
     void togglePreview();
     void openSettingsDialog();
-    // Where the mark sounds go; without one, the first sound wanted makes the real one.
+    // Where the mark sounds go; without one, the real one is made when the sounds are on.
     void setMarkSoundOutput(std::unique_ptr<MarkSoundOutput> output);
 
 protected:
@@ -144,6 +144,7 @@ private:
     void showFound(const FindOutcome& outcome);
     // A sound for each mark, when the preferences want one.
     void connectMarkSounds();
+    void prepareMarkSounds();
     void playMarkSound(MarkEvent event);
 
     std::unique_ptr<Ui::MainWindow> ui;
