@@ -17,6 +17,7 @@
 #include "document/SubtitleFile.h"
 #include "platform/ErrorReport.h"
 #include "platform/GlobalHotkeys.h"
+#include "player/MarkSoundOutput.h"
 #include "player/MediaPlayer.h"
 #include "player/MpvPlayer.h"
 #include "style/StyleDialog.h"
@@ -130,6 +131,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectDelivery();
     connectSpelling();
     connectFind();
+    connectMarkSounds();
     makeKeyActions();
     startHotkeys();
     showState();

@@ -16,6 +16,7 @@ class FindDialog;
 class GoToDialog;
 class GlobalHotkeys;
 class LineFigures;
+class MarkSoundOutput;
 class ProblemList;
 class Spelling;
 class MediaPlayer;
@@ -27,6 +28,7 @@ enum class CaptureAction;
 struct ActionCheck;
 struct ActionEntry;
 enum class CaptureFocus;
+enum class MarkEvent;
 enum class Hotkey;
 enum class SearchDirection;
 struct FindOutcome;
@@ -64,6 +66,8 @@ public:
     void setPreviewShown(bool shown);
     void togglePreview();
     void openSettingsDialog();
+    // Where the mark sounds go; without one, the real one is made when the sounds are on.
+    void setMarkSoundOutput(std::unique_ptr<MarkSoundOutput> output);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -138,6 +142,10 @@ private:
     void openGoToDialog();
     void goTo(const QString& typed);
     void showFound(const FindOutcome& outcome);
+    // A sound for each mark, when the preferences want one.
+    void connectMarkSounds();
+    void prepareMarkSounds();
+    void playMarkSound(MarkEvent event);
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
@@ -153,6 +161,7 @@ private:
     Spelling* spelling_ = nullptr;
     FindDialog* findDialog_ = nullptr;
     GoToDialog* goToDialog_ = nullptr;
+    std::unique_ptr<MarkSoundOutput> markSounds_;
     std::optional<TextSpan> lastFound_;
     QString hotkeyNotice_;
     QString windowKeysTaken_;

@@ -89,6 +89,11 @@ QGroupBox* SettingsDialog::timingGroup()
     holdToSpot_ = new QCheckBox(tr("按住 F9 打点：按下标记开始，松开标记结束"), group);
     holdToSpot_->setObjectName(QStringLiteral("holdToSpot"));
     holdToSpot_->setChecked(preferences_.holdToSpot);
+    markSounds_ = new QCheckBox(tr("打点时播放提示音"), group);
+    markSounds_->setObjectName(QStringLiteral("markSounds"));
+    markSounds_->setChecked(preferences_.markSounds);
+    markSounds_->setToolTip(tr("标记开始、标记结束各有一声短响，未能对齐到语音时是另一种声音；"
+                               "提示音单独播放，不混入视频的声音"));
 
     auto* form = new QFormLayout(group);
     form->addRow(snapToSpeech_);
@@ -96,6 +101,7 @@ QGroupBox* SettingsDialog::timingGroup()
     form->addRow(tr("反应时间补偿："), reactionOffsetMs_);
     form->addRow(snapToShots_);
     form->addRow(holdToSpot_);
+    form->addRow(markSounds_);
     return group;
 }
 
@@ -249,6 +255,7 @@ Preferences SettingsDialog::preferences() const
     edited.snapWindowMs = snapWindowMs_->value();
     edited.reactionOffsetMs = reactionOffsetMs_->value();
     edited.holdToSpot = holdToSpot_->isChecked();
+    edited.markSounds = markSounds_->isChecked();
     edited.playbackSpeed = playbackSpeed_->value();
     edited.audioStripShown = audioStripShown_->isChecked();
     edited.snapToShots = snapToShots_->isChecked();

@@ -18,7 +18,7 @@ struct KeyChoices {
 };
 
 // The timing preferences: snapping to speech with its window, the reaction
-// offset, the shot-change rules, the playback speed, whether the audio strip
+// offset, the shot-change rules, the mark sounds, the playback speed, whether the audio strip
 // is shown, the delivery rules cues are checked against and the spelling
 // dictionary. It edits
 // a copy; the caller keeps it when the dialog is accepted.
@@ -45,6 +45,7 @@ private:
     QCheckBox* snapToSpeech_ = nullptr;
     QSpinBox* snapWindowMs_ = nullptr;
     QCheckBox* holdToSpot_ = nullptr;
+    QCheckBox* markSounds_ = nullptr;
     QSpinBox* reactionOffsetMs_ = nullptr;
     QDoubleSpinBox* playbackSpeed_ = nullptr;
     QCheckBox* audioStripShown_ = nullptr;

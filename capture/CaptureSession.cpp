@@ -19,6 +19,7 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     connect(&saver_, &DocumentSaver::statusShown, this, &CaptureSession::statusShown);
     connect(&markLoop_, &MarkLoop::statusShown, this, &CaptureSession::statusShown);
     connect(&markLoop_, &MarkLoop::viewChanged, this, &CaptureSession::viewChanged);
+    connect(&markLoop_, &MarkLoop::marked, this, &CaptureSession::marked);
     connect(&markLoop_, &MarkLoop::lineMarked, this, [this] { emit focusWanted(CaptureFocus::LineEntry); });
     preview_.setShown(preferences_.previewShown);
     if (player)

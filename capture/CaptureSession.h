@@ -161,6 +161,7 @@ signals:
     void lineCommitted();                     // the typed line is in the document
     void playerReported();                    // the position or state may have moved
     void preferencesChanged();
+    void marked(MarkEvent event);             // a mark key placed its mark
 
 private:
     void resetCapture();

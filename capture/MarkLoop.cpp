@@ -55,6 +55,7 @@ void MarkLoop::markStart(qint64 keyLagMs)
     MediaPlayer& player = *around_.player;
     const auto shown = qScopeGuard([this] { emit viewChanged(); });
     startKeyHeldFromMs_.reset();
+    missedSpeech_ = false;
     if (around_.preferences.holdToSpot)
         startKeyHeldFromMs_ = player.position().milliseconds();
     // Playback started from the player's own controls is marked where it is.
@@ -72,6 +73,7 @@ void MarkLoop::markStart(qint64 keyLagMs)
         state.startText = mark == key ? keyText : MarkText(mark);
         state.startMs = mark;
     }
+    tellMarked(MarkKind::Start);
 }
 
 void MarkLoop::startKeyReleased(qint64 keyLagMs)
@@ -100,6 +102,7 @@ void MarkLoop::markEnd(qint64 keyLagMs)
     // Only wraps past this end tell where the next line starts.
     state.wrapTimecode.clear();
     state.wrapMs = 0;
+    tellMarked(MarkKind::End);
     lockMarks();
 }
 
@@ -162,6 +165,7 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
 {
     const Preferences& preferences = around_.preferences;
     const MarkSettings settings{preferences.snapToSpeech, preferences.snapWindowMs, preferences.reactionOffsetMs};
+    missedSpeech_ = false;
     if (!settings.snapToSpeech && settings.reactionOffsetMs == 0)
         return keyMs;
     // A start stays after the cue before it, an end after its start.
@@ -179,6 +183,7 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
     }
     const Mark mark = markTime(key, kind, settings, speech, SecondsOf(lowerBound), voice);
     const qint64 placed = NearestMilliseconds(mark.seconds);
+    missedSpeech_ = settings.snapToSpeech && !mark.snapped;
     // A mark that did not snap says so, in place of an earlier mark's note.
     if (mark.snapped)
         emit statusShown(kind == MarkKind::Start
@@ -191,6 +196,14 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
                              : QCoreApplication::translate("CaptureSession",
                                    "终点未对齐：附近没有可靠的语音结束，取按键时刻（减去反应时间补偿）。"));
     return placed;
+}
+
+void MarkLoop::tellMarked(MarkKind kind)
+{
+    if (std::exchange(missedSpeech_, false))
+        emit marked(MarkEvent::NotSnapped);
+    else
+        emit marked(kind == MarkKind::Start ? MarkEvent::StartMarked : MarkEvent::EndMarked);
 }
 
 void MarkLoop::lockMarks()

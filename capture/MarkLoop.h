@@ -19,6 +19,10 @@ struct Preferences;
 // The two times of a cue, or the two marks of the line that loops.
 enum class CueEdge { Start, End };
 
+// What a mark key did: the start or the end marked, or either left at the
+// key because no speech was near to snap to.
+enum class MarkEvent { StartMarked, EndMarked, NotSnapped };
+
 // The marks of the line being captured and the loop between them: where F9
 // and F10 put them (snapped to speech and shot changes as the preferences
 // say), a held start key marking both, and playback going back to the start
@@ -57,6 +61,7 @@ signals:
     void viewChanged();
     void statusShown(const QString& status);
     void lineMarked();    // its text is wanted next
+    void marked(MarkEvent event);
 
 private:
     // The key's time and its text: now, or `keyLagMs` earlier in the video while it plays.
@@ -65,8 +70,11 @@ private:
     qint64 placeMark(qint64 keyMs, MarkKind kind);
     qint64 placeMarkBySpeech(qint64 keyMs, MarkKind kind);
     void lockMarks();
+    void tellMarked(MarkKind kind);
 
     Surroundings around_;
     // Where playback stood when the held start key went down.
     std::optional<qint64> startKeyHeldFromMs_;
+    // The mark being placed was to snap to speech and found none.
+    bool missedSpeech_ = false;
 };

@@ -144,6 +144,7 @@ Reading ReadStoredPreferences()
     read.ruleSet = ReadChoice(PreferenceNames::RuleSetChoice, defaults.ruleSet, AllRuleSetNames(), problems);
     read.customRules = ReadCustomRules(defaults.customRules, problems);
     read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
+    read.markSounds = ReadSwitch(PreferenceNames::MarkSounds, defaults.markSounds, problems);
     read.globalKeys = ReadChoice(PreferenceNames::GlobalKeys, defaults.globalKeys, GlobalKeysChoices(), problems);
     read.keys = ReadKeys(problems);
     read.spellLanguage = ReadSpellLanguage(problems);
@@ -197,6 +198,7 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::PlaybackSpeed, QString::number(preferences.playbackSpeed, 'g', 3));
     WriteStoreValue(PreferenceNames::AudioStripShown, SwitchText(preferences.audioStripShown));
     WriteStoreValue(PreferenceNames::HoldToSpot, SwitchText(preferences.holdToSpot));
+    WriteStoreValue(PreferenceNames::MarkSounds, SwitchText(preferences.markSounds));
     WriteStoreValue(PreferenceNames::SnapToShots, SwitchText(preferences.snapToShots));
     WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
     WriteStoreValue(PreferenceNames::GlobalKeys, preferences.globalKeys);

@@ -999,6 +999,10 @@ Save as: export to another file.</translation>
         <source>拼写词典 %1 无法读取，拼写检查已关闭</source>
         <translation>The spelling dictionary %1 cannot be read; spelling is off</translation>
     </message>
+    <message>
+        <source>标记的提示音无法播放（%1），打点照常进行。</source>
+        <translation>The mark sounds cannot play (%1); marking goes on as usual.</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
@@ -1587,6 +1591,14 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>没有安装拼写词典，拼写检查已关闭。安装 hunspell-en-us 等词典后即可选用。</source>
         <translation>No spelling dictionary is installed, so spelling is off. Install one (hunspell-en-us, for instance) to choose it here.</translation>
+    </message>
+    <message>
+        <source>打点时播放提示音</source>
+        <translation>Play a sound for each mark</translation>
+    </message>
+    <message>
+        <source>标记开始、标记结束各有一声短响，未能对齐到语音时是另一种声音；提示音单独播放，不混入视频的声音</source>
+        <translation>A short tick for a start mark and another for an end mark, a different sound when a mark could not snap to speech; the sounds play on their own, never mixed into the video&apos;s sound</translation>
     </message>
 </context>
 <context>

@@ -16,8 +16,11 @@ constexpr int Deadline = 30000;
 // The stand-in for a line of speech in the clip.
 constexpr double ToneFrom = 2.0;
 constexpr double ToneTo = 3.5;
+constexpr double NoKey = -1.0;
 
 } // namespace
+
+Q_DECLARE_METATYPE(MarkEvent)
 
 // Marks placed by the snapping and offset preferences, through the session:
 // a scripted player standing where each key arrives, the envelope decoded
@@ -30,6 +33,8 @@ private slots:
     void init();
     void aMarkLandsByThePreferences_data();
     void aMarkLandsByThePreferences();
+    void aMarkTellsWhatItDid_data();
+    void aMarkTellsWhatItDid();
     void theSnappedLineIsLoopedAndSaved();
     void theNextLineKeepsTheRulesGap_data();
     void theNextLineKeepsTheRulesGap();
@@ -127,6 +132,43 @@ void CaptureSnappingTest::aMarkLandsByThePreferences()
     const QString status = statuses.isEmpty() ? QString() : statuses.last().first().toString();
     QCOMPARE(status.contains(field), snapped);
     QCOMPARE(status.contains(QStringLiteral("未对齐")), snap && !snapped);
+}
+
+void CaptureSnappingTest::aMarkTellsWhatItDid_data()
+{
+    QTest::addColumn<bool>("snap");
+    QTest::addColumn<double>("startKey");
+    QTest::addColumn<double>("endKey");
+    QTest::addColumn<QList<MarkEvent>>("expected");
+
+    using enum MarkEvent;
+    QTest::newRow("off: a start") << false << 2.3 << NoKey << QList{StartMarked};
+    QTest::newRow("off: a start and an end") << false << 2.3 << 3.8 << QList{StartMarked, EndMarked};
+    QTest::newRow("snapping: both snap") << true << 2.3 << 3.8 << QList{StartMarked, EndMarked};
+    QTest::newRow("snapping: no onset near the start") << true << 5.0 << NoKey << QList{NotSnapped};
+    QTest::newRow("snapping: no speech end near the end") << true << 2.3 << 6.0 << QList{StartMarked, NotSnapped};
+    QTest::newRow("an end refused before its start tells nothing") << true << 5.0 << 4.0 << QList{NotSnapped};
+}
+
+// One event for each mark placed, the start's and the end's, or that one missed the speech.
+void CaptureSnappingTest::aMarkTellsWhatItDid()
+{
+    QFETCH(bool, snap);
+    QFETCH(double, startKey);
+    QFETCH(double, endKey);
+    QFETCH(QList<MarkEvent>, expected);
+    prefer(snap, 0);
+    openClip();
+    QList<MarkEvent> events;
+    connect(session_.get(), &CaptureSession::marked, this, [&events](MarkEvent event) { events << event; });
+
+    player_->seconds = startKey;
+    session_->markStart();
+    if (endKey != NoKey) {
+        player_->seconds = endKey;
+        session_->markEnd();
+    }
+    QCOMPARE(events, expected);
 }
 
 void CaptureSnappingTest::theSnappedLineIsLoopedAndSaved()

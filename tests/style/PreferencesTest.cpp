@@ -14,12 +14,14 @@ Q_DECLARE_METATYPE(Preferences)
 namespace {
 
 const QStringList SwitchNames{PreferenceNames::SrtStandard, PreferenceNames::PreviewShown,
-                              PreferenceNames::SnapToSpeech, PreferenceNames::AudioStripShown};
+                              PreferenceNames::SnapToSpeech, PreferenceNames::AudioStripShown,
+                              PreferenceNames::MarkSounds};
 
 Preferences WithSwitches(bool on)
 {
     Preferences preferences;
     preferences.srtStandard = preferences.previewShown = preferences.snapToSpeech = preferences.audioStripShown = on;
+    preferences.markSounds = on;
     return preferences;
 }
 
@@ -51,13 +53,15 @@ private slots:
     // Switches are written as 1 and 0, which older builds read.
     void writtenValuesComeBackAndSurviveStartUp()
     {
-        const Preferences chosen{true, false, true, 450, 250, 0.75, false};
+        Preferences chosen{true, false, true, 450, 250, 0.75, false};
+        chosen.markSounds = true;
         WritePreferences(chosen);
         WriteStyleDefaults();
         QCOMPARE(ReadPreferences(), chosen);
         QCOMPARE(PreferenceProblems(), QString());
         const QByteArray stored = StoredBytes();
-        QVERIFY2(stored.contains("\nsrtStandard=1\n") && stored.contains("\npreviewShown=0\n"), stored.constData());
+        QVERIFY2(stored.contains("\nsrtStandard=1\n") && stored.contains("\npreviewShown=0\n")
+                     && stored.contains("\nmarkSounds=1\n"), stored.constData());
     }
 
     // Spelling left as it came stays unwritten, so that the first English dictionary installed is taken.
