@@ -12,6 +12,28 @@ QByteArray OneCue(const QString& text)
     return QStringLiteral("1\r\n00:00:01:000 --> 00:00:02:000\r\n%1\r\n\r\n").arg(text).toUtf8();
 }
 
+// `keysym` bound on a spare keycode while this lives, so that a key types it:
+// xdotool's own binding is undone before Qt reads the keyboard's map.
+class SpareKey {
+public:
+    explicit SpareKey(const QString& keysym)
+        : keycode_(Desktop::Run(QStringLiteral("bash"),
+                                {QStringLiteral("-c"), QStringLiteral("xmodmap -pke | awk 'NF == 3 {print $2; exit}'")}))
+    {
+        if (!keycode_.isEmpty())
+            Desktop::Run(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keycode %1 = %2").arg(keycode_, keysym)});
+    }
+    ~SpareKey()
+    {
+        if (!keycode_.isEmpty())
+            Desktop::Run(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("keycode %1 =").arg(keycode_)});
+    }
+    bool bound() const { return !keycode_.isEmpty(); }
+
+private:
+    QString keycode_;
+};
+
 } // namespace
 
 // An Arabic cue edited with real keys in the real window.
@@ -30,7 +52,7 @@ void RightToLeftEndToEndTest::initTestCase()
 }
 
 // End puts the caret at the line's left edge, where its reading ends; each
-// Right goes one letter right on screen, back in the reading, and what is
+// Right goes one letter right on screen, back in the reading, and a letter
 // typed there goes into the file where the caret stood.
 void RightToLeftEndToEndTest::rightGoesRightAndTypingLandsAtTheCaret()
 {
@@ -55,10 +77,10 @@ void RightToLeftEndToEndTest::rightGoesRightAndTypingLandsAtTheCaret()
         QVERIFY(view->caretRect(view->caretPosition()).x() > x);
     }
 
-    // xdotool cannot type Arabic letters into Xvfb's keymap; a digit goes in as one would.
-    const QString digit = QStringLiteral("5");
-    Desktop::Type(digit);
-    const QString typedInto = QString(ArabicLine).insert(ArabicLine.size() - Presses, digit);
+    const SpareKey beh(QStringLiteral("Arabic_beh"));
+    QVERIFY(beh.bound());
+    Desktop::Key(QStringLiteral("Arabic_beh"));
+    const QString typedInto = QString(ArabicLine).insert(ArabicLine.size() - Presses, QStringLiteral("ب"));
     QTRY_COMPARE_WITH_TIMEOUT(ReadBytes(srt), OneCue(typedInto), Deadline);
     QCOMPARE(view->caretPosition(), end - Presses + 1);
 }
