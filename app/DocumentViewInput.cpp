@@ -159,6 +159,7 @@ qsizetype DocumentView::movedPosition(Move move, std::optional<qreal>& columnX) 
         return byCharacter(caret_, false);
     case Move::NextChar:
         return byCharacter(caret_, true);
+    // By words in reading order, which in a right-to-left line starts on the right.
     case Move::PreviousWord:
         return stepped(caret_, readsRightToLeft(caret_), QTextLayout::SkipWords);
     case Move::NextWord:
