@@ -214,6 +214,8 @@ private:
     qsizetype clamped(qsizetype position) const;
     void moveCaret(qsizetype anchor, qsizetype position);
     qsizetype stepped(qsizetype position, bool forward, QTextLayout::CursorMode mode) const;
+    bool readsRightToLeft(qsizetype position) const;
+    qsizetype byCharacter(qsizetype position, bool rightward) const;
     qsizetype byRows(qsizetype position, int rows, std::optional<qreal>& columnX) const;
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
     qsizetype movedPosition(Move move, std::optional<qreal>& columnX) const;

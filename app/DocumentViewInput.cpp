@@ -91,6 +91,28 @@ qsizetype DocumentView::stepped(qsizetype position, bool forward, QTextLayout::C
            + fromLayout(line, forward ? layout.nextCursorPosition(at, mode) : layout.previousCursorPosition(at, mode));
 }
 
+// A line's direction is its first strong character's, as its layout takes it.
+bool DocumentView::readsRightToLeft(qsizetype position) const
+{
+    return text_->line(text_->lineAt(position)).isRightToLeft();
+}
+
+// Left and Right go the way a right-to-left line is drawn, as Qt's editor
+// goes; past the line's drawn edge, on to the line its reading goes to.
+qsizetype DocumentView::byCharacter(qsizetype position, bool rightward) const
+{
+    if (!readsRightToLeft(position))
+        return stepped(position, rightward, QTextLayout::SkipCharacters);
+    const qsizetype line = text_->lineAt(position);
+    const qsizetype start = text_->lineStart(line);
+    const QTextLayout& layout = layoutOf(line);
+    const int at = toLayout(line, position - start);
+    const int to = rightward ? layout.rightCursorPosition(at) : layout.leftCursorPosition(at);
+    if (to != at)
+        return start + fromLayout(line, to);
+    return rightward ? std::max<qsizetype>(start - 1, 0) : std::min(text_->lineEnd(line) + 1, text_->size());
+}
+
 qsizetype DocumentView::byRows(qsizetype position, int rows, std::optional<qreal>& columnX) const
 {
     Row row = rowOf(position);
@@ -134,13 +156,14 @@ qsizetype DocumentView::movedPosition(Move move, std::optional<qreal>& columnX) 
 {
     switch (move) {
     case Move::PreviousChar:
-        return stepped(caret_, false, QTextLayout::SkipCharacters);
+        return byCharacter(caret_, false);
     case Move::NextChar:
-        return stepped(caret_, true, QTextLayout::SkipCharacters);
+        return byCharacter(caret_, true);
+    // By words in reading order, which in a right-to-left line starts on the right.
     case Move::PreviousWord:
-        return stepped(caret_, false, QTextLayout::SkipWords);
+        return stepped(caret_, readsRightToLeft(caret_), QTextLayout::SkipWords);
     case Move::NextWord:
-        return stepped(caret_, true, QTextLayout::SkipWords);
+        return stepped(caret_, !readsRightToLeft(caret_), QTextLayout::SkipWords);
     case Move::PreviousRow:
         return byRows(caret_, -1, columnX);
     case Move::NextRow:
@@ -170,7 +193,7 @@ void DocumentView::moveBy(Move move, bool extend)
     std::optional<qreal> columnX = keepsColumn ? columnX_ : std::nullopt;
     qsizetype target;
     if (!extend && hasSelection() && (move == Move::PreviousChar || move == Move::NextChar))
-        target = move == Move::PreviousChar ? selectionStart() : selectionEnd();
+        target = (move == Move::PreviousChar) != readsRightToLeft(caret_) ? selectionStart() : selectionEnd();
     else
         target = movedPosition(move, columnX);
     if (move == Move::PreviousPage || move == Move::NextPage)

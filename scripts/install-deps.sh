@@ -9,7 +9,7 @@ packages=(
   fonts-wqy-microhei
   libuchardet-dev
   libhunspell-dev hunspell-en-us
-  xvfb xdotool x11-utils ffmpeg
+  xvfb xdotool x11-utils x11-xserver-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTextCharFormat>
 #include <functional>
 #include <memory>
@@ -149,6 +150,11 @@ private slots:
     void typesCharactersBeyondTheBasicPlane_data();
     void typesCharactersBeyondTheBasicPlane();
     void aCommitStartsLinesAtItsBreaks();
+    void arrowsMoveAsQtsEditorDoes_data();
+    void arrowsMoveAsQtsEditorDoes();
+    void leftWalksARightToLeftLineLeftwards_data();
+    void leftWalksARightToLeftLineLeftwards();
+    void arrowsLeaveARightToLeftLineAtItsEnds();
 };
 
 void DocumentViewTest::typingIsUndoneAtOnce()
@@ -1108,6 +1114,140 @@ void DocumentViewTest::aCommitStartsLinesAtItsBreaks()
     QApplication::sendEvent(&editor.view, &commit);
     QCOMPARE(editor.text.lineCount(), 3);
     QCOMPARE(editor.shown(), QStringLiteral("ax\ny\nzb"));
+}
+
+namespace {
+
+const QString Arabic = QStringLiteral("مرحبا بالعالم");
+const QString Hebrew = QStringLiteral("שלום עולם");
+const QString ArabicWithLatin = QStringLiteral("قال hello world ثم ذهب");
+const QString HebrewWithDigits = QStringLiteral("יש 123 ספרים ו-45 עטים");
+const QString Latin = QStringLiteral("hello brave world");
+const QString LatinWithArabic = QStringLiteral("say مرحبا twice");
+
+QTestEventList ArrowWalk(const QString& line)
+{
+    QTestEventList keys;
+    keys.addKeyClick(Qt::Key_Home);
+    for (qsizetype i = 0; i <= line.size(); ++i)
+        keys.addKeyClick(Qt::Key_Left);
+    for (qsizetype i = 0; i <= line.size(); ++i)
+        keys.addKeyClick(Qt::Key_Right);
+    keys.addKeyClick(Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        keys.addKeyClick(Qt::Key_Right, Qt::ShiftModifier);
+    keys.addKeyClick(Qt::Key_Left);
+    for (int i = 0; i < 4; ++i)
+        keys.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
+    keys.addKeyClick(Qt::Key_Right);
+    keys.addKeyClick(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        keys.addKeyClick(Qt::Key_Left, Qt::ControlModifier);
+    keys.addKeyClick(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    keys.addKeyClick(Qt::Key_Left, Qt::ShiftModifier);
+    keys.addKeyClick(Qt::Key_End);
+    return keys;
+}
+
+} // namespace
+
+void DocumentViewTest::arrowsMoveAsQtsEditorDoes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Qt::CursorMoveStyle>("qtEditorStyle");
+    QTest::newRow("Arabic") << Arabic << Qt::VisualMoveStyle;
+    QTest::newRow("Hebrew") << Hebrew << Qt::VisualMoveStyle;
+    QTest::newRow("Latin words in Arabic") << ArabicWithLatin << Qt::VisualMoveStyle;
+    QTest::newRow("digits in Hebrew") << HebrewWithDigits << Qt::VisualMoveStyle;
+    QTest::newRow("Latin") << Latin << Qt::LogicalMoveStyle;
+    QTest::newRow("Arabic in Latin") << LatinWithArabic << Qt::LogicalMoveStyle;
+}
+
+// Right-to-left lines go as Qt's editor goes when it moves visually; left-to-right
+// ones as it goes by default, in reading order.
+void DocumentViewTest::arrowsMoveAsQtsEditorDoes()
+{
+    QFETCH(QString, line);
+    QFETCH(Qt::CursorMoveStyle, qtEditorStyle);
+    Editor editor(line, {900, 120});
+    QVERIFY(editor.ready());
+    QTextEdit qtEditor;
+    qtEditor.setPlainText(line);
+    qtEditor.document()->setDefaultCursorMoveStyle(qtEditorStyle);
+    qtEditor.resize(900, 120);
+    qtEditor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&qtEditor));
+    for (QTestEvent* key : ArrowWalk(line)) {
+        key->simulate(&editor.view);
+        key->simulate(&qtEditor);
+        const QTextCursor expected = qtEditor.textCursor();
+        QCOMPARE(editor.view.caretPosition(), expected.position());
+        QCOMPARE(editor.view.anchorPosition(), expected.anchor());
+    }
+}
+
+void DocumentViewTest::leftWalksARightToLeftLineLeftwards_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("oneDirection");
+    QTest::newRow("Arabic") << Arabic << true;
+    QTest::newRow("Hebrew") << Hebrew << true;
+    QTest::newRow("Latin words in Arabic") << ArabicWithLatin << false;
+    QTest::newRow("digits in Hebrew") << HebrewWithDigits << false;
+}
+
+// From the line's start at its right edge, Left reaches every place once and
+// Right walks the same places back. Where left-to-right text meets the line's
+// own, one place has two spots on screen; elsewhere each Left goes left.
+void DocumentViewTest::leftWalksARightToLeftLineLeftwards()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, oneDirection);
+    Editor editor(line, {900, 120});
+    QVERIFY(editor.ready());
+    QTest::keyClick(&editor.view, Qt::Key_Home);
+    QCOMPARE(editor.view.caretPosition(), 0);
+    const auto caretX = [&] { return editor.view.caretRect(editor.view.caretPosition()).x(); };
+    QList<qsizetype> walked{0};
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const int x = caretX();
+        QTest::keyClick(&editor.view, Qt::Key_Left);
+        QVERIFY2(!oneDirection || caretX() < x, qPrintable(QString::number(i)));
+        walked << editor.view.caretPosition();
+    }
+    QVERIFY(caretX() < editor.view.caretRect(0).x());
+    QList<qsizetype> sorted = walked;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (qsizetype i = walked.size() - 1; i > 0; --i) {
+        QCOMPARE(editor.view.caretPosition(), walked[i]);
+        QTest::keyClick(&editor.view, Qt::Key_Right);
+    }
+    QCOMPARE(editor.view.caretPosition(), 0);
+}
+
+// Past a right-to-left line's left edge is the next line, past its right edge
+// the line before; a left-to-right line between them goes on as before.
+void DocumentViewTest::arrowsLeaveARightToLeftLineAtItsEnds()
+{
+    Editor editor(QStringLiteral("abc\n") + Hebrew + QStringLiteral("\nxyz"));
+    QVERIFY(editor.ready());
+    const qsizetype hebrewStart = 4;
+    const qsizetype hebrewEnd = hebrewStart + Hebrew.size();
+    editor.view.setCaret(hebrewStart);
+    QTest::keyClick(&editor.view, Qt::Key_Right);
+    QCOMPARE(editor.view.caretPosition(), hebrewStart - 1);
+    QTest::keyClick(&editor.view, Qt::Key_Right);
+    QCOMPARE(editor.view.caretPosition(), hebrewStart);
+    editor.view.setCaret(hebrewEnd);
+    QTest::keyClick(&editor.view, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(editor.view.caretPosition(), hebrewEnd + 1);
+    QCOMPARE(editor.view.anchorPosition(), hebrewEnd);
+    QTest::keyClick(&editor.view, Qt::Key_Right);
+    QCOMPARE(editor.view.caretPosition(), hebrewEnd + 1);
+    QVERIFY(!editor.view.hasSelection());
+    QTest::keyClick(&editor.view, Qt::Key_Right);
+    QCOMPARE(editor.view.caretPosition(), hebrewEnd + 2);
 }
 
 QTEST_MAIN(DocumentViewTest)
