@@ -9,6 +9,7 @@
 #include "support/TestClip.h"
 #include "support/TestFiles.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QMessageBox>
@@ -114,6 +115,7 @@ private slots:
     void selectingWhileCapturingTakesTheLoopingMarks();
     void keysMoveTheSelectedEdgeAsADragDoes_data();
     void keysMoveTheSelectedEdgeAsADragDoes();
+    void aScreenReaderReadsThePositionAndTheCueUnderThePlayhead();
 };
 
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
@@ -500,6 +502,26 @@ void AudioStripTest::keysMoveTheSelectedEdgeAsADragDoes()
     else
         QVERIFY2(std::abs(end - 3.5) <= 2 * secondsPerPixel && std::abs(end - stepped) > 2 * secondsPerPixel,
                  qPrintable(QString::number(end)));
+}
+
+// A slider over the video's time, its value read as a person says a time, with the cue under the playhead.
+void AudioStripTest::aScreenReaderReadsThePositionAndTheCueUnderThePlayhead()
+{
+    AppFixture app;
+    EditTwoCues(app);
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(2));
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(app.control<AudioStrip>("audioStrip"));
+    QVERIFY(strip && strip->valueInterface());
+    QCOMPARE(strip->role(), QAccessible::Slider);
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("音频条"));
+
+    app.player->seconds = 4.5;
+    app.player->report();
+    QCOMPARE(strip->text(QAccessible::Value), QStringLiteral("4.500 秒，第 2 条字幕：Two"));
+    app.player->seconds = 83.25;
+    app.player->report();
+    QCOMPARE(strip->valueInterface()->currentValue().toDouble(), 83.25);
+    QCOMPARE(strip->text(QAccessible::Value), QStringLiteral("1 分 23.250 秒，没有字幕"));
 }
 
 QTEST_MAIN(AudioStripTest)
