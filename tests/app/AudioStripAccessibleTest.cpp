@@ -1,18 +1,13 @@
+#include "AccessibilityBus.h"
 #include "AppFixture.h"
 #include "app/AudioStrip.h"
 #include "support/MessageBoxCatcher.h"
 
 #include <QAccessible>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QMessageBox>
 #include <QtTest>
 
 namespace {
-
-// Qt's bridge to the accessibility bus is active without a screen reader
-// asking for it; the bus is the test's own (dbus-run-session).
-const bool AlwaysOn = qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 
 QStringList Heard;
 
@@ -32,12 +27,7 @@ class AudioStripAccessibleTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(AlwaysOn);
-        QDBusMessage address = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                              QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        QCOMPARE(QDBusConnection::sessionBus().call(address).type(), QDBusMessage::ReplyMessage);
-        QAccessible::installUpdateHandler(Catch);
-        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 15000), "no accessibility bus");
+        QVERIFY2(JoinedAccessibilityBus(Catch), "no accessibility bus");
     }
 
     // Told again when the cue under the playhead changes, not on every frame.
