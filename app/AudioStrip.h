@@ -42,7 +42,8 @@ public:
     // The playhead to the next or previous start or end of any cue, which is then selected.
     std::optional<QString> goToCueEdge(SearchDirection direction);
     // While a line loops its start mark, else the start of the cue under the
-    // playhead or the next one (in edit mode the caret goes to it: cueSelected).
+    // playhead or the next one (in edit mode the caret goes to it: cueSelected);
+    // asked again, the other edge.
     std::optional<QString> selectCue();
     // The selected edge one step on, drawn to a nearby speech boundary or shot change unless `exactly`.
     std::optional<QString> moveSelectedEdge(SearchDirection direction, bool exactly);
@@ -102,6 +103,7 @@ private:
     QString problemsAt(double x) const;
     double magnetised(double seconds, bool free) const;
     std::optional<qint64> edgeMilliseconds(const Grip& grip, const CueIndex& index) const;
+    void select(Grip grip);
     qint64 playheadMilliseconds() const;
     QString spokenCue() const;
     // A screen reader hears the value again when the cue under the playhead changes, not on every frame.

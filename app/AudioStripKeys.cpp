@@ -68,12 +68,20 @@ std::optional<QString> AudioStrip::goToCueEdge(SearchDirection direction)
     return std::nullopt;
 }
 
+// Its start; asked again for the same cue or line, the other edge.
+void AudioStrip::select(Grip grip)
+{
+    if (selected_ && selected_->kind == grip.kind && selected_->timeLineBegin == grip.timeLineBegin)
+        grip.edge = selected_->edge == CueEdge::Start ? CueEdge::End : CueEdge::Start;
+    selected_ = grip;
+    update();
+}
+
 std::optional<QString> AudioStrip::selectCue()
 {
     const CaptureState& state = session_.state();
     if (state.marksLocked && !state.documentShown && state.startMs && state.endMs) {
-        selected_ = Grip{Grip::Kind::Mark, CueEdge::Start, -1, SecondsOf(*state.startMs)};
-        update();
+        select(Grip{Grip::Kind::Mark, CueEdge::Start, -1, SecondsOf(*state.startMs)});
         return std::nullopt;
     }
     const std::shared_ptr<const CueIndex> index = session_.cuesNow();
@@ -81,8 +89,7 @@ std::optional<QString> AudioStrip::selectCue()
     if (!cue)
         return tr("播放头处及之后没有字幕。");
     const Cue& chosen = index->cues[size_t(*cue)];
-    selected_ = Grip{Grip::Kind::Cue, CueEdge::Start, chosen.timeLine.begin, SecondsOf(chosen.startMs)};
-    update();
+    select(Grip{Grip::Kind::Cue, CueEdge::Start, chosen.timeLine.begin, SecondsOf(chosen.startMs)});
     if (state.documentShown)
         emit cueSelected(chosen.timeLine.begin);
     return std::nullopt;

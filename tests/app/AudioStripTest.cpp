@@ -465,8 +465,14 @@ void AudioStripTest::selectingWhileCapturingTakesTheLoopingMarks()
     PressWindowKey(app, SelectCueKey);
     PressWindowKey(app, EdgeLaterExactlyKey);
     auto* strip = app.control<AudioStrip>("audioStrip");
-    QCOMPARE(session.state().startMs, std::optional(NearestMilliseconds(4.0 + 12 * strip->spanSeconds() / strip->width())));
+    const double step = 12 * strip->spanSeconds() / strip->width();
+    QCOMPARE(session.state().startMs, std::optional(NearestMilliseconds(4.0 + step)));
     QCOMPARE(session.state().endMs, std::optional<qint64>(6000));
+    // Selected again, the end mark.
+    PressWindowKey(app, SelectCueKey);
+    PressWindowKey(app, EdgeLaterExactlyKey);
+    QCOMPARE(session.state().startMs, std::optional(NearestMilliseconds(4.0 + step)));
+    QCOMPARE(session.state().endMs, std::optional(NearestMilliseconds(6.0 + step)));
     QCOMPARE(session.document().lastCueTimes().start, QStringLiteral("00:00:01:000"));
 }
 
