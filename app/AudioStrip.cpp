@@ -210,7 +210,7 @@ void AudioStrip::paintDrag(QPainter& painter) const
 
 void AudioStrip::paintSelection(QPainter& painter) const
 {
-    const auto ms = selected_ ? edgeMilliseconds(*selected_, session_.cueIndexer().index()) : std::nullopt;
+    const auto ms = selectedEdgeMilliseconds(session_.cueIndexer().index());
     if (!ms || !inView(SecondsOf(*ms), SecondsOf(*ms)))
         return;
     const double x = xAt(SecondsOf(*ms), now_);

@@ -103,6 +103,7 @@ private:
     QString problemsAt(double x) const;
     double magnetised(double seconds, bool free) const;
     std::optional<qint64> edgeMilliseconds(const Grip& grip, const CueIndex& index) const;
+    std::optional<qint64> selectedEdgeMilliseconds(const CueIndex& index) const;
     void select(Grip grip);
     qint64 playheadMilliseconds() const;
     QString spokenCue() const;
@@ -119,6 +120,7 @@ private:
     double dragTo_ = 0.0;
     bool magnetOff_ = false;
     std::optional<Grip> selected_;  // taken by the keys
+    QString selectedIn_;            // the subtitle file it was taken in
     QString cueTold_;
     // Speech is detected over a stretch wider than the view, again only when
     // the view leaves it or its envelope changes.

@@ -38,13 +38,21 @@ std::optional<qint64> AudioStrip::edgeMilliseconds(const Grip& grip, const CueIn
     return grip.edge == CueEdge::Start ? found.startMs : found.endMs;
 }
 
+// A selection is of the subtitle file it was made in.
+std::optional<qint64> AudioStrip::selectedEdgeMilliseconds(const CueIndex& index) const
+{
+    if (!selected_ || selectedIn_ != session_.state().subtitlePath)
+        return std::nullopt;
+    return edgeMilliseconds(*selected_, index);
+}
+
 // From the selected edge while the playhead stands on it, as a seek may land
 // a little before its target; else from the playhead.
 std::optional<QString> AudioStrip::goToCueEdge(SearchDirection direction)
 {
     const std::shared_ptr<const CueIndex> index = session_.cuesNow();
     qint64 from = playheadMilliseconds();
-    if (const auto selected = selected_ ? edgeMilliseconds(*selected_, *index) : std::nullopt;
+    if (const auto selected = selectedEdgeMilliseconds(*index);
         selected && std::abs(*selected - from) < session_.framesMilliseconds(1))
         from = *selected;
     const bool forward = IsForward(direction);
@@ -62,6 +70,7 @@ std::optional<QString> AudioStrip::goToCueEdge(SearchDirection direction)
     if (!best)
         return forward ? tr("播放头之后没有字幕的开始或结束。") : tr("播放头之前没有字幕的开始或结束。");
     selected_ = best;
+    selectedIn_ = session_.state().subtitlePath;
     scroll_ = 0.0;
     session_.player()->seekMilliseconds(bestMs);
     update();
@@ -71,9 +80,11 @@ std::optional<QString> AudioStrip::goToCueEdge(SearchDirection direction)
 // Its start; asked again for the same cue or line, the other edge.
 void AudioStrip::select(Grip grip)
 {
-    if (selected_ && selected_->kind == grip.kind && selected_->timeLineBegin == grip.timeLineBegin)
+    if (selected_ && selectedIn_ == session_.state().subtitlePath && selected_->kind == grip.kind
+        && selected_->timeLineBegin == grip.timeLineBegin)
         grip.edge = selected_->edge == CueEdge::Start ? CueEdge::End : CueEdge::Start;
     selected_ = grip;
+    selectedIn_ = session_.state().subtitlePath;
     update();
 }
 
@@ -98,7 +109,7 @@ std::optional<QString> AudioStrip::selectCue()
 // A step that the magnet would pull back to where the edge was goes its whole way instead.
 std::optional<QString> AudioStrip::moveSelectedEdge(SearchDirection direction, bool exactly)
 {
-    const auto ms = selected_ ? edgeMilliseconds(*selected_, *session_.cuesNow()) : std::nullopt;
+    const auto ms = selectedEdgeMilliseconds(*session_.cuesNow());
     if (!ms)
         return tr("请先在音频条上选中一条字幕或这一句的标记。");
     const double from = SecondsOf(*ms);

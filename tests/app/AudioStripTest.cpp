@@ -115,6 +115,7 @@ private slots:
     void selectingWhileCapturingTakesTheLoopingMarks();
     void keysMoveTheSelectedEdgeAsADragDoes_data();
     void keysMoveTheSelectedEdgeAsADragDoes();
+    void aSelectionStaysWithTheFileItWasMadeIn();
     void aScreenReaderReadsThePositionAndTheCueUnderThePlayhead();
 };
 
@@ -508,6 +509,28 @@ void AudioStripTest::keysMoveTheSelectedEdgeAsADragDoes()
     else
         QVERIFY2(std::abs(end - 3.5) <= 2 * secondsPerPixel && std::abs(end - stepped) > 2 * secondsPerPixel,
                  qPrintable(QString::number(end)));
+}
+
+// Another video opened, its cue at the same place in its file: the keys do not move it.
+void AudioStripTest::aSelectionStaysWithTheFileItWasMadeIn()
+{
+    AppFixture app;
+    EditTwoCues(app);
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(2));
+    app.player->seconds = 1.5;
+    app.player->report();
+    PressWindowKey(app, SelectCueKey);
+    const QByteArray other("1\r\n00:00:01:000 --> 00:00:02:000\r\nOther\r\n");
+    WriteBytes(app.videoPath(QStringLiteral("other.srt")), other);
+    {
+        MessageBoxCatcher yes(QMessageBox::Yes);
+        app.open(QStringLiteral("other.mp4"));
+    }
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(1));
+
+    PressWindowKey(app, EdgeLaterExactlyKey);
+    QVERIFY2(StatusOf(app).contains(QStringLiteral("请先在音频条上选中")), qPrintable(StatusOf(app)));
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("other.srt"))), other);
 }
 
 // A slider over the video's time, its value read as a person says a time, with the cue under the playhead.
