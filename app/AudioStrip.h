@@ -101,7 +101,7 @@ private:
 
     std::optional<Grip> gripAt(double x);
     QString problemsAt(double x) const;
-    double magnetised(double seconds, bool free) const;
+    double magnetised(double seconds, bool exactly) const;
     std::optional<qint64> edgeMilliseconds(const Grip& grip, const CueIndex& index) const;
     std::optional<qint64> selectedEdgeMilliseconds(const CueIndex& index) const;
     void select(Grip grip);

@@ -48,9 +48,9 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
 }
 
 // The nearest speech boundary or shot change within reach of the mouse, or the time itself.
-double AudioStrip::magnetised(double seconds, bool free) const
+double AudioStrip::magnetised(double seconds, bool exactly) const
 {
-    if (free)
+    if (exactly)
         return seconds;
     const double reach = MagnetPixels * secondsPerPixel();
     std::vector<double> candidates = session_.shots().cuts(seconds - reach, seconds + reach);

@@ -14,6 +14,27 @@ bool IsForward(SearchDirection direction)
     return direction == SearchDirection::Forward;
 }
 
+struct FoundEdge {
+    CueEdge edge = CueEdge::Start;
+    qsizetype timeLineBegin = -1;
+    qint64 ms = 0;
+};
+
+// The start or end of any cue nearest after `from` (before it when not
+// `forward`); of several at one time, the first in document order.
+std::optional<FoundEdge> NearestEdge(const CueIndex& index, qint64 from, bool forward)
+{
+    std::optional<FoundEdge> nearest;
+    for (const Cue& cue : index.cues) {
+        for (const auto& [edge, ms] : {std::pair{CueEdge::Start, cue.startMs}, std::pair{CueEdge::End, cue.endMs}}) {
+            const bool ahead = forward ? ms > from : ms < from;
+            if (ahead && (!nearest || (forward ? ms < nearest->ms : ms > nearest->ms)))
+                nearest = FoundEdge{edge, cue.timeLine.begin, ms};
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 qint64 AudioStrip::playheadMilliseconds() const
@@ -56,23 +77,13 @@ std::optional<QString> AudioStrip::goToCueEdge(SearchDirection direction)
         selected && std::abs(*selected - from) < session_.framesMilliseconds(1))
         from = *selected;
     const bool forward = IsForward(direction);
-    std::optional<Grip> best;
-    qint64 bestMs = 0;
-    for (const Cue& cue : index->cues) {
-        for (const auto& [edge, ms] : {std::pair{CueEdge::Start, cue.startMs}, std::pair{CueEdge::End, cue.endMs}}) {
-            const bool ahead = forward ? ms > from : ms < from;
-            if (ahead && (!best || (forward ? ms < bestMs : ms > bestMs))) {
-                best = Grip{Grip::Kind::Cue, edge, cue.timeLine.begin, SecondsOf(ms)};
-                bestMs = ms;
-            }
-        }
-    }
-    if (!best)
+    const std::optional<FoundEdge> found = NearestEdge(*index, from, forward);
+    if (!found)
         return forward ? tr("播放头之后没有字幕的开始或结束。") : tr("播放头之前没有字幕的开始或结束。");
-    selected_ = best;
+    selected_ = Grip{Grip::Kind::Cue, found->edge, found->timeLineBegin, SecondsOf(found->ms)};
     selectedIn_ = session_.state().subtitlePath;
     scroll_ = 0.0;
-    session_.player()->seekMilliseconds(bestMs);
+    session_.player()->seekMilliseconds(found->ms);
     update();
     return std::nullopt;
 }
