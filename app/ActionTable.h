@@ -93,4 +93,12 @@ inline const QString FindPrevious = QStringLiteral("findPrevious");
 inline const QString ReplaceFound = QStringLiteral("replaceFound");
 inline const QString ReplaceAll = QStringLiteral("replaceAll");
 inline const QString GoTo = QStringLiteral("goTo");
+
+inline const QString StripNextEdge = QStringLiteral("stripNextEdge");
+inline const QString StripPreviousEdge = QStringLiteral("stripPreviousEdge");
+inline const QString StripSelectCue = QStringLiteral("stripSelectCue");
+inline const QString StripEdgeEarlier = QStringLiteral("stripEdgeEarlier");
+inline const QString StripEdgeLater = QStringLiteral("stripEdgeLater");
+inline const QString StripEdgeEarlierExactly = QStringLiteral("stripEdgeEarlierExactly");
+inline const QString StripEdgeLaterExactly = QStringLiteral("stripEdgeLaterExactly");
 }

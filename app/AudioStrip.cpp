@@ -1,4 +1,5 @@
 #include "app/AudioStrip.h"
+#include "app/AudioStripAccessible.h"
 
 #include "audio/SpeechDetector.h"
 #include "document/Timecode.h"
@@ -27,6 +28,7 @@ const QColor CueSpanColor(230, 170, 60, 170);
 const QColor OverlapColor(240, 60, 60, 220);
 const QColor RuleBrokenColor(240, 110, 150, 200);
 const QColor DragColor(255, 230, 90);
+const QColor SelectionColor(255, 255, 160);
 const QColor ShotChangeColor(210, 130, 255);
 const QColor LoopShade(255, 255, 255, 28);
 const QColor StartMarkColor(90, 220, 90);
@@ -44,8 +46,13 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
     setObjectName(QStringLiteral("audioStrip"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    AudioStripAccessible::install();
     const auto repaint = [this] { update(); };
-    connect(&session_, &CaptureSession::playerReported, this, repaint);
+    const auto repaintAndTell = [this] {
+        update();
+        tellCueUnderPlayhead();
+    };
+    connect(&session_, &CaptureSession::playerReported, this, repaintAndTell);
     connect(&session_, &CaptureSession::viewChanged, this, repaint);
     connect(&session_, &CaptureSession::preferencesChanged, this, repaint);
     connect(&session_.envelope(), &EnvelopeLoader::regionUpdated, this, &AudioStrip::envelopeUpdated);
@@ -54,7 +61,7 @@ AudioStrip::AudioStrip(CaptureSession& session, QWidget* parent)
         speechTo_ = -1.0;
         update();
     });
-    connect(&session_.cueIndexer(), &CueIndexer::indexed, this, repaint);
+    connect(&session_.cueIndexer(), &CueIndexer::indexed, this, repaintAndTell);
     connect(&session_.shots(), &ShotLoader::regionUpdated, this, repaint);
 }
 
@@ -150,6 +157,7 @@ void AudioStrip::paintEvent(QPaintEvent*)
     paintCues(painter);
     paintMark(painter, SecondsIfAny(state.startMs), StartMarkColor);
     paintMark(painter, SecondsIfAny(state.endMs), EndMarkColor);
+    paintSelection(painter);
     paintDrag(painter);
     if (const double played = playhead(); inView(played, played)) {
         painter.setPen(PlayheadColor);
@@ -198,6 +206,18 @@ void AudioStrip::paintDrag(QPainter& painter) const
     const QRectF label = side == Qt::AlignRight ? QRectF(0, CueBandHeight, x - 4, height())
                                                 : QRectF(x + 4, CueBandHeight, width() - x, height());
     painter.drawText(label, side | Qt::AlignTop, time);
+}
+
+void AudioStrip::paintSelection(QPainter& painter) const
+{
+    const auto ms = selectedEdgeMilliseconds(session_.cueIndexer().index());
+    if (!ms || !inView(SecondsOf(*ms), SecondsOf(*ms)))
+        return;
+    const double x = xAt(SecondsOf(*ms), now_);
+    painter.setPen(QPen(SelectionColor, 1, Qt::DotLine));
+    painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+    painter.setBrush(SelectionColor);
+    painter.drawPolygon(QPolygonF({QPointF(x - 4, 0), QPointF(x + 4, 0), QPointF(x, 6)}));
 }
 
 // One bar per column of pixels, as high as the loudest bin under it.

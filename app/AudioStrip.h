@@ -2,6 +2,7 @@
 
 #include "audio/SpeechRegions.h"
 #include "capture/CaptureSession.h"
+#include "delivery/CueSearch.h"
 
 #include <QWidget>
 #include <cmath>
@@ -36,12 +37,30 @@ public:
     // Above 1 shows more time, below 1 less, within the span's bounds.
     void zoomBy(double factor);
 
+    // What the mouse does on the strip, by key. Each gives why it did
+    // nothing, or nothing when it did its work.
+    // The playhead to the next or previous start or end of any cue, which is then selected.
+    std::optional<QString> goToCueEdge(SearchDirection direction);
+    // While a line loops its start mark, else the start of the cue under the
+    // playhead or the next one (in edit mode the caret goes to it: cueSelected);
+    // asked again, the other edge.
+    std::optional<QString> selectCue();
+    // The selected edge one step on, drawn to a nearby speech boundary or shot change unless `exactly`.
+    std::optional<QString> moveSelectedEdge(SearchDirection direction, bool exactly);
+    // The position as a person reads it and the cue under the playhead, its number and text.
+    QString spokenValue() const;
+    // For a screen reader: where the playhead is, how long the video is and a frame, in seconds.
+    double playheadSeconds() const { return playhead(); }
+    double videoSeconds() const;
+    double frameSeconds() const;
+
 signals:
     void settingsWanted();
     void hideWanted();
     // A mark of the looping line, or a cue's edge by where its time line lies, let go at `milliseconds`.
     void markDragged(CueEdge edge, qint64 milliseconds);
     void cueEdgeDragged(qsizetype timeLineBegin, CueEdge edge, qint64 milliseconds);
+    void cueSelected(qsizetype timeLineBegin);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,11 +96,19 @@ private:
     void paintMark(QPainter& painter, std::optional<double> seconds, const QColor& color) const;
     void paintDrag(QPainter& painter) const;
     void paintNote(QPainter& painter) const;
+    void paintSelection(QPainter& painter) const;
     void changePreferences(const std::function<void(Preferences&)>& change);
 
     std::optional<Grip> gripAt(double x);
     QString problemsAt(double x) const;
-    double magnetised(double seconds) const;
+    double magnetised(double seconds, bool exactly) const;
+    std::optional<qint64> edgeMilliseconds(const Grip& grip, const CueIndex& index) const;
+    std::optional<qint64> selectedEdgeMilliseconds(const CueIndex& index) const;
+    void select(Grip grip);
+    qint64 playheadMilliseconds() const;
+    QString spokenCue() const;
+    // A screen reader hears the value again when the cue under the playhead changes, not on every frame.
+    void tellCueUnderPlayhead();
     void dragTowards(const QMouseEvent& event);
     void dropDrag();
 
@@ -92,6 +119,9 @@ private:
     std::optional<Grip> drag_;
     double dragTo_ = 0.0;
     bool magnetOff_ = false;
+    std::optional<Grip> selected_;  // taken by the keys
+    QString selectedIn_;            // the subtitle file it was taken in
+    QString cueTold_;
     // Speech is detected over a stretch wider than the view, again only when
     // the view leaves it or its envelope changes.
     SpeechRegions speech_;

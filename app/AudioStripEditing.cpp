@@ -48,9 +48,9 @@ std::optional<AudioStrip::Grip> AudioStrip::gripAt(double x)
 }
 
 // The nearest speech boundary or shot change within reach of the mouse, or the time itself.
-double AudioStrip::magnetised(double seconds) const
+double AudioStrip::magnetised(double seconds, bool exactly) const
 {
-    if (magnetOff_)
+    if (exactly)
         return seconds;
     const double reach = MagnetPixels * secondsPerPixel();
     std::vector<double> candidates = session_.shots().cuts(seconds - reach, seconds + reach);
@@ -98,7 +98,7 @@ void AudioStrip::mouseMoveEvent(QMouseEvent* event)
 void AudioStrip::dragTowards(const QMouseEvent& event)
 {
     magnetOff_ = magnetOff_ || event.modifiers().testFlag(Qt::ShiftModifier);
-    dragTo_ = std::max(0.0, magnetised(secondsAt(event.position().x())));
+    dragTo_ = std::max(0.0, magnetised(secondsAt(event.position().x()), magnetOff_));
 }
 
 // The edge lands where the mouse is let go, which may lie past the last move

@@ -252,6 +252,10 @@ void MainWindow::connectAudioStrip()
     connect(audioStrip_, &AudioStrip::cueEdgeDragged, this, [this](qsizetype timeLine, CueEdge edge, qint64 milliseconds) {
         actions_->run(ActionNames::MoveEdge, [=, this] { session_->moveCueEdge(timeLine, edge, milliseconds); });
     });
+    // A cue selected on the strip in edit mode: the caret on its time line and the cue looping, as after going to it.
+    connect(audioStrip_, &AudioStrip::cueSelected, this, [this](qsizetype timeLine) {
+        showFound(FindOutcome{TextSpan::of(timeLine, timeLine), timeLine, QString()});
+    });
     connect(session_.get(), &CaptureSession::preferencesChanged, this, &MainWindow::showPreferences);
     showPreferences();
 }

@@ -133,6 +133,7 @@ private:
     void useChosenDictionary();
     // Find and replace, and go to, in edit mode.
     void addFindActions();
+    void addStripActions();
     void connectFind();
     FindDialog* findDialog();
     void openFindDialog(bool replacing);

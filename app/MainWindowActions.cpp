@@ -53,6 +53,7 @@ void MainWindow::addActions()
     addWindowActions();
     addDeliveryActions();
     addFindActions();
+    addStripActions();
 }
 
 std::function<ActionCheck()> MainWindow::ruleOf(CaptureAction action) const
@@ -144,6 +145,38 @@ void MainWindow::addWindowActions()
     add(OpenVideo, tr("打开视频…"), QKeySequence(), CaptureAction::OpenVideo, [this] { openVideo(); },
         KeyReach::Window, false);
     add(Style, tr("字体设置…"), QKeySequence(), CaptureAction::Style, [this] { chooseStyle(); }, KeyReach::Window, false);
+}
+
+// What the mouse does on the strip, by key: the strip says why when it did nothing.
+void MainWindow::addStripActions()
+{
+    using namespace ActionNames;
+    const auto add = [this](const QString& name, const QString& text, QKeySequence key, CaptureAction rule,
+                            std::function<std::optional<QString>()> work) {
+        actions_->add({name, text, key, KeyReach::Window, false, false, ruleOf(rule), [this, work = std::move(work)] {
+                           if (const std::optional<QString> why = work())
+                               showStatus(*why);
+                       }});
+    };
+    const auto move = [this](SearchDirection direction, bool exactly) {
+        return [this, direction, exactly] { return audioStrip_->moveSelectedEdge(direction, exactly); };
+    };
+    add(StripNextEdge, tr("播放头到下一个字幕边界"), QKeySequence(Qt::ALT | Qt::Key_PageDown), CaptureAction::SkipBack,
+        [this] { return audioStrip_->goToCueEdge(SearchDirection::Forward); });
+    add(StripPreviousEdge, tr("播放头到上一个字幕边界"), QKeySequence(Qt::ALT | Qt::Key_PageUp), CaptureAction::SkipBack,
+        [this] { return audioStrip_->goToCueEdge(SearchDirection::Backward); });
+    add(StripSelectCue, tr("在音频条上选中播放头处的字幕"), QKeySequence(Qt::ALT | Qt::Key_Down), CaptureAction::SkipBack,
+        [this] { return audioStrip_->selectCue(); });
+    add(StripEdgeEarlier, tr("选中的边界提前（对齐语音）"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left),
+        CaptureAction::Retime, move(SearchDirection::Backward, false));
+    add(StripEdgeLater, tr("选中的边界推后（对齐语音）"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right),
+        CaptureAction::Retime, move(SearchDirection::Forward, false));
+    add(StripEdgeEarlierExactly, tr("选中的边界提前（不对齐）"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Left), CaptureAction::Retime,
+        move(SearchDirection::Backward, true));
+    add(StripEdgeLaterExactly, tr("选中的边界推后（不对齐）"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Right), CaptureAction::Retime,
+        move(SearchDirection::Forward, true));
 }
 
 // The window's own keys, also its context menu: they work wherever the focus is in the window.

@@ -63,6 +63,8 @@ public:
     const ShotLoader& shots() const { return shots_; }
     // The document's cues and the delivery rules they break, indexed once per change.
     const CueIndexer& cueIndexer() const { return cueIndexer_; }
+    // The index of the text as it is now, for an action that works on what was just changed.
+    std::shared_ptr<const CueIndex> cuesNow() { return cueIndexer_.upToDate(); }
 
     // Whether `action` may run now and, when not, why. The commands do not
     // ask it themselves: whoever runs them does, once.

@@ -38,6 +38,50 @@
         <source>设置…</source>
         <translation>Settings…</translation>
     </message>
+    <message>
+        <source>音频条</source>
+        <translation>audio strip</translation>
+    </message>
+    <message>
+        <source>播放头之后没有字幕的开始或结束。</source>
+        <translation>No cue starts or ends after the playhead.</translation>
+    </message>
+    <message>
+        <source>播放头之前没有字幕的开始或结束。</source>
+        <translation>No cue starts or ends before the playhead.</translation>
+    </message>
+    <message>
+        <source>播放头处及之后没有字幕。</source>
+        <translation>No cue at or after the playhead.</translation>
+    </message>
+    <message>
+        <source>请先在音频条上选中一条字幕或这一句的标记。</source>
+        <translation>Select a cue or the marks of this line on the audio strip first.</translation>
+    </message>
+    <message>
+        <source>%1 小时 %2 分 %3 秒</source>
+        <translation>%1 h %2 min %3 s</translation>
+    </message>
+    <message>
+        <source>%1 分 %2 秒</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>第 %1 条字幕：%2</source>
+        <translation>cue %1: %2</translation>
+    </message>
+    <message>
+        <source>没有字幕</source>
+        <translation>no cue</translation>
+    </message>
+    <message>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>CaptureSession</name>
@@ -998,6 +1042,34 @@ Save as: export to another file.</translation>
     <message>
         <source>拼写词典 %1 无法读取，拼写检查已关闭</source>
         <translation>The spelling dictionary %1 cannot be read; spelling is off</translation>
+    </message>
+    <message>
+        <source>播放头到下一个字幕边界</source>
+        <translation>Playhead to the next cue edge</translation>
+    </message>
+    <message>
+        <source>播放头到上一个字幕边界</source>
+        <translation>Playhead to the previous cue edge</translation>
+    </message>
+    <message>
+        <source>在音频条上选中播放头处的字幕</source>
+        <translation>Select the cue at the playhead on the audio strip</translation>
+    </message>
+    <message>
+        <source>选中的边界提前（对齐语音）</source>
+        <translation>Selected edge earlier (snapping)</translation>
+    </message>
+    <message>
+        <source>选中的边界推后（对齐语音）</source>
+        <translation>Selected edge later (snapping)</translation>
+    </message>
+    <message>
+        <source>选中的边界提前（不对齐）</source>
+        <translation>Selected edge earlier (exactly)</translation>
+    </message>
+    <message>
+        <source>选中的边界推后（不对齐）</source>
+        <translation>Selected edge later (exactly)</translation>
     </message>
     <message>
         <source>标记的提示音无法播放（%1），打点照常进行。</source>

@@ -102,9 +102,10 @@ class Events:
 class Program:
     """The real program (build/app/cuemint) in a folder of its own, opened on
     `talk.mp4` beside an existing `talk.srt` holding `srt` (bytes), the
-    question about it answered Yes through AT-SPI: edit mode."""
+    question about it answered Yes through AT-SPI: edit mode. `language` is
+    the locale it runs in."""
 
-    def __init__(self, binary, srt):
+    def __init__(self, binary, srt, language="C.UTF-8"):
         self.folder = tempfile.mkdtemp(prefix="cuemint-atspi-")
         self.video = os.path.join(self.folder, "talk.mp4")
         self.subtitles = os.path.join(self.folder, "talk.srt")
@@ -114,7 +115,7 @@ class Program:
         environment = dict(os.environ,
                            QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           LANG="C.UTF-8",
+                           LANG=language,
                            XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                            XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
         environment.pop("LC_ALL", None)
@@ -140,9 +141,10 @@ class Program:
     def find(self, predicate, what):
         return wait_for(lambda: next((a for a in descendants(self.application) if predicate(a)), None), what)
 
-    def answer_yes(self):
-        """Presses Yes in the question about the existing subtitle file, as a screen reader's user would."""
-        yes = self.find(lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "Yes"
+    def answer_yes(self, yes_name="Yes"):
+        """Presses Yes (named `yes_name` in the program's language) in the question about the existing
+        subtitle file, as a screen reader's user would."""
+        yes = self.find(lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == yes_name
                         and pyatspi.STATE_SHOWING in states(a), "the Yes button")
         yes.queryAction().doAction(0)
 

@@ -9,6 +9,7 @@
 #include "support/TestClip.h"
 #include "support/TestFiles.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QMessageBox>
@@ -44,6 +45,52 @@ bool OpenToneWithACue(AppFixture& app, double cueEnd)
     return session.commit(QStringLiteral("Hello"));
 }
 
+// A cue from 1 s to 2 s committed, then a line marked from 4 s to 6 s, looping.
+bool CommitACueThenMarkALine(CaptureSession& session, ScriptedPlayer& player)
+{
+    session.markStart();
+    player.seconds = 1.0;
+    session.markStart();
+    player.seconds = 2.0;
+    session.markEnd();
+    if (!session.commit(QStringLiteral("Hello")))
+        return false;
+    player.seconds = 4.0;
+    session.markStart();
+    player.seconds = 6.0;
+    session.markEnd();
+    return session.state().marksLocked;
+}
+
+// Runs the window's action on `key`, as pressing it does.
+void PressWindowKey(AppFixture& app, const QKeySequence& key)
+{
+    const auto actions = app.form->actions();
+    const auto action = std::find_if(actions.begin(), actions.end(), [&](const QAction* a) { return a->shortcut() == key; });
+    QVERIFY2(action != actions.end(), qPrintable(key.toString()));
+    (*action)->trigger();
+}
+
+const QKeySequence NextEdgeKey(Qt::ALT | Qt::Key_PageDown);
+const QKeySequence PreviousEdgeKey(Qt::ALT | Qt::Key_PageUp);
+const QKeySequence SelectCueKey(Qt::ALT | Qt::Key_Down);
+const QKeySequence EdgeLaterKey(Qt::CTRL | Qt::ALT | Qt::Key_Right);
+const QKeySequence EdgeLaterExactlyKey(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Right);
+
+// Cues from 1 s to 2 s and from 4 s to 6 s in an existing file, opened for editing.
+void EditTwoCues(AppFixture& app)
+{
+    WriteBytes(app.videoPath(QStringLiteral("talk.srt")),
+               "1\r\n00:00:01:000 --> 00:00:02:000\r\nOne\r\n\r\n2\r\n00:00:04:000 --> 00:00:06:000\r\nTwo\r\n");
+    MessageBoxCatcher yes(QMessageBox::Yes);
+    app.open(QStringLiteral("talk.mp4"));
+}
+
+QString StatusOf(const AppFixture& app)
+{
+    return app.control<QLabel>("statusLabel")->text();
+}
+
 } // namespace
 
 // The strip in the window over a scripted player: what it draws of the
@@ -61,6 +108,15 @@ private slots:
     void aReadOnlyFileRefusesEveryWayIn_data();
     void aReadOnlyFileRefusesEveryWayIn();
     void aCueKeepsItsOwnProblemsWhenACueGoesInAbove();
+    void keysMoveThePlayheadToTheNextOrPreviousEdge_data();
+    void keysMoveThePlayheadToTheNextOrPreviousEdge();
+    void selectingACueInEditModePutsTheCaretOnIt_data();
+    void selectingACueInEditModePutsTheCaretOnIt();
+    void selectingWhileCapturingTakesTheLoopingMarks();
+    void keysMoveTheSelectedEdgeAsADragDoes_data();
+    void keysMoveTheSelectedEdgeAsADragDoes();
+    void aSelectionStaysWithTheFileItWasMadeIn();
+    void aScreenReaderReadsThePositionAndTheCueUnderThePlayhead();
 };
 
 void AudioStripTest::drawsSpeechCuesMarksAndTheLoop()
@@ -167,16 +223,7 @@ void AudioStripTest::dragsEdgesAndMarksAndZooms()
     AppFixture app;
     app.open(QStringLiteral("talk.mp4"));
     CaptureSession& session = app.session();
-    session.markStart();
-    app.player->seconds = 1.0;
-    session.markStart();
-    app.player->seconds = 2.0;
-    session.markEnd();
-    QVERIFY(session.commit(QStringLiteral("Hello")));
-    app.player->seconds = 4.0;
-    session.markStart();
-    app.player->seconds = 6.0;
-    session.markEnd();
+    QVERIFY(CommitACueThenMarkALine(session, *app.player));
     app.player->seconds = 3.0;
     app.player->report();
     auto* strip = app.control<AudioStrip>("audioStrip");
@@ -332,6 +379,178 @@ void AudioStripTest::aCueKeepsItsOwnProblemsWhenACueGoesInAbove()
     QTRY_COMPARE(tipsFirstShown.size(), 2);
     QVERIFY2(tipsFirstShown[0].isEmpty(), qPrintable(tipsFirstShown[0]));
     QVERIFY(!tipsFirstShown[1].isEmpty());
+}
+
+void AudioStripTest::keysMoveThePlayheadToTheNextOrPreviousEdge_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<double>("to");  // negative: no edge there, the playhead stays
+    QTest::newRow("before the first cue, on") << 0.5 << true << 1.0;
+    QTest::newRow("before the first cue, back") << 0.5 << false << -1.0;
+    QTest::newRow("between cues, on") << 3.0 << true << 4.0;
+    QTest::newRow("between cues, back") << 3.0 << false << 2.0;
+    QTest::newRow("on an edge, on") << 4.0 << true << 6.0;
+    QTest::newRow("on an edge, back") << 4.0 << false << 2.0;
+    QTest::newRow("after the last cue, on") << 7.0 << true << -1.0;
+    QTest::newRow("after the last cue, back") << 7.0 << false << 6.0;
+}
+
+void AudioStripTest::keysMoveThePlayheadToTheNextOrPreviousEdge()
+{
+    QFETCH(double, from);
+    QFETCH(bool, forward);
+    QFETCH(double, to);
+    AppFixture app;
+    EditTwoCues(app);
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(2));
+    app.player->seconds = from;
+    app.player->report();
+
+    PressWindowKey(app, forward ? NextEdgeKey : PreviousEdgeKey);
+    if (to < 0) {
+        QCOMPARE(app.player->seconds, from);
+        QVERIFY2(StatusOf(app).contains(QStringLiteral("没有字幕的开始或结束")), qPrintable(StatusOf(app)));
+    } else {
+        QCOMPARE(app.player->seconds, to);
+    }
+}
+
+void AudioStripTest::selectingACueInEditModePutsTheCaretOnIt_data()
+{
+    QTest::addColumn<double>("playhead");
+    QTest::newRow("the cue under the playhead") << 4.5;
+    QTest::newRow("the next cue after the playhead") << 3.0;
+}
+
+// As going to it does: the caret on its time line and the cue looping.
+void AudioStripTest::selectingACueInEditModePutsTheCaretOnIt()
+{
+    QFETCH(double, playhead);
+    AppFixture app;
+    EditTwoCues(app);
+    QVERIFY(app.session().state().documentShown);
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(2));
+    app.player->seconds = playhead;
+    app.player->report();
+
+    PressWindowKey(app, SelectCueKey);
+    const qsizetype timeLine = app.session().cueIndexer().index().cues[1].timeLine.begin;
+    QCOMPARE(app.documentView()->caretPosition(), timeLine);
+    QCOMPARE(app.session().state().startMs, std::optional<qint64>(4000));
+    QCOMPARE(app.session().state().endMs, std::optional<qint64>(6000));
+    QCOMPARE(app.player->seconds, 4.0);
+
+    // Its start is the selected edge: the keys move it, one change in the file.
+    PressWindowKey(app, EdgeLaterExactlyKey);
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const qint64 moved = NearestMilliseconds(4.0 + 12 * strip->spanSeconds() / strip->width());
+    const QString file = QString::fromUtf8(ReadBytes(app.videoPath(QStringLiteral("talk.srt"))));
+    QVERIFY2(file.contains(TimecodeOfMilliseconds(moved, TimeLineForm::Colon) + QStringLiteral(" --> 00:00:06:000")),
+             qPrintable(file));
+}
+
+// While a line loops its marks are what the strip selects, before any cue under the playhead.
+void AudioStripTest::selectingWhileCapturingTakesTheLoopingMarks()
+{
+    AppFixture app;
+    app.open(QStringLiteral("talk.mp4"));
+    CaptureSession& session = app.session();
+    PressWindowKey(app, EdgeLaterKey);
+    QVERIFY2(StatusOf(app).contains(QStringLiteral("请先在音频条上选中")), qPrintable(StatusOf(app)));
+    QVERIFY(CommitACueThenMarkALine(session, *app.player));
+    QTRY_COMPARE(session.cueIndexer().index().cues.size(), std::size_t(1));
+    app.player->seconds = 1.5;
+    app.player->report();
+
+    PressWindowKey(app, SelectCueKey);
+    PressWindowKey(app, EdgeLaterExactlyKey);
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const double step = 12 * strip->spanSeconds() / strip->width();
+    QCOMPARE(session.state().startMs, std::optional(NearestMilliseconds(4.0 + step)));
+    QCOMPARE(session.state().endMs, std::optional<qint64>(6000));
+    // Selected again, the end mark.
+    PressWindowKey(app, SelectCueKey);
+    PressWindowKey(app, EdgeLaterExactlyKey);
+    QCOMPARE(session.state().startMs, std::optional(NearestMilliseconds(4.0 + step)));
+    QCOMPARE(session.state().endMs, std::optional(NearestMilliseconds(6.0 + step)));
+    QCOMPARE(session.document().lastCueTimes().start, QStringLiteral("00:00:01:000"));
+}
+
+void AudioStripTest::keysMoveTheSelectedEdgeAsADragDoes_data()
+{
+    QTest::addColumn<bool>("exactly");
+    QTest::newRow("drawn to where the speech ends") << false;
+    QTest::newRow("Shift: exactly a step") << true;
+}
+
+// A cue's end a little before the tone stops: a step later lands near the
+// speech's end, which draws it there unless Shift is held.
+void AudioStripTest::keysMoveTheSelectedEdgeAsADragDoes()
+{
+    QFETCH(bool, exactly);
+    AppFixture app;
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const double secondsPerPixel = strip->spanSeconds() / strip->width();
+    const double cueEnd = double(NearestMilliseconds(3.5 - 17 * secondsPerPixel)) / 1000.0;
+    QVERIFY(OpenToneWithACue(app, cueEnd));
+    CaptureSession& session = app.session();
+    QTRY_COMPARE(session.cueIndexer().index().cues.size(), std::size_t(1));
+    app.player->seconds = cueEnd - 0.2;
+    app.player->report();
+
+    PressWindowKey(app, NextEdgeKey);
+    QCOMPARE(app.player->seconds, cueEnd);
+    PressWindowKey(app, exactly ? EdgeLaterExactlyKey : EdgeLaterKey);
+    const double end = TimecodeMilliseconds(session.document().lastCueTimes().end).value_or(0) / 1000.0;
+    const double stepped = cueEnd + 12 * secondsPerPixel;
+    if (exactly)
+        QVERIFY2(std::abs(end - stepped) <= 0.001, qPrintable(QString::number(end)));
+    else
+        QVERIFY2(std::abs(end - 3.5) <= 2 * secondsPerPixel && std::abs(end - stepped) > 2 * secondsPerPixel,
+                 qPrintable(QString::number(end)));
+}
+
+// Another video opened, its cue at the same place in its file: the keys do not move it.
+void AudioStripTest::aSelectionStaysWithTheFileItWasMadeIn()
+{
+    AppFixture app;
+    EditTwoCues(app);
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(2));
+    app.player->seconds = 1.5;
+    app.player->report();
+    PressWindowKey(app, SelectCueKey);
+    const QByteArray other("1\r\n00:00:01:000 --> 00:00:02:000\r\nOther\r\n");
+    WriteBytes(app.videoPath(QStringLiteral("other.srt")), other);
+    {
+        MessageBoxCatcher yes(QMessageBox::Yes);
+        app.open(QStringLiteral("other.mp4"));
+    }
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(1));
+
+    PressWindowKey(app, EdgeLaterExactlyKey);
+    QVERIFY2(StatusOf(app).contains(QStringLiteral("请先在音频条上选中")), qPrintable(StatusOf(app)));
+    QCOMPARE(ReadBytes(app.videoPath(QStringLiteral("other.srt"))), other);
+}
+
+// A slider over the video's time, its value read as a person says a time, with the cue under the playhead.
+void AudioStripTest::aScreenReaderReadsThePositionAndTheCueUnderThePlayhead()
+{
+    AppFixture app;
+    EditTwoCues(app);
+    QTRY_COMPARE(app.session().cueIndexer().index().cues.size(), std::size_t(2));
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(app.control<AudioStrip>("audioStrip"));
+    QVERIFY(strip && strip->valueInterface());
+    QCOMPARE(strip->role(), QAccessible::Slider);
+    QCOMPARE(strip->text(QAccessible::Name), QStringLiteral("音频条"));
+
+    app.player->seconds = 4.5;
+    app.player->report();
+    QCOMPARE(strip->text(QAccessible::Value), QStringLiteral("4.500 秒，第 2 条字幕：Two"));
+    app.player->seconds = 83.25;
+    app.player->report();
+    QCOMPARE(strip->valueInterface()->currentValue().toDouble(), 83.25);
+    QCOMPARE(strip->text(QAccessible::Value), QStringLiteral("1 分 23.250 秒，没有字幕"));
 }
 
 QTEST_MAIN(AudioStripTest)

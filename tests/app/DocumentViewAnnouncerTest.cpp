@@ -1,17 +1,12 @@
+#include "AccessibilityBus.h"
 #include "ScreenReaderView.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QTest>
 #include <functional>
 
 namespace {
 
 using Action = std::function<void(ScreenReaderView&)>;
-
-// Qt's bridge to the accessibility bus is active without a screen reader
-// asking for it; the bus is the test's own (dbus-run-session).
-const bool AlwaysOn = qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 
 QObject* Watched = nullptr;
 QStringList Heard;
@@ -75,13 +70,7 @@ class DocumentViewAnnouncerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(AlwaysOn);
-        // Qt joins the accessibility bus once it runs, as a screen reader would start it.
-        QDBusMessage address = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                              QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        QCOMPARE(QDBusConnection::sessionBus().call(address).type(), QDBusMessage::ReplyMessage);
-        QAccessible::installUpdateHandler(Catch);
-        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 15000), "no accessibility bus");
+        QVERIFY2(JoinedAccessibilityBus(Catch), "no accessibility bus");
     }
 
     void toldAsItHappens_data()

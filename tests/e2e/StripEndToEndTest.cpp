@@ -28,6 +28,7 @@ private slots:
     void marksAreNudgedAndAnEdgeIsDragged();
     void shiftPlacesAnEdgeAtHumanPace_data();
     void shiftPlacesAnEdgeAtHumanPace();
+    void keysSelectACueAndMoveItsEdges();
 };
 
 void StripEndToEndTest::initTestCase()
@@ -142,6 +143,40 @@ void StripEndToEndTest::shiftPlacesAnEdgeAtHumanPace()
                               qPrintable(QStringLiteral("end %1, aimed at %2").arg(reading.cues.empty() ? -1 : reading.cues.front().endMs).arg(target)),
                               Deadline);
     QVERIFY(app.player().playState() != PlayState::Playing);
+}
+
+// Without the mouse: the cue under the playhead selected, its start moved a
+// step later, then the playhead on to its end, which moves a step earlier.
+void StripEndToEndTest::keysSelectACueAndMoveItsEdges()
+{
+    E2eApp app;
+    QVERIFY(app.reopenWithYes("1\r\n00:00:01:000 --> 00:00:02:000\r\nOne\r\n\r\n2\r\n00:00:04:000 --> 00:00:06:000\r\nTwo\r\n"));
+    Desktop::Focus(app.form->winId());
+    // The caret onto the first cue's time line plays it in a loop.
+    Desktop::Key(QStringLiteral("ctrl+Home"));
+    Desktop::Key(QStringLiteral("Down"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().playState() == PlayState::Playing && app.session().state().startMs == 1000, Deadline);
+    auto* strip = app.control<AudioStrip>("audioStrip");
+    const double step = 12 * strip->spanSeconds() / strip->width();
+    const QString srt = app.videos.filePath(QStringLiteral("talk.srt"));
+    using Times = std::pair<qint64, qint64>;
+    const auto firstCue = [&] {
+        const SrtReading reading = ReadSrt(QString::fromUtf8(ReadBytes(srt)));
+        return reading.cues.empty() ? Times(-1, -1) : Times(reading.cues.front().startMs, reading.cues.front().endMs);
+    };
+
+    Desktop::Key(QStringLiteral("alt+Down"));
+    Desktop::Key(QStringLiteral("ctrl+alt+shift+Right"));
+    const qint64 start = NearestMilliseconds(1.0 + step);
+    QTRY_COMPARE_WITH_TIMEOUT(firstCue(), Times(start, 2000), Deadline);
+
+    Desktop::Click(app.form->findChild<QWidget*>(QStringLiteral("playPauseButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.player().playState() != PlayState::Playing, Deadline);
+    Desktop::Focus(app.form->winId());
+    Desktop::Key(QStringLiteral("alt+Next"));
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(app.player().position().seconds - 2.0) < 0.05, Deadline);
+    Desktop::Key(QStringLiteral("ctrl+alt+shift+Left"));
+    QTRY_COMPARE_WITH_TIMEOUT(firstCue(), Times(start, NearestMilliseconds(2.0 - step)), Deadline);
 }
 
 QTEST_MAIN(StripEndToEndTest)
