@@ -58,6 +58,9 @@ FindDialog::FindDialog(QWidget* parent)
     auto* fields = new QFormLayout;
     fields->addRow(tr("查找[&F]："), findField_);
     fields->addRow(tr("替换为[&H]："), replaceField_);
+    // Named without the mnemonic's brackets, which a screen reader would say.
+    findField_->setAccessibleName(tr("查找"));
+    replaceField_->setAccessibleName(tr("替换为"));
     auto* options = new QGridLayout;
     options->addWidget(regularExpression_, 0, 0);
     options->addWidget(matchCase_, 0, 1);

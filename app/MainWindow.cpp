@@ -130,6 +130,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectDelivery();
     connectSpelling();
     connectFind();
+    nameControls();
     makeKeyActions();
     startHotkeys();
     showState();
@@ -159,6 +160,7 @@ void MainWindow::startPlayer()
         child->show();
     session_->player()->setDisplayRect(ui->videoPanel->contentsRect());
     connectPlayerMenu();
+    orderTabs();
     for (const auto& action : std::exchange(waitingForPlayer_, {}))
         action();
 }
@@ -350,12 +352,14 @@ void MainWindow::showKeyTips()
                                                        {ui->editButton, Hotkey::EditMode}, {ui->continueButton, Hotkey::Continue}};
     for (const auto& [button, key] : buttons) {
         const ActionEntry& entry = actions_->entry(ActionOfHotkey(key));
-        const auto named = [&](const QKeySequence& keys) {
-            return u'[' + (keys.isEmpty() ? tr("无") : keys.toString(QKeySequence::NativeText)) + u']';
+        const auto keyName = [&](const QKeySequence& keys) {
+            return keys.isEmpty() ? tr("无") : keys.toString(QKeySequence::NativeText);
         };
-        const QString ownKey = named(entry.defaultKey);
-        const QString chosenKey = named(ChosenKey(entry, session_->preferences()));
+        const QString chosenKeyName = keyName(ChosenKey(entry, session_->preferences()));
+        const QString ownKey = u'[' + keyName(entry.defaultKey) + u']';
+        const QString chosenKey = u'[' + chosenKeyName + u']';
         button->setText(button->property(OwnText).toString().replace(ownKey, chosenKey));
+        button->setAccessibleName(buttonName(button, chosenKeyName));
         QString tip = button->property(OwnTip).toString().replace(ownKey, chosenKey);
         if (const QString other = hotkeys_->otherTriggerOf(key); !other.isEmpty())
             tip += u'\n' + tr("桌面分配的按键：%1").arg(other);
@@ -378,6 +382,7 @@ void MainWindow::showState()
         if (field->text() != *text)
             field->setText(*text);
     }
+    nameTimeFields();
     for (auto [button, action] : {std::pair{ui->startTimeButton, &ActionNames::MarkStart},
                                   std::pair{ui->endTimeButton, &ActionNames::MarkEnd}}) {
         const ActionCheck check = actions_->check(*action);
@@ -410,8 +415,11 @@ void MainWindow::showStatus(const QString& status)
     // Greyed mark keys in edit mode say how to go on.
     const QString editing = session_->state().documentShown ? tr("编辑中，修改自动保存：按 F8 继续添加字幕。") : QString();
     const QString gap(21, QLatin1Char(' '));
+    const QString before = ui->statusLabel->text();
     setLabelText(ui->statusLabel, (editing.isEmpty() ? status : status + gap + editing) + gap + hotkeyNotice_);
     ui->statusLabel->setToolTip(ui->statusLabel->text().simplified());
+    if (ui->statusLabel->text() != before)
+        announceStatus();
 }
 
 void MainWindow::moveFocus(CaptureFocus target)
