@@ -415,11 +415,8 @@ void MainWindow::showStatus(const QString& status)
     // Greyed mark keys in edit mode say how to go on.
     const QString editing = session_->state().documentShown ? tr("编辑中，修改自动保存：按 F8 继续添加字幕。") : QString();
     const QString gap(21, QLatin1Char(' '));
-    const QString before = ui->statusLabel->text();
     setLabelText(ui->statusLabel, (editing.isEmpty() ? status : status + gap + editing) + gap + hotkeyNotice_);
     ui->statusLabel->setToolTip(ui->statusLabel->text().simplified());
-    if (ui->statusLabel->text() != before)
-        announceStatus();
 }
 
 void MainWindow::moveFocus(CaptureFocus target)

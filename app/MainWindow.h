@@ -122,7 +122,6 @@ private:
     void orderTabs();
     void nameTimeFields();
     QString buttonName(const QPushButton* button, const QString& key) const;
-    void announceStatus();
     void setLabelText(QLabel* label, const QString& text);
     // The delivery rules: the figures of the typed line, the marked cues,
     // the problem list, the timing fix and the exports.

@@ -8,13 +8,13 @@
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
 
-#include <QAccessible>
 
 namespace {
 
-// Tab reaches the widget only where its own policy lets it.
-void ChainTabs(const QList<QWidget*>& widgets)
+// Only widgets that Tab may reach: one that never takes the focus would break the chain.
+void ChainTabs(QList<QWidget*> widgets)
 {
+    widgets.removeIf([](const QWidget* widget) { return !(widget->focusPolicy() & Qt::TabFocus); });
     for (qsizetype i = 1; i < widgets.size(); ++i)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }
@@ -33,6 +33,7 @@ void MainWindow::nameControls()
     ui->documentView->setAccessibleName(tr("字幕文件"));
     ui->documentView->setAccessibleDescription(ui->documentView->toolTip());
     ui->statusLabel->setAccessibleDescription(tr("状态"));
+    ui->helpText->setAccessibleName(tr("说明"));
     audioStrip_->setAccessibleName(tr("音频条"));
     // Read-only, but a screen reader's user reaches the marked times with Tab.
     for (QWidget* field : std::initializer_list<QWidget*>{ui->startTimeField, ui->endTimeField, ui->documentView})
@@ -79,13 +80,4 @@ QString MainWindow::buttonName(const QPushButton* button, const QString& key) co
     if (button == ui->editButton)
         return tr("修改字幕文件（%1）").arg(key);
     return tr("继续添加字幕（%1）").arg(key);
-}
-
-// A screen reader hears the status line as it changes, though it is not where the focus is.
-void MainWindow::announceStatus()
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(ui->statusLabel, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
 }

@@ -5,7 +5,8 @@
 class QLabel;
 
 // The window's status line as a screen reader meets it: a status bar whose
-// name is what it says now, so a change of it is heard as a change of name.
+// name is what it says now. The label tells of each new text as a change of
+// that name, which reaches the screen reader as it happens.
 class StatusLineAccessible : public QAccessibleWidget {
 public:
     explicit StatusLineAccessible(QLabel* label);

@@ -1067,6 +1067,10 @@ Save as: export to another file.</translation>
         <source>继续添加字幕（%1）</source>
         <translation>Go on adding subtitles (%1)</translation>
     </message>
+    <message>
+        <source>说明</source>
+        <translation>Help</translation>
+    </message>
 </context>
 <context>
     <name>MpvHandle</name>
