@@ -8,15 +8,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
+
+// A screen reader would spell out the mnemonic's brackets: "[&N]" (or the
+// English "&") is left out of the name, and the key is told as the shortcut.
+void NameWithoutMnemonic(QAbstractButton* button)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\[&.\\]|&"));
+    button->setAccessibleName(button->text().remove(mnemonic).trimmed());
+}
 
 // Enter is each field's own: no button of the dialog takes it.
 QPushButton* Button(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
+    NameWithoutMnemonic(button);
     return button;
 }
 
@@ -24,6 +34,7 @@ QCheckBox* Box(const QString& name, const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
+    NameWithoutMnemonic(box);
     return box;
 }
 

@@ -387,6 +387,7 @@ void StyleDialog::namePanels()
 
 void StyleDialog::nameFields()
 {
+    ui->saveButton->setAccessibleName(tr("保存"));
     ui->leftField->setAccessibleName(tr("字幕位置：左"));
     ui->topField->setAccessibleName(tr("字幕位置：上"));
     ui->fontNameList->setAccessibleName(ui->fontNameCaption->text());

@@ -1782,6 +1782,10 @@ Overwrite: replace the file on disk with your version.</translation>
         <source>字幕位置：上</source>
         <translation>Subtitle position: top</translation>
     </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
 </context>
 <context>
     <name>StyleSettingsStore</name>
