@@ -1,13 +1,12 @@
 #include "app/AudioStrip.h"
 #include "app/MainWindow.h"
 #include "app/ProblemList.h"
-#include "player/SpokenTime.h"
 #include "app/StatusLineAccessible.h"
 #include "ui_MainWindow.h"
 
 #include "capture/CaptureSession.h"
 #include "document/Timecode.h"
-
+#include "player/SpokenTime.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ void MainWindow::nameControls()
     ui->statusLabel->setAccessibleDescription(tr("状态"));
     ui->helpText->setAccessibleName(tr("说明"));
     audioStrip_->setAccessibleName(tr("音频条"));
-    // Read-only, but a screen reader's user reaches the marked times with Tab.
+    // The time fields are read-only, but a screen reader's user hears the
+    // marked times by reaching them with Tab; the document too, once it shows.
     for (QWidget* field : std::initializer_list<QWidget*>{ui->startTimeField, ui->endTimeField, ui->documentView})
         field->setFocusPolicy(Qt::StrongFocus);
     nameTimeFields();

@@ -119,8 +119,7 @@ class ControlsTest(unittest.TestCase):
         position = self.program.find(lambda a: a.name == "Playback position", "the position bar").queryValue()
         events.clear()
         key("F9")
-        wait_for(lambda: any(event.source == status for event in events.of(status, NAME_CHANGED)),
-                 "the status line's change heard")
+        wait_for(lambda: events.of(status, NAME_CHANGED), "the status line's change heard")
         self.assertEqual(status.name, "Playing")
         # Past a second, so that the end's time is more than a count of milliseconds.
         wait_for(lambda: position.currentValue >= 15, "playback past 1.5 s")
