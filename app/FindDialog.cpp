@@ -8,15 +8,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
+
+// A screen reader would spell out the mnemonic's brackets: "[&N]" (or the
+// English "&") is left out of the name, and the key is told as the shortcut.
+void NameWithoutMnemonic(QAbstractButton* button)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\[&.\\]|&"));
+    button->setAccessibleName(button->text().remove(mnemonic).trimmed());
+}
 
 // Enter is each field's own: no button of the dialog takes it.
 QPushButton* Button(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
+    NameWithoutMnemonic(button);
     return button;
 }
 
@@ -24,6 +34,7 @@ QCheckBox* Box(const QString& name, const QString& text, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
     box->setObjectName(name);
+    NameWithoutMnemonic(box);
     return box;
 }
 
@@ -58,6 +69,9 @@ FindDialog::FindDialog(QWidget* parent)
     auto* fields = new QFormLayout;
     fields->addRow(tr("查找[&F]："), findField_);
     fields->addRow(tr("替换为[&H]："), replaceField_);
+    // Named without the mnemonic's brackets, which a screen reader would say.
+    findField_->setAccessibleName(tr("查找"));
+    replaceField_->setAccessibleName(tr("替换为"));
     auto* options = new QGridLayout;
     options->addWidget(regularExpression_, 0, 0);
     options->addWidget(matchCase_, 0, 1);

@@ -17,6 +17,8 @@ GoToDialog::GoToDialog(QWidget* parent)
     outcome_->setWordWrap(true);
     auto* fields = new QFormLayout;
     fields->addRow(tr("转到[&G]："), field_);
+    field_->setAccessibleName(tr("转到字幕"));
+    field_->setAccessibleDescription(field_->placeholderText());
     auto* column = new QVBoxLayout(this);
     column->addLayout(fields);
     column->addWidget(outcome_);

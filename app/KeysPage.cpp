@@ -82,6 +82,9 @@ KeysPage::KeysPage(std::vector<ActionEntry> actions, const QMap<QString, QString
     keyEdit_ = new PressedKeyEdit([this](const QKeySequence& pressed) { keyPressed(pressed); }, this);
     keyEdit_->setObjectName(QStringLiteral("keyEdit"));
     keyEdit_->setToolTip(tr("选中一行，在这里按下新的按键"));
+    keyEdit_->setAccessibleName(tr("新按键"));
+    keyEdit_->setAccessibleDescription(keyEdit_->toolTip());
+    table_->setAccessibleName(tr("按键列表"));
     ownKey_ = new QPushButton(tr("恢复默认"), this);
     ownKey_->setObjectName(QStringLiteral("ownKey"));
     noKey_ = new QPushButton(tr("不用按键"), this);

@@ -132,6 +132,7 @@ MainWindow::MainWindow(PlayerFactory makePlayer, PlayerStart start, QWidget* par
     connectSpelling();
     connectFind();
     connectMarkSounds();
+    nameControls();
     makeKeyActions();
     startHotkeys();
     showState();
@@ -161,6 +162,7 @@ void MainWindow::startPlayer()
         child->show();
     session_->player()->setDisplayRect(ui->videoPanel->contentsRect());
     connectPlayerMenu();
+    orderTabs();
     for (const auto& action : std::exchange(waitingForPlayer_, {}))
         action();
 }
@@ -356,12 +358,14 @@ void MainWindow::showKeyTips()
                                                        {ui->editButton, Hotkey::EditMode}, {ui->continueButton, Hotkey::Continue}};
     for (const auto& [button, key] : buttons) {
         const ActionEntry& entry = actions_->entry(ActionOfHotkey(key));
-        const auto named = [&](const QKeySequence& keys) {
-            return u'[' + (keys.isEmpty() ? tr("无") : keys.toString(QKeySequence::NativeText)) + u']';
+        const auto keyName = [&](const QKeySequence& keys) {
+            return keys.isEmpty() ? tr("无") : keys.toString(QKeySequence::NativeText);
         };
-        const QString ownKey = named(entry.defaultKey);
-        const QString chosenKey = named(ChosenKey(entry, session_->preferences()));
+        const QString chosenKeyName = keyName(ChosenKey(entry, session_->preferences()));
+        const QString ownKey = u'[' + keyName(entry.defaultKey) + u']';
+        const QString chosenKey = u'[' + chosenKeyName + u']';
         button->setText(button->property(OwnText).toString().replace(ownKey, chosenKey));
+        button->setAccessibleName(buttonName(button, chosenKeyName));
         QString tip = button->property(OwnTip).toString().replace(ownKey, chosenKey);
         if (const QString other = hotkeys_->otherTriggerOf(key); !other.isEmpty())
             tip += u'\n' + tr("桌面分配的按键：%1").arg(other);
@@ -384,6 +388,7 @@ void MainWindow::showState()
         if (field->text() != *text)
             field->setText(*text);
     }
+    nameTimeFields();
     for (auto [button, action] : {std::pair{ui->startTimeButton, &ActionNames::MarkStart},
                                   std::pair{ui->endTimeButton, &ActionNames::MarkEnd}}) {
         const ActionCheck check = actions_->check(*action);

@@ -24,6 +24,7 @@ class QAction;
 class QBoxLayout;
 class QKeySequence;
 class QLabel;
+class QPushButton;
 enum class CaptureAction;
 struct ActionCheck;
 struct ActionEntry;
@@ -120,6 +121,11 @@ private:
     void showState();
     void showStatus(const QString& status);
     void moveFocus(CaptureFocus target);
+    // Names a screen reader says, and the order Tab goes in.
+    void nameControls();
+    void orderTabs();
+    void nameTimeFields();
+    QString buttonName(const QPushButton* button, const QString& key) const;
     void setLabelText(QLabel* label, const QString& text);
     // The delivery rules: the figures of the typed line, the marked cues,
     // the problem list, the timing fix and the exports.

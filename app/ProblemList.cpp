@@ -76,6 +76,7 @@ ProblemList::ProblemList(const CueIndexer& indexer, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setAccessibleName(tr("字幕问题列表"));
     summary_->setObjectName(QStringLiteral("problemSummary"));
     summary_->setWordWrap(true);
     setFocusProxy(table_);

@@ -1,6 +1,9 @@
 #include "player/PlayerControls.h"
 
 #include "player/PositionText.h"
+#include "player/SpokenTime.h"
+
+#include "document/Timecode.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -33,6 +36,7 @@ PlayerControls::PlayerControls(int volume, QWidget* parent)
     volume_->setValue(volume);
     volume_->setMaximumWidth(80);
     playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    playPause_->setAccessibleName(tr("播放"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -45,6 +49,8 @@ PlayerControls::PlayerControls(int volume, QWidget* parent)
     playPause_->setObjectName(QStringLiteral("playPauseButton"));
     positionBar_->setObjectName(QStringLiteral("positionBar"));
     volume_->setObjectName(QStringLiteral("volumeBar"));
+    positionBar_->setAccessibleName(tr("播放位置"));
+    volume_->setAccessibleName(tr("音量"));
     // A click on the bar goes where it was clicked, as in any player.
     positionBar_->installEventFilter(this);
     connect(playPause_, &QToolButton::clicked, this, &PlayerControls::playPauseClicked);
@@ -68,6 +74,7 @@ void PlayerControls::showState(double position, double duration, bool playing)
         positionBar_->setValue(barSteps(position));
     showing_ = false;
     timeText_->setText(PositionText(position) + QStringLiteral(" / ") + PositionText(duration));
+    showPositionToScreenReader(position, duration);
     showPlaying(playing);
 }
 
@@ -100,6 +107,16 @@ void PlayerControls::showNoMedia()
     showPlaying(false);
 }
 
+// In whole seconds, so that a screen reader hears of it once a second at
+// most while it plays, not at every frame.
+void PlayerControls::showPositionToScreenReader(double position, double duration)
+{
+    const auto wholeSeconds = [](double seconds) { return PositionMilliseconds(seconds) / 1000 * 1000; };
+    const QString said = tr("%1，共 %2").arg(SpokenTime(wholeSeconds(position)), SpokenTime(wholeSeconds(duration)));
+    if (positionBar_->accessibleDescription() != said)
+        positionBar_->setAccessibleDescription(said);
+}
+
 // Setting an icon repaints even when it is the same one.
 void PlayerControls::showPlaying(bool playing)
 {
@@ -107,9 +124,12 @@ void PlayerControls::showPlaying(bool playing)
         return;
     playing_ = playing;
     playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    // Named by what a press does now.
+    playPause_->setAccessibleName(playing ? tr("暂停") : tr("播放"));
 }
 
 void PlayerControls::showSpeed(double speed)
 {
     speedText_->setText(tr("%1×").arg(speed));
+    speedText_->setAccessibleName(tr("播放速度 %1 倍").arg(speed));
 }

@@ -28,6 +28,7 @@ signals:
 
 private:
     void showPlaying(bool playing);
+    void showPositionToScreenReader(double position, double duration);
 
     QSlider* positionBar_;
     QLabel* timeText_;

@@ -83,6 +83,7 @@ StyleDialog::StyleDialog(Restyler restyle, QWidget* parent, TimeLineForm form)
     for (QLineEdit* field : {ui->leftField, ui->topField})
         fitToFourDigits(field);
     ui->srtStandardCheckBox->setChecked(form == TimeLineForm::Comma);
+    nameFields();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     // The drawn size is the least; longer texts (English, a long font name) widen it.
@@ -188,6 +189,7 @@ void StyleDialog::chooseColor()
     lastConfirmedColor_ = color;
     ui->colorPanel->setText(u'#' + ColorToHexText(color));
     setPanelColor(color);
+    namePanels();
 }
 
 void StyleDialog::showFontNames()
@@ -348,6 +350,7 @@ void StyleDialog::fillPanels(const QString& colorText, const QString& fontName,
     setPanelColor(storedColor(colorText));
     ui->fontNamePanel->setText(fontName);
     ui->fontSizePanel->setText(size);
+    namePanels();
 }
 
 void StyleDialog::setPanelColor(const QColor& color)
@@ -368,6 +371,27 @@ void StyleDialog::chooseFromList(QComboBox* list, QLabel* panel)
 {
     list->hide();
     panel->setText(list->currentText());
+    namePanels();
+}
+
+// A panel is clicked like a button: a screen reader says what it sets and
+// what it holds now, not only the latter.
+void StyleDialog::namePanels()
+{
+    const std::pair<QLabel*, QLabel*> panels[] = {{ui->colorPanel, ui->colorCaption},
+                                                  {ui->fontNamePanel, ui->fontNameCaption},
+                                                  {ui->fontSizePanel, ui->fontSizeCaption}};
+    for (const auto& [panel, caption] : panels)
+        panel->setAccessibleName(caption->text() + u' ' + panel->text());
+}
+
+void StyleDialog::nameFields()
+{
+    ui->saveButton->setAccessibleName(tr("保存"));
+    ui->leftField->setAccessibleName(tr("字幕位置：左"));
+    ui->topField->setAccessibleName(tr("字幕位置：上"));
+    ui->fontNameList->setAccessibleName(ui->fontNameCaption->text());
+    ui->fontSizeList->setAccessibleName(ui->fontSizeCaption->text());
 }
 
 void StyleDialog::centreOnScreen()

@@ -66,6 +66,8 @@ private:
     void setPanelColor(const QColor& color);
     void showList(QComboBox* list);
     void chooseFromList(QComboBox* list, QLabel* panel);
+    void namePanels();
+    void nameFields();
     void centreOnScreen();
 
     std::unique_ptr<Ui::StyleDialog> ui;

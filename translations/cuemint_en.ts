@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>音频条</source>
-        <translation>audio strip</translation>
+        <translation>Audio strip</translation>
     </message>
     <message>
         <source>播放头之后没有字幕的开始或结束。</source>
@@ -582,6 +582,14 @@ Save as: export to another file.</translation>
         <source>全部替换[&amp;A]</source>
         <translation>Replace &amp;All</translation>
     </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>Replace with</translation>
+    </message>
 </context>
 <context>
     <name>GlobalHotkeys</name>
@@ -718,6 +726,14 @@ Save as: export to another file.</translation>
     <message>
         <source>；</source>
         <translation>; </translation>
+    </message>
+    <message>
+        <source>新按键</source>
+        <translation>New key</translation>
+    </message>
+    <message>
+        <source>按键列表</source>
+        <translation>Keys</translation>
     </message>
 </context>
 <context>
@@ -1072,8 +1088,64 @@ Save as: export to another file.</translation>
         <translation>Selected edge later (exactly)</translation>
     </message>
     <message>
+        <source>打开视频</source>
+        <translation>Open video</translation>
+    </message>
+    <message>
+        <source>字体设置</source>
+        <translation>Font settings</translation>
+    </message>
+    <message>
+        <source>本句字幕</source>
+        <translation>This line&apos;s subtitle</translation>
+    </message>
+    <message>
+        <source>字幕文件</source>
+        <translation>The subtitle file</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>音频条</source>
+        <translation>Audio strip</translation>
+    </message>
+    <message>
+        <source>未标记</source>
+        <translation>not marked</translation>
+    </message>
+    <message>
+        <source>起始时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>终止时间</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>标记本句起始时间（%1）</source>
+        <translation>Mark the line&apos;s start (%1)</translation>
+    </message>
+    <message>
+        <source>标记本句终止时间（%1）</source>
+        <translation>Mark the line&apos;s end (%1)</translation>
+    </message>
+    <message>
+        <source>修改字幕文件（%1）</source>
+        <translation>Edit the subtitle file (%1)</translation>
+    </message>
+    <message>
+        <source>继续添加字幕（%1）</source>
+        <translation>Go on adding subtitles (%1)</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Help</translation>
+    </message>
+    <message>
         <source>标记的提示音无法播放（%1），打点照常进行。</source>
-        <translation>The mark sounds cannot play (%1); marking goes on as usual.</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1234,6 +1306,30 @@ Overwrite: replace the file on disk with your version.</translation>
         <source>%1×</source>
         <translation>%1×</translation>
     </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>播放位置</source>
+        <translation>Playback position</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>%1，共 %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>播放速度 %1 倍</source>
+        <translation>Playback speed %1 times</translation>
+    </message>
 </context>
 <context>
     <name>PortalShortcuts</name>
@@ -1343,6 +1439,10 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>关闭字幕问题列表</source>
         <translation>Close the list of subtitle problems</translation>
+    </message>
+    <message>
+        <source>字幕问题列表</source>
+        <translation>Subtitle problems</translation>
     </message>
 </context>
 <context>
@@ -1685,6 +1785,34 @@ Overwrite: replace the file on disk with your version.</translation>
     </message>
 </context>
 <context>
+    <name>SpokenTime</name>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 秒</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 小时</source>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 分</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>StyleDialog</name>
     <message>
         <source>字体设置</source>
@@ -1729,6 +1857,18 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>勾选：00:00:01,000（FFmpeg、mpv、VLC 等都能读）；不勾选：00:00:01:000（Cuemint 原有格式）。保存时整个字幕文件的时间行随之改写。</source>
         <translation>Checked: 00:00:01,000 (read by FFmpeg, mpv, VLC and others); unchecked: 00:00:01:000 (Cuemint’s own form). Saving rewrites every time line of the subtitle file.</translation>
+    </message>
+    <message>
+        <source>字幕位置：左</source>
+        <translation>Subtitle position: left</translation>
+    </message>
+    <message>
+        <source>字幕位置：上</source>
+        <translation>Subtitle position: top</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
     </message>
 </context>
 <context>

@@ -51,7 +51,7 @@ class AudioStripTest(unittest.TestCase):
         self.assertEqual(len(events.of(strip, VALUE_CHANGED)), 1)
 
     def test_english(self):
-        self.read_strip("C.UTF-8", "Yes", "audio strip", ", cue 1: hello strip")
+        self.read_strip("C.UTF-8", "Yes", "Audio strip", ", cue 1: hello strip")
 
     def test_chinese(self):
         self.read_strip("zh_CN.UTF-8", "是(Y)", "音频条", "，第 1 条字幕：hello strip")

@@ -57,6 +57,7 @@ class DocumentViewTest(unittest.TestCase):
 
     def test_text_and_caret_are_those_of_the_file(self):
         self.assertEqual(self.view.getRole(), pyatspi.ROLE_TEXT)
+        self.assertEqual(self.view.name, "The subtitle file")
         states = set(self.view.getState().getStates())
         self.assertTrue({pyatspi.STATE_EDITABLE, pyatspi.STATE_MULTI_LINE} <= states)
         self.assertEqual(self.text.getText(0, -1), SHOWN)

@@ -101,21 +101,22 @@ class Events:
 
 class Program:
     """The real program (build/app/cuemint) in a folder of its own, opened on
-    `talk.mp4` beside an existing `talk.srt` holding `srt` (bytes), the
-    question about it answered Yes through AT-SPI: edit mode. `language` is
-    the locale it runs in."""
+    `talk.mp4` beside an existing `talk.srt` holding `srt` (bytes), whose
+    question answer_yes() answers: edit mode. With `srt` None there is no
+    file yet: capture. `lang` is the locale it runs under."""
 
-    def __init__(self, binary, srt, language="C.UTF-8"):
+    def __init__(self, binary, srt, lang="C.UTF-8"):
         self.folder = tempfile.mkdtemp(prefix="cuemint-atspi-")
         self.video = os.path.join(self.folder, "talk.mp4")
         self.subtitles = os.path.join(self.folder, "talk.srt")
         make_clip(self.video)
-        with open(self.subtitles, "wb") as file:
-            file.write(srt)
+        if srt is not None:
+            with open(self.subtitles, "wb") as file:
+                file.write(srt)
         environment = dict(os.environ,
                            QT_QPA_PLATFORM="xcb",
                            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           LANG=language,
+                           LANG=lang,
                            XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
                            XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
         environment.pop("LC_ALL", None)
@@ -151,6 +152,10 @@ class Program:
     def focus_window(self, title):
         window = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", title, check=False).split(), title)[0]
         xdotool("windowfocus", "--sync", window)
+
+    def focused(self):
+        """What has the keyboard focus, or None."""
+        return next((a for a in descendants(self.application) if pyatspi.STATE_FOCUSED in states(a)), None)
 
     def focused_text(self):
         """The text field that has the keyboard focus."""
