@@ -1145,7 +1145,7 @@ Save as: export to another file.</translation>
     </message>
     <message>
         <source>标记的提示音无法播放（%1），打点照常进行。</source>
-        <translation type="unfinished"></translation>
+        <translation>The mark sounds cannot play (%1); marking goes on as usual.</translation>
     </message>
 </context>
 <context>
