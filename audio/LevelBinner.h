@@ -2,7 +2,7 @@
 
 #include "audio/AudioDecoder.h"
 #include "audio/BinDetail.h"
-#include "audio/SpectrumBands.h"
+#include "audio/BandLevels.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,5 +52,5 @@ private:
     double quarterSum_ = 0.0;
     std::int64_t quarterCount_ = 0;
     BinDetail detail_;
-    SpectrumBands bands_;
+    BandLevels bands_;
 };

@@ -11,12 +11,12 @@ struct AVTXContext;
 // The levels of the voice's bands (150 Hz to 7.5 kHz, where a fricative lies) over the latest 12-16 ms
 // of sound. Rates above 16 kHz are thinned to about 16 kHz first (by
 // averaging), which keeps a two-hour film's bands to well under a second.
-class SpectrumBands {
+class BandLevels {
 public:
-    explicit SpectrumBands(int sampleRate);
-    ~SpectrumBands();
-    SpectrumBands(SpectrumBands&&) noexcept;
-    SpectrumBands& operator=(SpectrumBands&&) noexcept;
+    explicit BandLevels(int sampleRate);
+    ~BandLevels();
+    BandLevels(BandLevels&&) noexcept;
+    BandLevels& operator=(BandLevels&&) noexcept;
 
     void add(float sample);
     // Forgets the sound so far, as after a seek.

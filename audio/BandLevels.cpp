@@ -1,4 +1,4 @@
-#include "audio/SpectrumBands.h"
+#include "audio/BandLevels.h"
 
 #include "audio/AudioEnvelope.h"
 
@@ -18,17 +18,17 @@ constexpr double BandEdgesHz[BinDetail::Bands + 1] = {150, 300, 600, 1000, 1600,
 
 } // namespace
 
-void SpectrumBands::TransformFreer::operator()(AVTXContext* transform) const
+void BandLevels::TransformFreer::operator()(AVTXContext* transform) const
 {
     av_tx_uninit(&transform);
 }
 
-void SpectrumBands::BufferFreer::operator()(float* buffer) const
+void BandLevels::BufferFreer::operator()(float* buffer) const
 {
     av_free(buffer);
 }
 
-SpectrumBands::SpectrumBands(int sampleRate)
+BandLevels::BandLevels(int sampleRate)
     : thinning_(std::max(1, sampleRate / ThinnedRate))
 {
     const double rate = static_cast<double>(std::max(sampleRate, 1)) / thinning_;
@@ -50,11 +50,11 @@ SpectrumBands::SpectrumBands(int sampleRate)
         transform_.reset();
 }
 
-SpectrumBands::~SpectrumBands() = default;
-SpectrumBands::SpectrumBands(SpectrumBands&&) noexcept = default;
-SpectrumBands& SpectrumBands::operator=(SpectrumBands&&) noexcept = default;
+BandLevels::~BandLevels() = default;
+BandLevels::BandLevels(BandLevels&&) noexcept = default;
+BandLevels& BandLevels::operator=(BandLevels&&) noexcept = default;
 
-void SpectrumBands::add(float sample)
+void BandLevels::add(float sample)
 {
     pendingSum_ += sample;
     if (++pendingCount_ < thinning_)
@@ -65,14 +65,14 @@ void SpectrumBands::add(float sample)
     pendingCount_ = 0;
 }
 
-void SpectrumBands::clear()
+void BandLevels::clear()
 {
     std::fill(recent_.begin(), recent_.end(), 0.0f);
     pendingSum_ = 0.0f;
     pendingCount_ = 0;
 }
 
-std::array<float, BinDetail::Bands> SpectrumBands::levelsDb()
+std::array<float, BinDetail::Bands> BandLevels::levelsDb()
 {
     std::array<float, BinDetail::Bands> levels;
     levels.fill(AudioEnvelope::SilenceDb);
