@@ -1,5 +1,6 @@
 #include "app/SettingsDialog.h"
 
+#include "capture/LineFitter.h"
 #include "player/MediaPlayer.h"
 #include "spelling/Dictionaries.h"
 
@@ -82,6 +83,16 @@ QGroupBox* SettingsDialog::timingGroup()
     reactionOffsetMs_->setSuffix(tr(" 毫秒"));
     reactionOffsetMs_->setValue(preferences_.reactionOffsetMs);
     reactionOffsetMs_->setToolTip(tr("未对齐到语音时，从按键时刻减去的反应时间"));
+    fitToWords_ = new QCheckBox(tr("按所打的词校准整句时间（英语）"), group);
+    fitToWords_->setObjectName(QStringLiteral("fitToWords"));
+    fitToWords_->setChecked(preferences_.fitToWords);
+    fitToWords_->setEnabled(preferences_.snapToSpeech && LineFitter::installed());
+    fitToWords_->setToolTip(LineFitter::installed()
+                                ? tr("按回车加入一句后，在后台把打的词与声音对上：没能对齐到语音的标记，和远在最后一个词之后的结束，"
+                                     "移到这些词的开始或结束。只在对齐到语音时进行；编辑状态下按 Ctrl+Z 可撤销")
+                                : tr("需要安装英语语音模型（pocketsphinx-en-us）"));
+    connect(snapToSpeech_, &QCheckBox::toggled, fitToWords_,
+            [this](bool snapping) { fitToWords_->setEnabled(snapping && LineFitter::installed()); });
     snapToShots_ = new QCheckBox(tr("按镜头切换调整时间（12 帧规则）"), group);
     snapToShots_->setObjectName(QStringLiteral("snapToShots"));
     snapToShots_->setChecked(preferences_.snapToShots);
@@ -99,6 +110,7 @@ QGroupBox* SettingsDialog::timingGroup()
     form->addRow(snapToSpeech_);
     form->addRow(tr("向前查找范围："), snapWindowMs_);
     form->addRow(tr("反应时间补偿："), reactionOffsetMs_);
+    form->addRow(fitToWords_);
     form->addRow(snapToShots_);
     form->addRow(holdToSpot_);
     form->addRow(markSounds_);
@@ -256,6 +268,7 @@ Preferences SettingsDialog::preferences() const
     edited.reactionOffsetMs = reactionOffsetMs_->value();
     edited.holdToSpot = holdToSpot_->isChecked();
     edited.markSounds = markSounds_->isChecked();
+    edited.fitToWords = fitToWords_->isChecked();
     edited.playbackSpeed = playbackSpeed_->value();
     edited.audioStripShown = audioStripShown_->isChecked();
     edited.snapToShots = snapToShots_->isChecked();

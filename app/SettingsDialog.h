@@ -46,6 +46,7 @@ private:
     QSpinBox* snapWindowMs_ = nullptr;
     QCheckBox* holdToSpot_ = nullptr;
     QCheckBox* markSounds_ = nullptr;
+    QCheckBox* fitToWords_ = nullptr;
     QSpinBox* reactionOffsetMs_ = nullptr;
     QDoubleSpinBox* playbackSpeed_ = nullptr;
     QCheckBox* audioStripShown_ = nullptr;

@@ -54,10 +54,21 @@ public:
         preferences.snapToSpeech = settings.snapToSpeech;
         preferences.snapWindowMs = settings.snapWindowMs;
         preferences.reactionOffsetMs = settings.reactionOffsetMs;
+        preferences.fitToWords = false;
         session_->setPreferences(preferences);
     }
 
-    std::pair<double, double> markLine(double startKey, double endKey)
+    // Committed lines are fitted to their typed words as the program does.
+    void preferFittingToWords(bool fitting)
+    {
+        Preferences preferences = session_->preferences();
+        preferences.fitToWords = fitting;
+        session_->setPreferences(preferences);
+    }
+
+    // The marks the keys gave; with fitting to words, the times the cue
+    // holds once its words are fitted.
+    std::pair<double, double> markLine(double startKey, double endKey, const QString& typed = QStringLiteral("x"))
     {
         player_->seconds = startKey;
         session_->markStart();
@@ -65,8 +76,12 @@ public:
         session_->markEnd();
         const auto seconds = [](std::optional<qint64> ms) { return ms ? *ms / 1000.0 : -1.0; };
         const std::pair marks{seconds(session_->state().startMs), seconds(session_->state().endMs)};
-        session_->commit(QStringLiteral("x"));
-        return marks;
+        session_->commit(typed);
+        if (!session_->preferences().fitToWords)
+            return marks;
+        WaitFor([&] { return session_->lineFitter().idle(); }, 10000);
+        const Cue& cue = session_->cuesNow()->cues.back();
+        return {cue.startMs / 1000.0, cue.endMs / 1000.0};
     }
 
     AudioEnvelope envelope() const { return session_->envelope().snapshot(); }

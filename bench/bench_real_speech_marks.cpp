@@ -26,37 +26,43 @@ constexpr int SampleRate = 16000;
 constexpr int FrameSamples = SampleRate / 100;
 constexpr float SpeechRmsDb = -20.0f;
 constexpr int Rounds = 3;
-const char* const RecordingNames[] = {
-    "librivox/sense_and_sensibility_01_austen_64kb-0870.wav",
-    "librivox/sense_and_sensibility_01_austen_64kb-0880.wav",
-    "librivox/sense_and_sensibility_01_austen_64kb-0890.wav",
-    "librivox/sense_and_sensibility_01_austen_64kb-0920.wav",
-    "librivox/sense_and_sensibility_01_austen_64kb-0930.wav",
-    "cards/001.wav",
-    "cards/002.wav",
-    "cards/003.wav",
-    "cards/004.wav",
-    "cards/005.wav",
-    "goforward.raw",
-    "numbers.raw",
-    "something.raw",
-    "tidigits/dhd.2934z.raw",
+// Each recording and what it says, as its transcription has it (numbers.raw
+// has none: its words are what pocketsphinx hears in it).
+const std::pair<const char*, const char*> RecordingNames[] = {
+    {"librivox/sense_and_sensibility_01_austen_64kb-0870.wav",
+     "and mister john dashwood had then leisure to consider how much there might be prudently in his power to do for them"},
+    {"librivox/sense_and_sensibility_01_austen_64kb-0880.wav", "he was not an ill disposed young man"},
+    {"librivox/sense_and_sensibility_01_austen_64kb-0890.wav",
+     "unless to be rather cold hearted and rather selfish is to be ill disposed"},
+    {"librivox/sense_and_sensibility_01_austen_64kb-0920.wav",
+     "had he married a more a amiable woman he might have been made still more respectable than he was"},
+    {"librivox/sense_and_sensibility_01_austen_64kb-0930.wav", "he might even have been made amiable himself"},
+    {"cards/001.wav", "ten of clubs"},
+    {"cards/002.wav", "four queen of clubs"},
+    {"cards/003.wav", "seven of clubs"},
+    {"cards/004.wav", "five five"},
+    {"cards/005.wav", "eight of spades four of clubs seven of hearts"},
+    {"goforward.raw", "go forward ten meters"},
+    {"numbers.raw", "thirty three four or six ninety two"},
+    {"something.raw", "go somewhere and do something"},
+    {"tidigits/dhd.2934z.raw", "two nine three four zero"},
 };
 
 struct Recording {
+    QString text;
     std::vector<float> samples;
     double onset = 0.0;   // seconds into the recording
     double end = 0.0;
 };
 
 // Scaled so that its speech frames have an RMS of SpeechRmsDb.
-std::optional<Recording> loadRecording(const QString& path)
+std::optional<Recording> loadRecording(const QString& path, const QString& text)
 {
     const auto samples = decodedSamples(path, SampleRate);
     const auto bounds = samples ? voicedFrameBounds(*samples, SampleRate) : std::nullopt;
     if (!bounds)
         return std::nullopt;
-    Recording recording{*samples, bounds->onset, bounds->end};
+    Recording recording{text, *samples, bounds->onset, bounds->end};
     const std::vector<float> levels = frameLevelsDb(recording.samples, FrameSamples);
     const float threshold = voicedFrameThresholdDb(levels);
     double speechPower = 0.0;
@@ -73,6 +79,7 @@ std::optional<Recording> loadRecording(const QString& path)
 }
 
 struct Utterance {
+    QString text;
     double onset = 0.0;
     double end = 0.0;
 };
@@ -97,7 +104,7 @@ SpeechTrack layOut(const std::vector<Recording>& recordings)
         for (const std::size_t index : order) {
             const Recording& recording = recordings[index];
             const double at = double(track.samples.size()) / SampleRate;
-            track.utterances.push_back({at + recording.onset, at + recording.end});
+            track.utterances.push_back({recording.text, at + recording.onset, at + recording.end});
             track.samples.insert(track.samples.end(), recording.samples.begin(), recording.samples.end());
             track.samples.resize(track.samples.size() + std::size_t(gapSeconds(random) * SampleRate), 0.0f);
         }
@@ -199,9 +206,10 @@ std::vector<float> mixed(const std::vector<float>& speech, const std::vector<flo
 }
 
 std::optional<MarkErrors> markAll(MarkingSession& session, const std::vector<Utterance>& utterances,
-                                  const MarkSettings& settings)
+                                  const MarkSettings& settings, bool fittingToWords)
 {
     session.prefer(settings);
+    session.preferFittingToWords(fittingToWords);
     if (!session.open())
         return std::nullopt;
     std::mt19937 random(99);
@@ -210,7 +218,7 @@ std::optional<MarkErrors> markAll(MarkingSession& session, const std::vector<Utt
     for (const Utterance& utterance : utterances) {
         const double startKey = utterance.onset + delay(random);
         const double endKey = utterance.end + delay(random);
-        const auto [start, end] = session.markLine(startKey, endKey);
+        const auto [start, end] = session.markLine(startKey, endKey, utterance.text);
         errors.add(errors.starts, start, startKey, utterance.onset);
         errors.add(errors.ends, end, endKey, utterance.end);
     }
@@ -240,15 +248,19 @@ const Before* before(const char* bed, double ratioDb)
     return nullptr;
 }
 
-void report(const char* bed, double ratioDb, const MarkErrors& errors)
+void report(const char* bed, double ratioDb, const MarkErrors& errors, bool fittedToWords)
 {
     const Figures starts = figuresOf(errors.starts);
     const Figures ends = figuresOf(errors.ends);
-    std::printf("%-9s %4.0f dB | starts %5.1f %5.1f %6.1f (%+6.1f) | ends %5.1f %5.1f %6.1f (%+6.1f) | at key %2d/%2d "
-                "worse %2d\n",
-                bed, ratioDb, starts.median, starts.p95, starts.max, meanOf(errors.starts), ends.median, ends.p95,
-                ends.max, meanOf(errors.ends), errors.marks - errors.moved, errors.marks, errors.worse);
-    if (const Before* today = before(bed, ratioDb))
+    if (fittedToWords)
+        std::printf("  + typed words   ");
+    else
+        std::printf("%-9s %4.0f dB ", bed, ratioDb);
+    std::printf("| starts %5.1f %5.1f %6.1f (%+6.1f) | ends %5.1f %5.1f %6.1f (%+6.1f) | at key %2d/%2d worse %2d\n",
+                starts.median, starts.p95, starts.max, meanOf(errors.starts), ends.median, ends.p95, ends.max,
+                meanOf(errors.ends), errors.marks - errors.moved, errors.marks, errors.worse);
+    const Before* today = before(bed, ratioDb);
+    if (today && !fittedToWords)
         std::printf("  before          | starts %5.1f %5.1f                 | ends %5.1f %5.1f                 | at key %2d/%2d "
                     "worse %2d\n",
                     today->startMedian, today->startP95, today->endMedian, today->endP95, today->atKey, errors.marks,
@@ -264,9 +276,9 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
     std::vector<Recording> recordings;
-    for (const char* name : RecordingNames) {
+    for (const auto& [name, text] : RecordingNames) {
         const QString path = QDir(QString::fromLatin1(RecordedSpeechFolder)).filePath(QString::fromLatin1(name));
-        const auto recording = QFileInfo::exists(path) ? loadRecording(path) : std::nullopt;
+        const auto recording = QFileInfo::exists(path) ? loadRecording(path, QString::fromLatin1(text)) : std::nullopt;
         if (!recording) {
             std::fprintf(stderr, "could not read %s (apt-get install pocketsphinx-testdata)\n", qPrintable(path));
             return 1;
@@ -293,12 +305,14 @@ int main(int argc, char** argv)
             std::optional<MarkingSession> session;
             if (path)
                 session.emplace(*path);
-            const auto errors = session ? markAll(*session, track.utterances, snapping) : std::nullopt;
-            if (!errors) {
-                std::fprintf(stderr, "could not encode or read the clip\n");
-                return 1;
+            for (const bool fittingToWords : {false, true}) {
+                const auto errors = session ? markAll(*session, track.utterances, snapping, fittingToWords) : std::nullopt;
+                if (!errors) {
+                    std::fprintf(stderr, "could not encode or read the clip\n");
+                    return 1;
+                }
+                report(name, ratioDb, *errors, fittingToWords);
             }
-            report(name, ratioDb, *errors);
         }
     }
     std::printf("goals under room 20 dB and music 14 dB: starts median <= 10 ms, p95 <= 60 ms; ends median <= 25 ms,"

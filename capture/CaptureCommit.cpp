@@ -52,6 +52,9 @@ bool CaptureSession::commit(const QString& typed)
         saveFailure = std::current_exception();
     }
     emit lineCommitted();
+    if (fittingWanted())
+        lineFitter_.fit({state_.cueCounter, TimecodeMilliseconds(start).value_or(0), TimecodeMilliseconds(end).value_or(0),
+                         state_.startHeard, state_.endHeard, typed});
     moveOnAfterCommit();
     if (saveFailure)
         std::rethrow_exception(saveFailure);
@@ -76,6 +79,7 @@ void CaptureSession::moveOnAfterCommit()
         state_.startMs = wrapped ? state_.wrapMs : state_.endMs.value_or(0);
     }
     state_.wrapTimecode.clear();
+    state_.startHeard = false;
     state_.marksLocked = false;
     state_.endText = NoTimeText;
     seekPlayer(*state_.startMs);

@@ -25,6 +25,7 @@ void CaptureSession::openVideo(const QString& path)
     player_->stop();
     envelope_.open(path);
     shots_.open(path);
+    lineFitter_.open(path, fittingWanted());
     document_.clearWithoutChange();
     // A failed save belonged to the previous video's file.
     saver_.startAfresh();

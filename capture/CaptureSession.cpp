@@ -20,6 +20,7 @@ CaptureSession::CaptureSession(std::unique_ptr<MediaPlayer> player, CapturePromp
     connect(&markLoop_, &MarkLoop::statusShown, this, &CaptureSession::statusShown);
     connect(&markLoop_, &MarkLoop::viewChanged, this, &CaptureSession::viewChanged);
     connect(&markLoop_, &MarkLoop::marked, this, &CaptureSession::marked);
+    connect(&lineFitter_, &LineFitter::fitted, this, &CaptureSession::applyFit);
     connect(&markLoop_, &MarkLoop::lineMarked, this, [this] { emit focusWanted(CaptureFocus::LineEntry); });
     preview_.setShown(preferences_.previewShown);
     if (player)

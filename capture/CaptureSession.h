@@ -6,6 +6,7 @@
 #include "capture/CaptureState.h"
 #include "capture/CueIndexer.h"
 #include "capture/DocumentSaver.h"
+#include "capture/LineFitter.h"
 #include "capture/LivePreview.h"
 #include "capture/MarkLoop.h"
 #include "delivery/CueExport.h"
@@ -61,6 +62,8 @@ public:
     const EnvelopeLoader& envelope() const { return envelope_; }
     // The opened video's shot changes, looked for once its sound is known.
     const ShotLoader& shots() const { return shots_; }
+    // Fits committed lines to their spoken words, where the preferences ask for it.
+    const LineFitter& lineFitter() const { return lineFitter_; }
     // The document's cues and the delivery rules they break, indexed once per change.
     const CueIndexer& cueIndexer() const { return cueIndexer_; }
     // The index of the text as it is now, for an action that works on what was just changed.
@@ -186,6 +189,13 @@ private:
     // False while no video that plays is open.
     bool playableVideoOpen() const;
     void moveOnAfterCommit();
+    // Snapping, fitting to words, an English line and the model installed.
+    bool fittingWanted() const;
+    // The committed line's times moved to its words as they were heard: one
+    // change, one save, one step of undo; nothing once the cue has changed.
+    void applyFit(const FitRequest& request, const HeardEdges& heard);
+    void followMovedEnd(qint64 oldEndMs, qint64 newEndMs);
+    std::optional<LineEdges> fittedTimes(const FitRequest& request, const HeardEdges& heard, qint64 notBeforeMs) const;
     // Where the next line starts to keep the chosen rule set's minimum gap
     // after the committed end; nothing when the rules ask for no gap.
     std::optional<qint64> startKeepingTheGap() const;
@@ -218,6 +228,7 @@ private:
     CueIndexer cueIndexer_{[this] { return document_.linesLater(); }, [this] { return ChosenRuleSet(preferences_); },
                            [this] { return frameRate(); }};
     LivePreview preview_;
+    LineFitter lineFitter_;
     MarkLoop markLoop_{{state_, preferences_, document_, envelope_, shots_, player_,
                         [this](qint64 milliseconds) { seekPlayer(milliseconds); },
                         [this] { return currentTimecode(); }, [this] { return frameRate(); }}};

@@ -9,6 +9,9 @@ struct CaptureState {
     // Where the marks stand, in milliseconds, when they do: 0 is a time like any other.
     std::optional<qint64> startMs;
     std::optional<qint64> endMs;
+    // The marks moved to an edge the sound showed, rather than staying at their keys.
+    bool startHeard = false;
+    bool endHeard = false;
     bool endBeforeKey = false;    // the end was placed (snapped) before the key's moment
     QString wrapTimecode;         // where playback last ran past this line's end mark; empty before
     qint64 wrapMs = 0;

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -67,11 +68,13 @@ void MarkLoop::markStart(qint64 keyLagMs)
         // The first mark shows as 00:00:00:001, and lies there.
         state.startMs = TimecodeMilliseconds(FirstStartText);
         state.startText = FirstStartText;
+        state.startHeard = false;
     } else {
         const auto [key, keyText] = keyMoment(wasPlaying ? keyLagMs : 0);
         const qint64 mark = placeMark(key, MarkKind::Start);
         state.startText = mark == key ? keyText : MarkText(mark);
         state.startMs = mark;
+        state.startHeard = around_.preferences.snapToSpeech && !missedSpeech_;
     }
     tellMarked(MarkKind::Start);
 }
@@ -97,6 +100,7 @@ void MarkLoop::markEnd(qint64 keyLagMs)
         return;
     }
     state.endMs = mark;
+    state.endHeard = around_.preferences.snapToSpeech && !missedSpeech_;
     state.endBeforeKey = mark < key;
     state.endText = end;
     // Only wraps past this end tell where the next line starts.
@@ -161,6 +165,13 @@ qint64 MarkLoop::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) c
                                   : ShotRules::snapEnd(milliseconds, cueStartMs, cutsMs, fps);
 }
 
+std::pair<SpeechRegions, SpeechRegions> MarkLoop::speechWithin(double fromSeconds, double toSeconds) const
+{
+    const AudioEnvelope around = around_.envelope.snapshot(fromSeconds, toSeconds);
+    const VoiceDetector voiceDetector;
+    return {voiceDetector.widen(SpeechDetector().detect(around), around), voiceDetector.detect(around)};
+}
+
 qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
 {
     const Preferences& preferences = around_.preferences;
@@ -175,12 +186,8 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
     const double key = SecondsOf(keyMs);
     SpeechRegions speech;
     SpeechRegions voice;
-    if (settings.snapToSpeech) {
-        const AudioEnvelope around = around_.envelope.snapshot(key - SpeechContextSeconds, key + 1.0);
-        const VoiceDetector voiceDetector;
-        speech = voiceDetector.widen(SpeechDetector().detect(around), around);
-        voice = voiceDetector.detect(around);
-    }
+    if (settings.snapToSpeech)
+        std::tie(speech, voice) = speechWithin(key - SpeechContextSeconds, key + 1.0);
     const Mark mark = markTime(key, kind, settings, speech, SecondsOf(lowerBound), voice);
     const qint64 placed = NearestMilliseconds(mark.seconds);
     missedSpeech_ = settings.snapToSpeech && !mark.snapped;

@@ -9,6 +9,7 @@ packages=(
   fonts-wqy-microhei
   libuchardet-dev
   libhunspell-dev hunspell-en-us
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   xvfb xdotool x11-utils x11-xserver-utils ffmpeg
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev

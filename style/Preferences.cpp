@@ -145,6 +145,7 @@ Reading ReadStoredPreferences()
     read.customRules = ReadCustomRules(defaults.customRules, problems);
     read.holdToSpot = ReadSwitch(PreferenceNames::HoldToSpot, defaults.holdToSpot, problems);
     read.markSounds = ReadSwitch(PreferenceNames::MarkSounds, defaults.markSounds, problems);
+    read.fitToWords = ReadSwitch(PreferenceNames::FitToWords, defaults.fitToWords, problems);
     read.globalKeys = ReadChoice(PreferenceNames::GlobalKeys, defaults.globalKeys, GlobalKeysChoices(), problems);
     read.keys = ReadKeys(problems);
     read.spellLanguage = ReadSpellLanguage(problems);
@@ -199,6 +200,7 @@ void WritePreferences(const Preferences& preferences)
     WriteStoreValue(PreferenceNames::AudioStripShown, SwitchText(preferences.audioStripShown));
     WriteStoreValue(PreferenceNames::HoldToSpot, SwitchText(preferences.holdToSpot));
     WriteStoreValue(PreferenceNames::MarkSounds, SwitchText(preferences.markSounds));
+    WriteStoreValue(PreferenceNames::FitToWords, SwitchText(preferences.fitToWords));
     WriteStoreValue(PreferenceNames::SnapToShots, SwitchText(preferences.snapToShots));
     WriteStoreValue(PreferenceNames::RuleSetChoice, preferences.ruleSet);
     WriteStoreValue(PreferenceNames::GlobalKeys, preferences.globalKeys);

@@ -23,6 +23,7 @@ struct Preferences {
     RuleSet customRules = EnglishAdultRules();  // what the rule set "custom" stands for
     bool holdToSpot = false;        // F9 held down marks the start, let go the end
     bool markSounds = false;        // a tick for each mark, another for one that did not snap
+    bool fitToWords = true;         // with snapToSpeech: a committed English line's times fitted to its spoken words
     QString globalKeys = QStringLiteral("auto");  // how F7–F10 come in: auto, portal, x11 or window
     // The spelling dictionary by name (en_US); empty for none; absent: the
     // first English one installed.
@@ -53,6 +54,7 @@ inline const QString RuleMinGapFrames = QStringLiteral("ruleMinGapFrames");
 inline const QString RuleChainFrames = QStringLiteral("ruleChainFrames");
 inline const QString HoldToSpot = QStringLiteral("holdToSpot");
 inline const QString MarkSounds = QStringLiteral("markSounds");
+inline const QString FitToWords = QStringLiteral("fitToWords");
 inline const QString GlobalKeys = QStringLiteral("globalKeys");
 inline const QString KeysGroup = QStringLiteral("keys");
 inline const QString SpellLanguage = QStringLiteral("spellLanguage");

@@ -377,6 +377,10 @@
         <source>“%1”既不是字幕序号，也不是时间（可以输入 412、41:10 或 00:41:10）。</source>
         <translation>“%1” is neither a cue number nor a time (type 412, 41:10 or 00:41:10, for instance).</translation>
     </message>
+    <message>
+        <source>第 %1 句已按所说的词校准时间：%2 --&gt; %3（编辑状态下 Ctrl+Z 可撤销）</source>
+        <translation>Line %1 fitted to its spoken words: %2 --&gt; %3 (Ctrl+Z in edit mode takes it back)</translation>
+    </message>
 </context>
 <context>
     <name>CloseQuestion</name>
@@ -1771,6 +1775,18 @@ Overwrite: replace the file on disk with your version.</translation>
     <message>
         <source>标记开始、标记结束各有一声短响，未能对齐到语音时是另一种声音；提示音单独播放，不混入视频的声音</source>
         <translation>A short tick for a start mark and another for an end mark, a different sound when a mark could not snap to speech; the sounds play on their own, never mixed into the video&apos;s sound</translation>
+    </message>
+    <message>
+        <source>按所打的词校准整句时间（英语）</source>
+        <translation>Fit each line to its typed words (English)</translation>
+    </message>
+    <message>
+        <source>需要安装英语语音模型（pocketsphinx-en-us）</source>
+        <translation>Needs the English speech model (pocketsphinx-en-us)</translation>
+    </message>
+    <message>
+        <source>按回车加入一句后，在后台把打的词与声音对上：没能对齐到语音的标记，和远在最后一个词之后的结束，移到这些词的开始或结束。只在对齐到语音时进行；编辑状态下按 Ctrl+Z 可撤销</source>
+        <translation>Once Enter adds a line, its typed words are matched to the sound in the background: a mark that did not snap to speech, and an end far after the last word, move to where the words start or end. Only while snapping to speech; Ctrl+Z in edit mode takes it back</translation>
     </message>
 </context>
 <context>

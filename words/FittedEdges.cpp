@@ -1,0 +1,66 @@
+#include "words/FittedEdges.h"
+
+#include <cmath>
+
+namespace {
+
+// How far a loudness edge may lie from the aligned one and still be its edge.
+constexpr double NearSeconds = 0.15;
+// A mark at its key this far from the aligned edge is taken for wrong.
+constexpr double FarSeconds = 0.15;
+// A snapped end this far after the last word's end is; the aligner takes a
+// fading last sound for silence, so nearer ones stay. A snapped end before
+// the last word stays too: over other voices the aligner may take another's
+// word for it.
+constexpr double FarAfterHeardEndSeconds = 0.45;
+// Closer than this, a move is not worth an undo step.
+constexpr double LeastMoveSeconds = 0.02;
+// The aligner's first frame of a word lies this much before where its sound
+// sets in, on the average of recorded sentences.
+constexpr double StartLeadSeconds = 0.04;
+
+std::optional<double> NearestEdge(double aligned, const SpeechRegions& speech, bool starts)
+{
+    std::optional<double> nearest;
+    for (const SpeechRegion& region : speech.regions()) {
+        if (starts ? !region.startKnown : !region.endKnown)
+            continue;
+        const double edge = starts ? region.start : region.end;
+        if (std::abs(edge - aligned) <= NearSeconds && (!nearest || std::abs(edge - aligned) < std::abs(*nearest - aligned)))
+            nearest = edge;
+    }
+    return nearest;
+}
+
+bool Disagree(double mark, double aligned, bool heard, bool starts)
+{
+    if (!heard)
+        return std::abs(mark - aligned) > FarSeconds;
+    // Starts snap well already; a voice over the line's own can draw the
+    // aligner's first word onto it.
+    if (starts)
+        return false;
+    return mark > aligned + FarAfterHeardEndSeconds;
+}
+
+std::optional<double> Fitted(double mark, bool heard, std::optional<double> aligned, const SpeechRegions& speech,
+                             bool starts)
+{
+    if (!aligned || !Disagree(mark, *aligned, heard, starts))
+        return std::nullopt;
+    const std::optional<double> target = NearestEdge(*aligned, speech, starts).value_or(*aligned);
+    if (std::abs(*target - mark) < LeastMoveSeconds)
+        return std::nullopt;
+    return target;
+}
+
+} // namespace
+
+FittedEdges FitEdgesToWords(const LineEdges& marks, const HeardEdges& heard, const SpeechRegions& speech)
+{
+    std::optional<double> start;
+    if (heard.start)
+        start = *heard.start + StartLeadSeconds;
+    return {Fitted(marks.start, marks.startHeard, start, speech, true),
+            Fitted(marks.end, marks.endHeard, heard.end, speech, false)};
+}
