@@ -8,10 +8,10 @@ namespace {
 constexpr double NearSeconds = 0.15;
 // A mark at its key this far from the aligned edge is taken for wrong.
 constexpr double FarSeconds = 0.15;
-// A snapped end this far after the last word's end is; the aligner takes a
-// fading last sound for silence, so nearer ones stay. A snapped end before
-// the last word stays too: over other voices the aligner may take another's
-// word for it.
+// A snapped end this far after the last word's end is wrong whatever the
+// sound says there; the aligner takes a fading last sound for silence. A
+// snapped end before the last word stays: over other voices the aligner may
+// take another's word for it.
 constexpr double FarAfterHeardEndSeconds = 0.45;
 // Closer than this, a move is not worth an undo step.
 constexpr double LeastMoveSeconds = 0.02;
@@ -32,7 +32,9 @@ std::optional<double> NearestEdge(double aligned, const SpeechRegions& speech, b
     return nearest;
 }
 
-bool Disagree(double mark, double aligned, bool heard, bool starts)
+// A snapped end after the last word is taken for wrong when it lies far
+// after it, or when the sound itself stops by the last word as well.
+bool Disagree(double mark, double aligned, bool heard, bool starts, const SpeechRegions& speech)
 {
     if (!heard)
         return std::abs(mark - aligned) > FarSeconds;
@@ -40,13 +42,16 @@ bool Disagree(double mark, double aligned, bool heard, bool starts)
     // aligner's first word onto it.
     if (starts)
         return false;
-    return mark > aligned + FarAfterHeardEndSeconds;
+    if (mark > aligned + FarAfterHeardEndSeconds)
+        return true;
+    const std::optional<double> soundEnd = NearestEdge(aligned, speech, false);
+    return mark > aligned + FarSeconds && soundEnd && mark - *soundEnd > FarSeconds;
 }
 
 std::optional<double> Fitted(double mark, bool heard, std::optional<double> aligned, const SpeechRegions& speech,
                              bool starts)
 {
-    if (!aligned || !Disagree(mark, *aligned, heard, starts))
+    if (!aligned || !Disagree(mark, *aligned, heard, starts, speech))
         return std::nullopt;
     const std::optional<double> target = NearestEdge(*aligned, speech, starts).value_or(*aligned);
     if (std::abs(*target - mark) < LeastMoveSeconds)

@@ -78,8 +78,10 @@ void SpokenWordsTest::theEdgesAfterTheWordsAreHeard_data()
         << 1.0 << true << 2.9 << false << 0.96 << 2.7 << None << 2.7;
     QTest::newRow("a snapped start stays, however far the first word")
         << 1.0 << true << 2.0 << true << 0.5 << 1.98 << None << None;
-    QTest::newRow("a snapped end a little after the last word stays (a fading sound)")
-        << 1.0 << true << 2.5 << true << 0.96 << 2.1 << None << None;
+    QTest::newRow("a snapped end a little after the last word stays where no sound stops near the word")
+        << 1.0 << true << 2.5 << true << 0.96 << 2.25 << None << None;
+    QTest::newRow("a snapped end after the last word, the sound stopping by the word: to that stop")
+        << 1.0 << true << 2.5 << true << 0.96 << 2.1 << None << 2.0;
     QTest::newRow("a snapped end well after the last word goes to it")
         << 1.0 << true << 2.5 << true << 0.96 << 1.95 << None << 2.0;
     QTest::newRow("a snapped end before the last word stays: the word may be another voice's")
