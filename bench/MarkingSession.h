@@ -7,7 +7,11 @@
 #include "support/RecordingPrompts.h"
 #include "support/ScriptedPlayer.h"
 
+#include "document/Timecode.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <memory>
 
@@ -76,13 +80,29 @@ public:
         session_->markEnd();
         const auto seconds = [](std::optional<qint64> ms) { return ms ? *ms / 1000.0 : -1.0; };
         const std::pair marks{seconds(session_->state().startMs), seconds(session_->state().endMs)};
+        QElapsedTimer sinceEnter;
+        sinceEnter.start();
         session_->commit(typed);
+        commitMs.push_back(sinceEnter.nsecsElapsed() / 1e6);
         if (!session_->preferences().fitToWords)
             return marks;
         WaitFor([&] { return session_->lineFitter().idle(); }, 10000);
         const Cue& cue = session_->cuesNow()->cues.back();
+        const QString timeLine = QStringLiteral("%1 --> %2").arg(TimecodeOfMilliseconds(cue.startMs, TimeLineForm::Colon),
+                                                                 TimecodeOfMilliseconds(cue.endMs, TimeLineForm::Colon));
+        const QString subtitles = session_->state().subtitlePath;
+        WaitFor([&] {
+            QFile file(subtitles);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(timeLine.toUtf8());
+        }, 10000);
+        inFileMs.push_back(sinceEnter.nsecsElapsed() / 1e6);
         return {cue.startMs / 1000.0, cue.endMs / 1000.0};
     }
+
+    // For each line: how long Enter's commit kept the program from taking
+    // the next key, and until the file held the line as fitted to its words.
+    std::vector<double> commitMs;
+    std::vector<double> inFileMs;
 
     AudioEnvelope envelope() const { return session_->envelope().snapshot(); }
 

@@ -9,6 +9,7 @@
 // beside the figures of the loudness alone, before the voice detector.
 #include "MarkingSession.h"
 #include "support/SpokenClips.h"
+#include "words/WordAligner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -296,6 +297,16 @@ int main(int argc, char** argv)
     };
     const double ratiosDb[] = {20.0, 14.0, 8.0};
     const MarkSettings snapping{true, 600, 0};
+    const double beforeModel = ResidentMegabytes();
+    QElapsedTimer loading;
+    loading.start();
+    if (const auto aligner = WordAligner::load()) {
+        std::printf("the English model loads in %.0f ms and holds %.0f MB\n", loading.nsecsElapsed() / 1e6,
+                    ResidentMegabytes() - beforeModel);
+    } else {
+        std::fprintf(stderr, "the English model is not installed (apt-get install pocketsphinx-en-us)\n");
+        return 1;
+    }
     std::printf("%zu recordings x %d, %.0f s, AAC 96 kb/s; presses 150-450 ms late; snapping on, window 600 ms\n",
                 recordings.size(), Rounds, double(count) / SampleRate);
     std::printf("bed       ratio   | |error| ms: median p95 max (mean signed)                 | marks\n");
@@ -312,6 +323,13 @@ int main(int argc, char** argv)
                     return 1;
                 }
                 report(name, ratioDb, *errors, fittingToWords);
+            }
+            if (session && std::strcmp(name, "room") == 0 && ratioDb == 20.0) {
+                const Figures commit = figuresOf(session->commitMs);
+                const Figures inFile = figuresOf(session->inFileMs);
+                std::printf("  Enter's commit %.2f / %.2f / %.2f ms; Enter until the file holds the fitted line "
+                            "%.0f / %.0f / %.0f ms (median / p95 / max; the first line loads the model)\n",
+                            commit.median, commit.p95, commit.max, inFile.median, inFile.p95, inFile.max);
             }
         }
     }
