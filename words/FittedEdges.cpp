@@ -13,6 +13,8 @@ constexpr double FarSeconds = 0.15;
 // snapped end before the last word stays: over other voices the aligner may
 // take another's word for it.
 constexpr double FarAfterHeardEndSeconds = 0.45;
+// How near the first word's start an onset must lie to move a snapped start.
+constexpr double AgreeingOnsetSeconds = 0.06;
 // Closer than this, a move is not worth an undo step.
 constexpr double LeastMoveSeconds = 0.02;
 // The aligner's first frame of a word lies this much before where its sound
@@ -32,16 +34,19 @@ std::optional<double> NearestEdge(double aligned, const SpeechRegions& speech, b
     return nearest;
 }
 
-// A snapped end after the last word is taken for wrong when it lies far
-// after it, or when the sound itself stops by the last word as well.
+// Whether a mark is taken for wrong. A snapped end after the last word is
+// when it lies far after it, or when the sound itself stops by the word.
 bool Disagree(double mark, double aligned, bool heard, bool starts, const SpeechRegions& speech)
 {
     if (!heard)
         return std::abs(mark - aligned) > FarSeconds;
-    // Starts snap well already; a voice over the line's own can draw the
-    // aligner's first word onto it.
-    if (starts)
-        return false;
+    // Starts snap well already, and a voice over the line's own can draw the
+    // aligner's first word onto it: a snapped start moves only to an onset
+    // right at the first word.
+    if (starts) {
+        const std::optional<double> onset = NearestEdge(aligned, speech, true);
+        return std::abs(mark - aligned) > FarSeconds && onset && std::abs(*onset - aligned) < AgreeingOnsetSeconds;
+    }
     if (mark > aligned + FarAfterHeardEndSeconds)
         return true;
     const std::optional<double> soundEnd = NearestEdge(aligned, speech, false);

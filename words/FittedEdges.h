@@ -21,8 +21,10 @@ struct HeardEdges {
 };
 
 // Where a line's edges go once its words have been heard. A mark the
-// aligned edge confirms stays, and so does a start that snapped, and an end
-// that snapped unless it lies well after the last word: the aligner's edges are the words' only to
+// aligned edge confirms stays, and so does a start that snapped unless an
+// onset lies right at the first word, and an end that snapped unless it lies
+// well after the last word, or after it where the sound stops by the word:
+// the aligner's edges are the words' only to
 // within a few frames, and its ends come early on a fading last sound. A
 // mark that moves goes to the loudness edge (`speech`) nearest the aligned
 // one when there is one close, else to the aligned edge itself. An edge that

@@ -78,6 +78,8 @@ void SpokenWordsTest::theEdgesAfterTheWordsAreHeard_data()
         << 1.0 << true << 2.9 << false << 0.96 << 2.7 << None << 2.7;
     QTest::newRow("a snapped start stays, however far the first word")
         << 1.0 << true << 2.0 << true << 0.5 << 1.98 << None << None;
+    QTest::newRow("a snapped start moves to an onset right at the first word")
+        << 1.0 << true << 2.5 << true << 2.27 << 2.45 << 2.3 << None;
     QTest::newRow("a snapped end a little after the last word stays where no sound stops near the word")
         << 1.0 << true << 2.5 << true << 0.96 << 2.25 << None << None;
     QTest::newRow("a snapped end after the last word, the sound stopping by the word: to that stop")
