@@ -15,13 +15,13 @@ namespace {
 
 const QStringList SwitchNames{PreferenceNames::SrtStandard, PreferenceNames::PreviewShown,
                               PreferenceNames::SnapToSpeech, PreferenceNames::AudioStripShown,
-                              PreferenceNames::MarkSounds};
+                              PreferenceNames::MarkSounds, PreferenceNames::FitToWords};
 
 Preferences WithSwitches(bool on)
 {
     Preferences preferences;
     preferences.srtStandard = preferences.previewShown = preferences.snapToSpeech = preferences.audioStripShown = on;
-    preferences.markSounds = on;
+    preferences.markSounds = preferences.fitToWords = on;
     return preferences;
 }
 
@@ -55,13 +55,14 @@ private slots:
     {
         Preferences chosen{true, false, true, 450, 250, 0.75, false};
         chosen.markSounds = true;
+        chosen.fitToWords = false;
         WritePreferences(chosen);
         WriteStyleDefaults();
         QCOMPARE(ReadPreferences(), chosen);
         QCOMPARE(PreferenceProblems(), QString());
         const QByteArray stored = StoredBytes();
         QVERIFY2(stored.contains("\nsrtStandard=1\n") && stored.contains("\npreviewShown=0\n")
-                     && stored.contains("\nmarkSounds=1\n"), stored.constData());
+                     && stored.contains("\nmarkSounds=1\n") && stored.contains("\nfitToWords=0\n"), stored.constData());
     }
 
     // Spelling left as it came stays unwritten, so that the first English dictionary installed is taken.
