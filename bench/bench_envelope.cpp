@@ -5,6 +5,7 @@
 // beside this program and kept for later runs.
 #include "AudioBenchTools.h"
 #include "audio/EnvelopeLoader.h"
+#include "audio/SpeechClip.h"
 #include "audio/SpeechDetector.h"
 #include "audio/VoiceDetector.h"
 
@@ -176,6 +177,23 @@ void reportWholeAlone(const QString& path)
                 timer.elapsed() / 1000.0, FilmSeconds / (timer.elapsed() / 1000.0));
 }
 
+// What fitting a committed line to its words reads: its marks and half a
+// second either side, late in the film, decoded afresh for each line.
+void reportLineSound(const QString& path)
+{
+    std::vector<double> reads;
+    for (const double at : {600.0, 3600.0, 7100.0}) {
+        QElapsedTimer timer;
+        timer.start();
+        const auto clip = ReadSpeechClip(path, at - 0.5, at + 4.5);
+        reads.push_back(timer.nsecsElapsed() / 1e6);
+        if (!clip)
+            std::printf("the sound at %.0f s could not be read\n", at);
+    }
+    std::printf("a 5 s line's sound for fitting to words, at 600, 3600 and 7100 s: %.1f, %.1f, %.1f ms\n", reads[0],
+                reads[1], reads[2]);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,5 +209,6 @@ int main(int argc, char** argv)
         reportOpening(*path, at);
     reportFilling(*path);
     reportWholeAlone(*path);
+    reportLineSound(*path);
     return 0;
 }

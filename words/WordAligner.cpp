@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
@@ -19,6 +21,15 @@ bool ModelComplete(const QDir& folder)
         if (!QFileInfo(folder.filePath(QString::fromLatin1(file))).isReadable())
             return false;
     return true;
+}
+
+// Only letters and apostrophes reach the grammar: a typed word is never
+// read as grammar syntax, nor as one of the dictionary's numbered variants.
+bool IsPlainWord(const QByteArray& word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || c == '\'';
+    });
 }
 
 QByteArray Grammar(const std::vector<QByteArray>& words)
@@ -64,6 +75,8 @@ WordAligner::~WordAligner()
 
 bool WordAligner::knows(const QByteArray& word) const
 {
+    if (!IsPlainWord(word))
+        return false;
     char* pronunciation = ps_lookup_word(decoder_, word.constData());
     ckd_free(pronunciation);
     return pronunciation != nullptr;
@@ -78,7 +91,7 @@ bool WordAligner::setGrammar(const std::vector<QByteArray>& words)
 std::optional<std::vector<AlignedWord>> WordAligner::align(std::span<const std::int16_t> samples,
                                                            const std::vector<QByteArray>& words)
 {
-    if (words.empty() || samples.empty() || !setGrammar(words))
+    if (words.empty() || samples.empty() || !std::all_of(words.begin(), words.end(), IsPlainWord) || !setGrammar(words))
         return std::nullopt;
     if (ps_start_utt(decoder_) < 0)
         return std::nullopt;

@@ -35,9 +35,9 @@ public:
     WordAligner(const WordAligner&) = delete;
     WordAligner& operator=(const WordAligner&) = delete;
 
-    // Whether the dictionary can say `word` (lower case).
+    // Whether the dictionary can say `word`: lower-case letters and apostrophes only.
     bool knows(const QByteArray& word) const;
-    // `words` (all known) over `samples` (16 kHz mono), silence or noise
+    // `words` (all known; nothing when one is not plain) over `samples` (16 kHz mono), silence or noise
     // allowed around and between them; nothing when they cannot be fitted at all.
     std::optional<std::vector<AlignedWord>> align(std::span<const std::int16_t> samples,
                                                   const std::vector<QByteArray>& words);

@@ -93,9 +93,13 @@ void WordAlignerTest::whatCannotBeAlignedSaysSo()
     QVERIFY(!WordAligner::load(folder_.filePath(QStringLiteral("no-model"))));
     QVERIFY(aligner_->knows("platform"));
     QVERIFY(!aligner_->knows("qzxvbn"));
+    // What the grammar or the dictionary would read as more than a word.
+    QVERIFY(!aligner_->knows("read(2)"));
+    QVERIFY(!aligner_->knows("go;"));
     QVERIFY(!aligner_->align({}, {"hello"}));
     const std::vector<std::int16_t> noise(16000, 3);
     QVERIFY(!aligner_->align(noise, {}));
+    QVERIFY(!aligner_->align(noise, {"go", "<s> | forward"}));
     QVERIFY(!ReadSpeechClip(folder_.filePath(QStringLiteral("missing.mp4")), 0.0, 1.0));
     const QString notMedia = folder_.filePath(QStringLiteral("notes.mp4"));
     QFile file(notMedia);
