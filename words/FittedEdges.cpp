@@ -53,12 +53,25 @@ bool Disagree(double mark, double aligned, bool heard, bool starts, const Speech
     return mark > aligned + FarSeconds && soundEnd && mark - *soundEnd > FarSeconds;
 }
 
+// Where the sound that holds the last word stops, when that is before the mark.
+std::optional<double> SoundGoingOnStops(double aligned, double mark, const SpeechRegions& speech)
+{
+    for (const SpeechRegion& region : speech.regions())
+        if (region.start <= aligned && aligned < region.end && region.endKnown && region.end < mark)
+            return region.end;
+    return std::nullopt;
+}
+
 std::optional<double> Fitted(double mark, bool heard, std::optional<double> aligned, const SpeechRegions& speech,
                              bool starts)
 {
     if (!aligned || !Disagree(mark, *aligned, heard, starts, speech))
         return std::nullopt;
-    const std::optional<double> target = NearestEdge(*aligned, speech, starts).value_or(*aligned);
+    std::optional<double> target = NearestEdge(*aligned, speech, starts);
+    if (!target && !starts)
+        target = SoundGoingOnStops(*aligned, mark, speech);
+    if (!target)
+        target = aligned;
     if (std::abs(*target - mark) < LeastMoveSeconds)
         return std::nullopt;
     return target;

@@ -27,8 +27,9 @@ struct HeardEdges {
 // the aligner's edges are the words' only to
 // within a few frames, and its ends come early on a fading last sound. A
 // mark that moves goes to the loudness edge (`speech`) nearest the aligned
-// one when there is one close, else to the aligned edge itself. An edge that
-// stays is absent.
+// one when there is one close; an end whose last word lies inside sound that
+// goes on, to where that sound stops before the mark; else to the aligned
+// edge itself. An edge that stays is absent.
 struct FittedEdges {
     std::optional<double> start;
     std::optional<double> end;

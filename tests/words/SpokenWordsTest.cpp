@@ -76,6 +76,8 @@ void SpokenWordsTest::theEdgesAfterTheWordsAreHeard_data()
         << 1.3 << false << 2.0 << true << 0.95 << 1.98 << 1.0 << None;
     QTest::newRow("with no edge of the sound near, to the words' own edge")
         << 1.0 << true << 2.9 << false << 0.96 << 2.7 << None << 2.7;
+    QTest::newRow("an end at the key, the last word inside sound that goes on: where the sound stops")
+        << 1.0 << true << 2.9 << false << 0.96 << 1.5 << None << 2.0;
     QTest::newRow("a snapped start stays, however far the first word")
         << 1.0 << true << 2.0 << true << 0.5 << 1.98 << None << None;
     QTest::newRow("a snapped start moves to an onset right at the first word")
