@@ -86,6 +86,9 @@ void CaptureSession::applyFit(const FitRequest& request, const HeardEdges& heard
         text.replace(cue->start.begin, cue->start.size(), startText);
     });
     followMovedEnd(request.endMs, endMs);
+    // Edit mode looping this cue loops its new times, as after any retiming.
+    if (state_.documentShown && state_.startMs == request.startMs && state_.endMs == request.endMs)
+        loopRetimedCue(startMs, endMs);
     emit statusShown(tr("第 %1 句已按所说的词校准时间：%2 --> %3（编辑状态下 Ctrl+Z 可撤销）")
                          .arg(request.cueNumber)
                          .arg(TimecodeOfMilliseconds(startMs, TimeLineForm::Colon),

@@ -29,6 +29,7 @@ private slots:
     void theLineIsFittedOrLeft_data();
     void theLineIsFittedOrLeft();
     void undoTakesTheFitBack();
+    void theCueLoopingInEditModeLoopsItsFittedTimes();
 
 private:
     struct Keys {
@@ -158,6 +159,18 @@ void FittingToWordsTest::undoTakesTheFitBack()
     const QString timeLine = TimecodeOfMilliseconds(keys.startMs, TimeLineForm::Colon) + QStringLiteral(" --> ")
                              + TimecodeOfMilliseconds(keys.endMs, TimeLineForm::Colon);
     QTRY_VERIFY_WITH_TIMEOUT(ReadBytes(subtitlePath()).contains(timeLine.toUtf8()), Deadline);
+}
+
+void FittingToWordsTest::theCueLoopingInEditModeLoopsItsFittedTimes()
+{
+    prefer(true);
+    const auto [keys, cue] = commitLate(Said, [this] {
+        session_->enterEditMode();
+        session_->reviewCue(session_->cuesNow()->cues.back().timeLine.begin);
+    });
+    QVERIFY(cue.startMs != keys.startMs || cue.endMs != keys.endMs);
+    QCOMPARE(session_->state().startMs, std::optional(cue.startMs));
+    QCOMPARE(session_->state().endMs, std::optional(cue.endMs));
 }
 
 QTEST_MAIN(FittingToWordsTest)
