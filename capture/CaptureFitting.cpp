@@ -8,9 +8,6 @@
 
 namespace {
 
-// The loudness before the line, for the detector's floor to settle on.
-constexpr double SpeechContextSeconds = 10.0;
-
 bool EnglishWanted(const Preferences& preferences)
 {
     return !preferences.spellLanguage || preferences.spellLanguage->isEmpty()
@@ -30,7 +27,7 @@ std::optional<LineEdges> CaptureSession::fittedTimes(const FitRequest& request, 
 {
     const double start = SecondsOf(request.startMs);
     const double end = SecondsOf(request.endMs);
-    const auto speech = markLoop_.speechWithin(start - SpeechContextSeconds, end + 2 * LineFitter::ReachSeconds).first;
+    const auto speech = markLoop_.speechWithin(start, end + 2 * LineFitter::ReachSeconds).first;
     const FittedEdges fitted = FitEdgesToWords({start, end, request.startHeard, request.endHeard}, heard, speech);
     if (!fitted.start && !fitted.end)
         return std::nullopt;

@@ -167,7 +167,7 @@ qint64 MarkLoop::onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) c
 
 std::pair<SpeechRegions, SpeechRegions> MarkLoop::speechWithin(double fromSeconds, double toSeconds) const
 {
-    const AudioEnvelope around = around_.envelope.snapshot(fromSeconds, toSeconds);
+    const AudioEnvelope around = around_.envelope.snapshot(fromSeconds - SpeechContextSeconds, toSeconds);
     const VoiceDetector voiceDetector;
     return {voiceDetector.widen(SpeechDetector().detect(around), around), voiceDetector.detect(around)};
 }
@@ -187,7 +187,7 @@ qint64 MarkLoop::placeMarkBySpeech(qint64 keyMs, MarkKind kind)
     SpeechRegions speech;
     SpeechRegions voice;
     if (settings.snapToSpeech)
-        std::tie(speech, voice) = speechWithin(key - SpeechContextSeconds, key + 1.0);
+        std::tie(speech, voice) = speechWithin(key, key + 1.0);
     const Mark mark = markTime(key, kind, settings, speech, SecondsOf(lowerBound), voice);
     const qint64 placed = NearestMilliseconds(mark.seconds);
     missedSpeech_ = settings.snapToSpeech && !mark.snapped;

@@ -57,7 +57,8 @@ public:
     // With snapToShots: a time near a shot change moved as the 12-frame rules say.
     qint64 onShots(CueEdge edge, qint64 milliseconds, qint64 cueStartMs) const;
     // The speech the loudness finds from `fromSeconds` to `toSeconds`, the
-    // voice detector widening it, and what the voice detector alone finds.
+    // voice detector widening it, and what the voice detector alone finds;
+    // the seconds before `fromSeconds` are read too, for the floors to settle on.
     std::pair<SpeechRegions, SpeechRegions> speechWithin(double fromSeconds, double toSeconds) const;
 
 signals:

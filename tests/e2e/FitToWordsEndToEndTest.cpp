@@ -1,41 +1,14 @@
 #include "Desktop.h"
 #include "E2eApp.h"
 #include "document/Timecode.h"
-#include "support/SpokenClips.h"
+#include "support/SpeechOverBeds.h"
 
 #include <QLabel>
 
 namespace {
 
 constexpr int Deadline = 20000;
-// Where the recorded sentence is placed in the clip.
-constexpr double Lead = 2.0;
-const QString Recording = QStringLiteral("cards/005.wav");
 const QString Said = QStringLiteral("Eight of spades, four of clubs, seven of hearts.");
-
-// A picture with the recorded sentence `Lead` seconds in, over a room tone
-// about 20 dB below it, which hides the recording's own hiss. Empty on failure.
-QString makeRecordedClip(const QString& folder, double seconds)
-{
-    const QString clip = QDir(folder).filePath(QStringLiteral("talk.mp4"));
-    QProcess ffmpeg;
-    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
-    ffmpeg.start(QStringLiteral("ffmpeg"), {
-        "-v", "error", "-y",
-        "-f", "lavfi", "-i", QStringLiteral("testsrc2=size=64x48:rate=25:duration=%1").arg(seconds),
-        "-i", QDir(QString::fromLatin1(RecordedSpeechFolder)).filePath(Recording),
-        "-f", "lavfi", "-i", QStringLiteral("anoisesrc=c=pink:a=0.06:r=48000:seed=3:d=%1,lowpass=f=1000").arg(seconds),
-        "-filter_complex",
-        QStringLiteral("[1:a]aresample=48000,adelay=delays=%1:all=1,apad[voice];"
-                       "[voice][2:a]amix=inputs=2:normalize=0:duration=shortest[a]").arg(Lead * 1000),
-        "-map", "0:v", "-map", "[a]", "-t", QString::number(seconds),
-        "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "96k", clip});
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0) {
-        qWarning().noquote() << ffmpeg.readAll();
-        return {};
-    }
-    return clip;
-}
 
 QString statusShown(const E2eApp& app)
 {
@@ -72,12 +45,11 @@ void FitToWordsEndToEndTest::initTestCase()
 
 void FitToWordsEndToEndTest::aLateLineMovesToItsSpokenWords()
 {
-    const auto samples = decodedSamples(QDir(QString::fromLatin1(RecordedSpeechFolder)).filePath(Recording), 16000);
-    const auto bounds = samples ? voicedFrameBounds(*samples, 16000) : std::nullopt;
-    if (!bounds)
+    const auto line = recordedLine(QStringLiteral("cards/005.wav"));
+    if (!line)
         QSKIP("the recording is not installed (pocketsphinx-testdata)");
-    const double onset = Lead + bounds->onset;
-    const double end = Lead + bounds->end;
+    const double onset = LeadSeconds + line->bounds.onset;
+    const double end = LeadSeconds + line->bounds.end;
     E2eApp app;
     QVERIFY(app.exposed());
     Preferences preferences = app.session().preferences();
@@ -85,7 +57,8 @@ void FitToWordsEndToEndTest::aLateLineMovesToItsSpokenWords()
     // Narrow, so that keys a third of a second late stay where they were pressed.
     preferences.snapWindowMs = 100;
     app.session().setPreferences(preferences);
-    const QString clip = makeRecordedClip(app.videos.path(), end + 4.0);
+    // Over a room tone about 20 dB below the speech, which hides the recording's own hiss.
+    const QString clip = mixedClip(app.videos, *line, roomTone, QStringLiteral("talk.mp4"));
     QVERIFY(!clip.isEmpty());
     app.form->openVideoFile(clip);
     QTRY_VERIFY_WITH_TIMEOUT(!app.player().position().text.isEmpty(), Deadline);

@@ -80,19 +80,23 @@ inline std::optional<SpokenLine> recordedLine(const QString& name)
     return SpokenLine{path, *bounds};
 }
 
-// The speech LeadSeconds into its bed, as AAC at 96 kb/s.
-inline QString mixedClip(const QTemporaryDir& folder, const SpokenLine& line, BedSource bed)
+// The speech LeadSeconds into its bed, as AAC at 96 kb/s; a `fileName`
+// ending in .mp4 gets a small moving picture too, as a video a player shows.
+inline QString mixedClip(const QTemporaryDir& folder, const SpokenLine& line, BedSource bed,
+                         const QString& fileName = QStringLiteral("mixed.m4a"))
 {
-    QStringList speechInput;
+    QStringList inputs;
     if (line.speechPath.endsWith(QStringLiteral(".raw")))
-        speechInput << "-f" << "s16le" << "-ar" << "16000" << "-ac" << "1";
-    speechInput << "-i" << line.speechPath;
+        inputs << "-f" << "s16le" << "-ar" << "16000" << "-ac" << "1";
     const double seconds = LeadSeconds + line.bounds.end + TailSeconds;
+    inputs << "-i" << line.speechPath << "-f" << "lavfi" << "-i" << bed(seconds);
     const QString mix = QStringLiteral("[0:a]aresample=48000,adelay=%1:all=1,apad[s];[1:a][s]amix=inputs=2:duration=first:"
-                                       "normalize=0")
+                                       "normalize=0[a]")
                             .arg(LeadSeconds * 1000);
-    return makeClip(folder, "mixed.m4a",
-                    speechInput + QStringList{"-f", "lavfi", "-i", bed(seconds), "-filter_complex", mix, "-ac", "1", "-c:a",
-                                              "aac", "-b:a", "96k"});
+    QStringList outputs{"-filter_complex", mix, "-map", "[a]", "-ac", "1", "-c:a", "aac", "-b:a", "96k"};
+    if (fileName.endsWith(QStringLiteral(".mp4"))) {
+        inputs << "-f" << "lavfi" << "-i" << QStringLiteral("testsrc2=size=64x48:rate=25:duration=%1").arg(seconds);
+        outputs << "-map" << "2:v" << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-pix_fmt" << "yuv420p";
+    }
+    return makeClip(folder, fileName, inputs + outputs);
 }
-
